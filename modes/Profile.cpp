@@ -1,0 +1,40 @@
+#include "modes/Profile.h"
+
+namespace lrx {
+
+namespace {
+const Profile* g_profile = nullptr;
+}
+
+const Profile& PocketPcProfile() {
+  static const Profile p = [] {
+    Profile q;
+    q.name = "lrxppc";
+    return q;
+  }();
+  return p;
+}
+
+const Profile& SmartphoneProfile() {
+  static const Profile p = [] {
+    Profile q;
+    q.name = "lrxsp";
+    q.smartphone = true;
+    q.screenWidth = 320;
+    q.screenHeight = 240;
+    q.backBufferWidth = 320;
+    q.backBufferHeight = 240;
+    q.smallFontPx = 12;
+    q.largeFontPx = 16;
+    q.scrollArrowImage = 141;
+    q.volumePanelOrigin = Point{273, 79};
+    return q;
+  }();
+  return p;
+}
+
+const Profile& CurrentProfile() { return g_profile ? *g_profile : PocketPcProfile(); }
+
+void SetCurrentProfile(const Profile& profile) { g_profile = &profile; }
+
+}  // namespace lrx

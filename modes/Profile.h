@@ -1,0 +1,34 @@
+#pragma once
+// The constants of one build configuration: screen, back buffer, fonts,
+// images and positions that differ between the Pocket PC and Smartphone
+// programs. Each program's main picks one; no view hard-codes a screen size.
+#include <cstdint>
+
+#include "platform/Types.h"
+
+namespace lrx {
+
+struct Profile {
+  const char* name = "";
+  bool smartphone = false;
+  int screenWidth = 480;
+  int screenHeight = 640;
+  int backBufferWidth = 480;   // drawing area of the views
+  int backBufferHeight = 536;
+  int smallFontPx = 18;        // the two page fonts, "宋体"
+  int largeFontPx = 24;
+  int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
+  int homeSkinImage = 151;
+  Point volumePanelOrigin{410, 429};
+  const char* version = "2.1.1.0";
+  const char* clientId = "";
+};
+
+const Profile& PocketPcProfile();    // 480x640, the reference build
+const Profile& SmartphoneProfile();  // 320x240
+
+// The profile of this run; the Pocket PC profile until main sets another.
+const Profile& CurrentProfile();
+void SetCurrentProfile(const Profile& profile);
+
+}  // namespace lrx

@@ -1,0 +1,39 @@
+#pragma once
+// System fonts: the page fonts ("宋体" at the profile's sizes) and any other
+// face the views ask for. Each back-end measures and draws text its own way:
+// the real one through Qt, the fake one with fixed metrics.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Surface.h"
+#include "platform/Types.h"
+
+namespace lrx {
+
+using FontHandle = int;  // 0 = no font
+constexpr FontHandle kNoFont = 0;
+
+struct FontMetrics {
+  int height = 0;        // cell height in pixels (ascent + descent)
+  int ascent = 0;
+  int averageWidth = 0;  // width of an average Latin character
+  int maxWidth = 0;      // widest character cell (a CJK ideograph)
+};
+
+class FontEngine {
+ public:
+  virtual ~FontEngine() = default;
+  // Creates a font of the face name, pixel height and weight; kNoFont on failure.
+  virtual FontHandle CreateFont(std::u16string_view face, int pixelHeight, bool bold) = 0;
+  virtual void DeleteFont(FontHandle font) = 0;
+  virtual FontMetrics Metrics(FontHandle font) = 0;
+  // Advance width of the text in pixels.
+  virtual int MeasureText(FontHandle font, std::u16string_view text) = 0;
+  // Draws the text with its cell's top-left at (x, y), clipped to the clip
+  // rectangle and the surface.
+  virtual void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                        std::u16string_view text, ColorRef color) = 0;
+};
+
+}  // namespace lrx

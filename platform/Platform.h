@@ -1,0 +1,103 @@
+#pragma once
+// The services the program takes from the system it runs on: the main window
+// and its message queue, the tick timer, message boxes, fonts, image
+// decoding, folders, the clock and the browser. One object per run, chosen by
+// the program's main (the Qt back-end) or by a test (the fake back-end).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FontEngine.h"
+#include "platform/Messages.h"
+#include "platform/Surface.h"
+
+namespace lrx {
+
+class AudioDevices;  // platform/Audio.h
+class DialogHost;    // platform/DialogHost.h
+class MenuBarHost;   // platform/MenuBarHost.h
+
+// Message box types and answers.
+enum : std::uint32_t {
+  MB_OK = 0x0,
+  MB_YESNO = 0x4,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONEXCLAMATION = 0x30,
+  MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+// Handles every message of the main window; the result is the message's result.
+using MessageHandler = std::function<std::intptr_t(const Message&)>;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- main window -------------------------------------------------------
+  // Creates the main window with a client area of the given size; messages
+  // go to the handler from then on.
+  virtual bool CreateMainWindow(std::u16string_view title, int width, int height,
+                                MessageHandler handler) = 0;
+  virtual void ShowMainWindow() = 0;
+  virtual void DestroyMainWindow() = 0;
+  // The back buffer whose pixels the window shows; null for none.
+  virtual void AttachBackBuffer(const Surface* buffer) = 0;
+  // Asks for the window to be shown again from the back buffer.
+  virtual void Invalidate() = 0;
+  // Posts a message to the main window; safe from any thread.
+  virtual void PostMessage(const Message& m) = 0;
+  // Runs the message loop until Quit; returns the exit code.
+  virtual int RunMessageLoop() = 0;
+  virtual void Quit(int code) = 0;
+
+  // --- timers ------------------------------------------------------------
+  // WM_TIMER with wParam = id every intervalMs milliseconds until stopped.
+  virtual void StartTimer(std::uint32_t id, std::uint32_t intervalMs) = 0;
+  virtual void StopTimer(std::uint32_t id) = 0;
+
+  // --- message boxes -----------------------------------------------------
+  // Modal; returns IDOK, IDYES or IDNO.
+  virtual int MessageBox(std::u16string_view text, std::u16string_view caption,
+                         std::uint32_t type) = 0;
+
+  // --- fonts and images --------------------------------------------------
+  virtual FontEngine& Fonts() = 0;
+  // Decodes PNG, GIF or JPEG bytes; false (and an empty surface) when the
+  // data cannot be decoded or is larger than the cap.
+  virtual bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) = 0;
+
+  // --- folders and storage -----------------------------------------------
+  // The data folder ("lrx.cfg", "lrx_rec.wav"), ending in '/', created when
+  // missing; empty when it cannot be created.
+  virtual std::string DataFolder() = 0;
+  // The documents folder ("main memory"), ending in '/'.
+  virtual std::string DocumentsFolder() = 0;
+  // Mounted removable volumes ("storage cards"), sorted by name, each ending in '/'.
+  virtual std::vector<std::string> StorageCards() = 0;
+
+  // --- clock ---------------------------------------------------------------
+  // UTC time in 100-ns units since 1601-01-01.
+  virtual std::uint64_t FileTimeNow() = 0;
+  // Milliseconds since some fixed point; wraps.
+  virtual std::uint32_t TickCount() = 0;
+
+  // --- the browser ---------------------------------------------------------
+  virtual bool OpenUrl(const std::string& url) = 0;
+
+  // --- services built by their own modules; null when the back-end has none.
+  virtual AudioDevices* Audio() { return nullptr; }
+  virtual DialogHost* Dialogs() { return nullptr; }
+  virtual MenuBarHost* MenuBars() { return nullptr; }
+};
+
+// The platform of this run. Set once by main or by a test fixture.
+Platform& Sys();
+void SetPlatform(Platform* platform);
+bool HasPlatform();
+
+}  // namespace lrx

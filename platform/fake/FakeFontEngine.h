@@ -1,0 +1,30 @@
+#pragma once
+// Fixed-metric fonts for tests: a character below U+0100 is half the pixel
+// height wide, any other character the full height; a glyph is drawn as a
+// filled box one pixel inside its cell, so layouts and pixels are exact.
+#include <map>
+
+#include "platform/FontEngine.h"
+
+namespace lrx {
+
+class FakeFontEngine : public FontEngine {
+ public:
+  FontHandle CreateFont(std::u16string_view face, int pixelHeight, bool bold) override;
+  void DeleteFont(FontHandle font) override;
+  FontMetrics Metrics(FontHandle font) override;
+  int MeasureText(FontHandle font, std::u16string_view text) override;
+  void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                std::u16string_view text, ColorRef color) override;
+
+  static int CharWidth(int pixelHeight, char16_t c) {
+    return c < 0x100 ? pixelHeight / 2 : pixelHeight;
+  }
+  int LiveFonts() const { return static_cast<int>(fonts_.size()); }
+
+ private:
+  std::map<FontHandle, int> fonts_;  // handle -> pixel height
+  FontHandle next_ = 1;
+};
+
+}  // namespace lrx

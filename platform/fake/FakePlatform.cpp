@@ -1,0 +1,136 @@
+#include "platform/fake/FakePlatform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace lrx {
+
+FakePlatform::FakePlatform() {}
+
+FakePlatform::~FakePlatform() {
+  if (!tempRoot_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(tempRoot_, ec);
+  }
+}
+
+bool FakePlatform::CreateMainWindow(std::u16string_view, int, int, MessageHandler handler) {
+  handler_ = std::move(handler);
+  windowCreated = true;
+  return true;
+}
+
+void FakePlatform::DestroyMainWindow() {
+  if (!windowCreated) return;
+  windowCreated = false;
+  if (handler_) handler_(Message{WM_DESTROY, 0, 0});
+}
+
+void FakePlatform::PostMessage(const Message& m) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back(m);
+}
+
+int FakePlatform::RunMessageLoop() {
+  while (!quit) {
+    if (DispatchAll() == 0) break;
+  }
+  return exitCode;
+}
+
+void FakePlatform::Quit(int code) {
+  quit = true;
+  exitCode = code;
+}
+
+void FakePlatform::StartTimer(std::uint32_t id, std::uint32_t intervalMs) {
+  if (intervalMs == 0) intervalMs = 1;
+  timers[id] = {intervalMs, clockMs + intervalMs};
+}
+
+void FakePlatform::StopTimer(std::uint32_t id) { timers.erase(id); }
+
+int FakePlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
+  boxes.push_back({std::u16string(text), std::u16string(caption), type});
+  if ((type & 0xF) == MB_YESNO) {
+    if (boxAnswers.empty()) return IDYES;
+    int a = boxAnswers.front();
+    boxAnswers.pop_front();
+    return a;
+  }
+  return IDOK;
+}
+
+bool FakePlatform::DecodeImage(std::span<const std::uint8_t>, Surface& out) {
+  out = Surface();
+  return false;
+}
+
+std::string FakePlatform::DataFolder() {
+  if (dataFolder.empty()) {
+    if (tempRoot_.empty()) {
+      std::string tmpl = (std::filesystem::temp_directory_path() / "lrx-fake-XXXXXX").string();
+      if (char* p = mkdtemp(tmpl.data())) tempRoot_ = p;
+    }
+    if (tempRoot_.empty()) return {};
+    dataFolder = tempRoot_ + "/";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder, ec);
+  return dataFolder;
+}
+
+int FakePlatform::DispatchAll() {
+  int n = 0;
+  while (!quit) {
+    Message m;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (queue_.empty()) break;
+      m = queue_.front();
+      queue_.pop_front();
+    }
+    if (handler_) handler_(m);
+    ++n;
+  }
+  return n;
+}
+
+std::intptr_t FakePlatform::Send(const Message& m) { return handler_ ? handler_(m) : 0; }
+
+void FakePlatform::Advance(std::uint32_t ms) {
+  const std::uint64_t end = clockMs + ms;
+  for (;;) {
+    // Next timer due within the span.
+    std::uint32_t id = 0;
+    std::uint64_t due = end + 1;
+    for (auto& [tid, t] : timers) {
+      if (t.second < due) {
+        due = t.second;
+        id = tid;
+      }
+    }
+    if (due > end) break;
+    clockMs = due;
+    timers[id].second = due + timers[id].first;
+    Send(Message{WM_TIMER, id, 0});
+    DispatchAll();
+  }
+  clockMs = end;
+  DispatchAll();
+}
+
+void FakePlatform::Tap(int x, int y) {
+  Send({WM_LBUTTONDOWN, 1, MakePointParam(x, y)});
+  Send({WM_LBUTTONUP, 0, MakePointParam(x, y)});
+  DispatchAll();
+}
+
+std::vector<FakePlatform::ShownBox> FakePlatform::TakeBoxes() {
+  std::vector<ShownBox> out;
+  out.swap(boxes);
+  return out;
+}
+
+}  // namespace lrx

@@ -1,0 +1,89 @@
+#pragma once
+// The deterministic platform for tests: a message queue the test drains by
+// hand, a virtual clock, scripted message-box answers, folders the test names.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/fake/FakeFontEngine.h"
+
+namespace lrx {
+
+class FakePlatform : public Platform {
+ public:
+  struct ShownBox {
+    std::u16string text;
+    std::u16string caption;
+    std::uint32_t type;
+  };
+
+  FakePlatform();
+  ~FakePlatform() override;
+
+  // Platform
+  bool CreateMainWindow(std::u16string_view title, int width, int height,
+                        MessageHandler handler) override;
+  void ShowMainWindow() override { windowShown = true; }
+  void DestroyMainWindow() override;
+  void AttachBackBuffer(const Surface* buffer) override { backBuffer = buffer; }
+  void Invalidate() override { ++invalidations; }
+  void PostMessage(const Message& m) override;
+  int RunMessageLoop() override;
+  void Quit(int code) override;
+  void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
+  void StopTimer(std::uint32_t id) override;
+  int MessageBox(std::u16string_view text, std::u16string_view caption,
+                 std::uint32_t type) override;
+  FontEngine& Fonts() override { return fonts; }
+  bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override;
+  std::string DataFolder() override;
+  std::string DocumentsFolder() override { return documentsFolder; }
+  std::vector<std::string> StorageCards() override { return storageCards; }
+  std::uint64_t FileTimeNow() override { return fileTime + static_cast<std::uint64_t>(clockMs) * 10000; }
+  std::uint32_t TickCount() override { return static_cast<std::uint32_t>(clockMs); }
+  bool OpenUrl(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
+
+  // --- test controls ---------------------------------------------------
+  // Delivers queued messages (and those they post) until the queue is empty
+  // or the loop was quit; returns how many were delivered.
+  int DispatchAll();
+  // Sends a message straight to the window, as the window system does for input.
+  std::intptr_t Send(const Message& m);
+  // Moves the virtual clock on, firing timers (WM_TIMER) as they fall due.
+  void Advance(std::uint32_t ms);
+  void KeyDown(std::uint32_t vk) { Send({WM_KEYDOWN, vk, 0}); DispatchAll(); }
+  void Tap(int x, int y);  // pen down and up at one point
+  std::vector<ShownBox> TakeBoxes();
+
+  FakeFontEngine fonts;
+  const Surface* backBuffer = nullptr;
+  bool windowCreated = false;
+  bool windowShown = false;
+  int invalidations = 0;
+  bool quit = false;
+  int exitCode = 0;
+  std::string dataFolder;       // empty: a fresh temporary folder
+  std::string documentsFolder;  // ending in '/'
+  std::vector<std::string> storageCards;
+  std::uint64_t fileTime = 133000000000000000ull;  // a fixed UTC date
+  std::uint64_t clockMs = 0;
+  std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
+  std::vector<ShownBox> boxes;
+  std::vector<std::string> openedUrls;
+  std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
+
+ private:
+  MessageHandler handler_;
+  std::mutex mutex_;
+  std::deque<Message> queue_;
+  std::string tempRoot_;
+};
+
+}  // namespace lrx
