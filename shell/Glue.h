@@ -1,0 +1,66 @@
+#pragma once
+// The small operations through which the learning modes and the media reach
+// the main window, the scroll bar, message boxes, the tick timer, pictures
+// and the global wave player.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "media/Picture.h"
+#include "platform/Canvas.h"
+
+namespace lrx {
+
+struct AppContext;
+struct CoursewareRef;
+class AudioSource;
+struct RecordingSession;  // media/RecordingSession.h
+
+// --- text measurement and resources ---------------------------------------
+// The canvas to measure on with the font selected; EndTextMeasure restores.
+Canvas* BeginTextMeasure(AppContext* app, FontHandle font);
+int MeasureTextWidth(const char16_t* text, int count, Canvas* canvas);
+void EndTextMeasure(AppContext* app, Canvas* canvas);
+// The bitmap-font resource ("WYN_FONT" 112, 142 on the Smartphone); empty when missing.
+std::span<const std::uint8_t> LoadWynFontResource();
+
+// --- scroll bar (Pocket PC) --------------------------------------------------
+void PlaceScrollBar(AppContext* app, int top, int height);
+void UpdateScrollBar(int newMaximum, int newPosition);
+int GetScrollRequest();
+void SetLastScrollRequest(std::uint32_t wParam);
+
+// --- message boxes; captioned with the product title -------------------------
+void ShowWarningBox(const char16_t* text);
+// type 0 information, 1 exclamation, 2 question (Yes/No); true when the answer is Yes.
+bool ShowMessageBox(const char16_t* text, int type);
+
+// --- browser and device ---------------------------------------------------
+void OpenUrlInBrowser(AppContext* app, const char16_t* url);
+
+// --- pictures ---------------------------------------------------------------
+void LoadPictureFromResource(LoadedPicture* picture, int resourceId);
+void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset,
+                               std::uint32_t size);
+void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
+                     int sourceX, int sourceY);
+void FreePicture(LoadedPicture* picture);
+
+// --- the wave player --------------------------------------------------------
+AudioSource* OpenMp3Source(AppContext* app, CoursewareRef* ref);
+AudioSource* PreparePlayer(AudioSource* source, int speedPercent);
+int CuePlayerSegment(AppContext* app, AudioSource* source, std::uint32_t startMs, std::uint32_t endMs);
+int PauseOrResumePlayer(AppContext* app, AudioSource* source, int resume);
+void StopPlayerAndReleaseSource(AppContext* app, AudioSource* source);
+int GetOrSetVolume(int value);
+
+// --- the tick timer (ID_TICK_TIMER) ----------------------------------------
+void StartTickTimer(std::uint32_t intervalMs);
+void StopTickTimer();
+
+// --- recording ----------------------------------------------------------------
+void StopRecording(RecordingSession* session);
+int PlayRecording(RecordingSession* session);
+void PlayRecordingFrom(RecordingSession* session, int play);
+
+}  // namespace lrx
