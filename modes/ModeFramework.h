@@ -1,0 +1,41 @@
+#pragma once
+// Start-up and shut-down of the learning state, and the dispatch operations
+// through which the main window reaches the current mode.
+#include <cstdint>
+
+#include "modes/AppContext.h"
+#include "platform/Canvas.h"
+
+namespace lrx {
+
+struct WordSpans;
+
+// With a folder: start-up (0 ready, -1 "lrx.cfg" cannot be opened, -2 out of
+// memory). With a null folder: shut-down (0).
+int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine, int backBufferWidth,
+               int backBufferHeight);
+
+int SwitchMode(AppContext* app, int mode, int fromLauncher);
+int DispatchPlayerEvent(AppContext* app, int type, std::uint32_t data);
+int SetPlayback(AppContext* app, int how);  // 0 pause, 1 resume, 2 toggle
+int PlaySegment(AppContext* app, AudioSegment* segment, int play);
+int DispatchTimer(AppContext* app, std::uint32_t timerId);
+int BuildMenuStates(AppContext* app, MenuItemState* pairs);
+// Paints the current view into the back buffer behind the canvas.
+void PaintView(AppContext* app, Canvas* backBuffer);
+int HandleNavKey(AppContext* app, int key);  // 0 up, 1 down, 2 left, 3 right, 4 enter
+int HandleTap(AppContext* app, int x, int y, int penDown);
+int HandleScrollBar(AppContext* app);
+int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, WordSpans* spans);
+int HitTestTextScroll(AppContext* app, LineLayout* layout, int x, int y);
+int MoveWordSelection(AppContext* app, LineLayout* layout, WordSpans* spans, int key);
+
+// Common handler slots.
+int IgnoreViewEvent(AppContext* app, ...);
+void ClearDrawingArea(AppContext* app);
+
+// The menu command path of every mode (global commands first, then the
+// mode's Command slot); returns 0, 1 or 2.
+int HandleCommand(AppContext* app, int command);
+
+}  // namespace lrx
