@@ -6,21 +6,6 @@
 
 namespace lrx {
 
-Canvas* BeginTextMeasure(AppContext*, FontHandle) { return nullptr; }
-int MeasureTextWidth(const char16_t*, int, Canvas*) { return 0; }
-void EndTextMeasure(AppContext*, Canvas*) {}
-std::span<const std::uint8_t> LoadWynFontResource() { return {}; }
-
-void PlaceScrollBar(AppContext*, int, int) {}
-void UpdateScrollBar(int, int) {}
-int GetScrollRequest() { return 0; }
-void SetLastScrollRequest(std::uint32_t) {}
-
-void ShowWarningBox(const char16_t*) {}
-bool ShowMessageBox(const char16_t*, int) { return false; }
-
-void OpenUrlInBrowser(AppContext*, const char16_t*) {}
-
 void LoadPictureFromResource(LoadedPicture* picture, int) { *picture = LoadedPicture{}; }
 void LoadPictureFromCourseware(AppContext*, LoadedPicture* picture, std::uint32_t, std::uint32_t) {
   *picture = LoadedPicture{};
@@ -34,9 +19,6 @@ int CuePlayerSegment(AppContext*, AudioSource*, std::uint32_t, std::uint32_t) { 
 int PauseOrResumePlayer(AppContext*, AudioSource*, int) { return 0; }
 void StopPlayerAndReleaseSource(AppContext*, AudioSource*) {}
 int GetOrSetVolume(int value) { return value < 0 ? 100 : (value > 100 ? 100 : value); }
-
-void StartTickTimer(std::uint32_t) {}
-void StopTickTimer() {}
 
 void StopRecording(RecordingSession*) {}
 int PlayRecording(RecordingSession*) { return 0; }
