@@ -21,13 +21,6 @@ bool ShowMessageBox(const char16_t*, int) { return false; }
 
 void OpenUrlInBrowser(AppContext*, const char16_t*) {}
 
-void LoadPictureFromResource(LoadedPicture* picture, int) { *picture = LoadedPicture{}; }
-void LoadPictureFromCourseware(AppContext*, LoadedPicture* picture, std::uint32_t, std::uint32_t) {
-  *picture = LoadedPicture{};
-}
-void DrawPicturePart(Canvas*, int, int, int, int, const LoadedPicture*, int, int) {}
-void FreePicture(LoadedPicture* picture) { *picture = LoadedPicture{}; }
-
 AudioSource* OpenMp3Source(AppContext*, CoursewareRef*) { return nullptr; }
 AudioSource* PreparePlayer(AudioSource*, int) { return nullptr; }
 int CuePlayerSegment(AppContext*, AudioSource*, std::uint32_t, std::uint32_t) { return 0; }
