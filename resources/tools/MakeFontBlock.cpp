@@ -411,13 +411,14 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> h12 = MakeHangul(hangul, 12, pv12);
   const std::vector<std::uint8_t> h16 = MakeHangul(hangul, 16, pv16);
   // Cyrillic: the 12 px capital A is nine pixels wide.
-  const PropStyle cyr12{12, 12.4, 11.0, 9, 0.40};
+  const PropStyle cyr12{12, 12.8, 11.0, 9, 0.40};
   const PropStyle cyr16{16, 16.0, 15.0, 12, 0.42};
   const std::vector<std::uint8_t> r12 =
       MakeProportional(latin, CyrillicGlyphs(), cyr12, 631, preview.empty() ? nullptr : &c12);
   const std::vector<std::uint8_t> r16 =
       MakeProportional(latin, CyrillicGlyphs(), cyr16, 1121, preview.empty() ? nullptr : &c16);
 
+  if ((r12[0] >> 4) != 9) Fail("the 12 px capital A must be nine pixels wide");
   std::vector<SubFont> subs = {
       {1, 12, 12, 0, 0xAC00, 0xD7A4, 0, h12},
       {1, 16, 16, 0, 0xAC00, 0xD7A4, 0, h16},
