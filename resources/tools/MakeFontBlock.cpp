@@ -145,19 +145,49 @@ class BitWriter {
 // ---------------------------------------------------------------------------
 // Hangul: 399 full glyphs, 399 short bases, 27 finals.
 
-constexpr std::uint32_t kCompatFinals[27] = {
-    0x3131, 0x3132, 0x3133, 0x3134, 0x3135, 0x3136, 0x3137, 0x3139, 0x313A,
-    0x313B, 0x313C, 0x313D, 0x313E, 0x313F, 0x3140, 0x3141, 0x3142, 0x3144,
-    0x3145, 0x3146, 0x3147, 0x3148, 0x314A, 0x314B, 0x314C, 0x314D, 0x314E};
+// The row (in the rendering's coordinates) between a syllable's upper part
+// and its final: the middle of the empty band of rows nearest to `expect`
+// (a fraction of the ink height), or that row when no band is empty.
+double SplitRow(const Gray& g, double expect) {
+  const double want = g.top + expect * g.height;
+  double best = want, bestDist = 1e9;
+  int y = 0;
+  while (y < g.height) {
+    bool empty = true;
+    for (int x = 0; x < g.width && empty; ++x) empty = g.px[static_cast<std::size_t>(y) * g.width + x] < 64;
+    if (!empty) {
+      ++y;
+      continue;
+    }
+    const int start = y;
+    while (y < g.height) {
+      bool e = true;
+      for (int x = 0; x < g.width && e; ++x) e = g.px[static_cast<std::size_t>(y) * g.width + x] < 64;
+      if (!e) break;
+      ++y;
+    }
+    const double mid = g.top + (start + y) / 2.0;
+    if (std::abs(mid - want) < bestDist) {
+      bestDist = std::abs(mid - want);
+      best = mid;
+    }
+  }
+  return best;
+}
 
 std::vector<std::uint8_t> MakeHangul(FT_Face face, int size, std::vector<Cell>* preview) {
   const int baseRows = size == 16 ? 9 : 6;
   const int finalRows = size == 16 ? 7 : 6;
   const double em = size * kSS;
-  std::vector<Gray> bases, finals;
+  std::vector<Gray> bases, upper, finals;
+  // Full glyphs: the syllables without a final. Short bases: the upper part
+  // of the same syllables with the final nieun, as the font draws them above
+  // a final. Finals: the lower part of the syllables ga + final.
   for (int b = 0; b < 399; ++b) bases.push_back(Render(face, 0xAC00 + b * 28, em, em));
-  for (std::uint32_t f : kCompatFinals) finals.push_back(Render(face, f, em, em));
+  for (int b = 0; b < 399; ++b) upper.push_back(Render(face, 0xAC00 + b * 28 + 4, em, em));
+  for (int f = 1; f <= 27; ++f) finals.push_back(Render(face, 0xAC00 + f, em, em));
   const Box ub = Union(bases);
+  const Box uu = Union(upper);
   const Box uf = Union(finals);
   const double thr = size == 16 ? 0.38 : 0.33;
   BitWriter full, shortBase, fin;
@@ -167,16 +197,16 @@ std::vector<std::uint8_t> MakeHangul(FT_Face face, int size, std::vector<Cell>* 
     full.Rows(c, 0, size);
     if (preview) preview->push_back(c);
   }
-  for (const Gray& g : bases) {
+  for (const Gray& g : upper) {
     Cell c(size, baseRows);
-    Paint(g, ub, c, 0, 0, size - 1, baseRows, thr);
+    const Box src{ub.x0, uu.y0, ub.x1, SplitRow(g, 0.6)};
+    Paint(g, src, c, 0, 0, size - 1, baseRows, thr);
     shortBase.Rows(c, 0, baseRows);
   }
-  // Finals keep their relative sizes: the widest fills the cell less a
-  // column on each side.
   for (const Gray& g : finals) {
     Cell c(size, finalRows);
-    Paint(g, uf, c, 1, 0, size - 2, finalRows - 1, thr);
+    const Box src{ub.x0, SplitRow(g, 0.6), ub.x1, uf.y1};
+    Paint(g, src, c, 0, 0, size - 1, finalRows - 1, thr);
     fin.Rows(c, 0, finalRows);
   }
   std::vector<std::uint8_t> out = full.bytes;
