@@ -1,7 +1,10 @@
 // Stand-ins for operations whose modules are not in the program yet. Each one
 // fails safely: nothing is drawn, played or opened. A module that provides
 // the operation removes its stand-in from this file.
+#include "modes/AppContext.h"
+#include "modes/InterfaceTexts.h"
 #include "platform/Platform.h"
+#include "platform/Resources.h"
 #include "shell/Glue.h"
 
 namespace lrx {
@@ -16,8 +19,24 @@ void UpdateScrollBar(int, int) {}
 int GetScrollRequest() { return 0; }
 void SetLastScrollRequest(std::uint32_t) {}
 
-void ShowWarningBox(const char16_t*) {}
-bool ShowMessageBox(const char16_t*, int) { return false; }
+// The boxes go to the platform as they are; the modal flag counts open boxes.
+namespace {
+int ShowBox(const char16_t* text, std::uint32_t style) {
+  if (!HasPlatform()) return IDOK;
+  ++App().modalFlag;
+  const int answer = Sys().MessageBox(text ? text : u"", kProductTitle, style);
+  if (App().modalFlag > 0) --App().modalFlag;
+  return answer;
+}
+}  // namespace
+void ShowWarningBox(const char16_t* text) { ShowBox(text, MB_ICONEXCLAMATION); }
+bool ShowMessageBox(const char16_t* text, int type) {
+  const std::uint32_t style = type == 0   ? MB_ICONINFORMATION
+                              : type == 1 ? MB_ICONEXCLAMATION
+                              : type == 2 ? (MB_YESNO | MB_ICONQUESTION)
+                                          : MB_OK;
+  return ShowBox(text, style) == IDYES;
+}
 
 void OpenUrlInBrowser(AppContext*, const char16_t*) {}
 
