@@ -534,6 +534,26 @@ void BitmapFont::DrawHorizontalLine(int y, int x0, int x1, ColorRef pen) {
   draw.dc->Line(a.x, a.y, b.x - dx, b.y - dy, pen);
 }
 
+int BitmapFont::MeasureText(const char16_t* text, std::size_t n, MeasureMode mode, int* bitmapRuns) {
+  std::uint8_t m = static_cast<std::uint8_t>(mode);
+  const int count = static_cast<int>(std::min<std::size_t>(n, 0x7FFFFFFF));
+  const int width = MeasureText(text, count, this, &m);
+  if (bitmapRuns) *bitmapRuns = mode == kMeasureReport ? m : 0;
+  return width;
+}
+
+int BitmapFont::CellHeight(int fontIndex) {
+  Canvas* dc = measureDc ? measureDc : draw.dc;
+  if (!dc || !dc->fonts() || fontIndex < 0 || fontIndex > 1) return 0;
+  return dc->fonts()->Metrics(pageFonts[fontIndex]).height;
+}
+
+void BitmapFont::SelectFont(int fontIndex) {
+  if (fontIndex < 0 || fontIndex > 1) return;
+  if (measureDc) measureDc->SelectFont(pageFonts[fontIndex]);
+  SetSize(fontIndex == 1 ? 16 : 12);
+}
+
 bool BitmapFont::LoadPhonetic() {
   if (phonetic.index) return true;
   FontDescriptor d[1];

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/TextMeasurer.h"
 #include "platform/Canvas.h"
 #include "platform/Types.h"
 
@@ -116,7 +117,10 @@ int ProportionalAdvance(const FontDescriptor* font, char16_t code);
 // The built-in phonetic font block (one proportional sub-font, codes 0x28..0x7A).
 std::span<const std::uint8_t> PhoneticFontBlock();
 
-struct BitmapFont {
+// Also the measurer the line layout is given (BeginPageText): it measures with
+// the bitmap font where it covers a character and with the page font in the
+// measuring canvas elsewhere.
+struct BitmapFont : public TextMeasurer {
   struct Run {
     std::uint8_t inFont;
     std::uint8_t length;
@@ -140,6 +144,8 @@ struct BitmapFont {
   // Where the "WYN_FONT" block comes from (the shell's loader; a test may
   // hand its own block).
   std::span<const std::uint8_t> (*loadResource)() = nullptr;
+  // The page fonts (small, large) that the page-drawing helpers choose from.
+  FontHandle pageFonts[2] = {kNoFont, kNoFont};
 
   // Sets up the draw context for a surface of the given size.
   void Init(AppContext* app, int surfaceWidth, int surfaceHeight);
@@ -161,6 +167,12 @@ struct BitmapFont {
   // Draws a run whose characters all lie in the sub-font's range; returns the advance.
   static int DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
                         const char16_t* text, int count);
+
+  // TextMeasurer: kMeasureReport and kMeasureBitmap measure with the bitmap
+  // font (the first reports whether it was used), kMeasureSystem with the page font.
+  int MeasureText(const char16_t* text, std::size_t n, MeasureMode mode, int* bitmapRuns) override;
+  int CellHeight(int fontIndex) override;
+  void SelectFont(int fontIndex) override;
 
  private:
   int SystemWidth(const char16_t* text, int count) const;
