@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeFontEngine.h"
 
 namespace lrx {
@@ -50,6 +51,8 @@ class FakePlatform : public Platform {
     return true;
   }
 
+  AudioDevices* Audio() override { return &audio; }
+
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty
   // or the loop was quit; returns how many were delivered.
@@ -63,6 +66,7 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
 
   FakeFontEngine fonts;
+  FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
