@@ -200,7 +200,9 @@ std::uint32_t Mp3Source::Read(std::uint8_t* destination, std::uint32_t* startMs,
   if (!block_ || !decoderStarted_) return 0;
   std::uint32_t t = frames * frameMs;
   *startMs = *endMs = t;
-  if (t >= endLimit) return 0;
+  // The frame in which the end limit falls is delivered whole.
+  const mad_pcm& pcm = block_->synth.pcm;
+  if (t >= endLimit && (pcm.length == 0 || pcm.length <= sampleIndex)) return 0;
   std::uint32_t done = 0;
   while (done < kAudioPieceBytes) {
     std::uint32_t got = ReadPcm(destination + done, kAudioPieceBytes - done);
