@@ -152,19 +152,25 @@ int Mp3Source::DecodeHeaderAndFrame() { return mad_frame_decode(&block_->frame, 
 
 int Mp3Source::DecodeFrame() {
   sampleIndex = 0;
-  if (static_cast<std::uint64_t>(frames) * frameMs >= endLimit) return 0;
-  if (FillInput() == 0) return 0;
+  // On every way out without a new frame the old one counts as used up, so
+  // that it is never delivered twice.
+  if (static_cast<std::uint64_t>(frames) * frameMs >= endLimit || FillInput() == 0) {
+    block_->synth.pcm.length = 0;
+    return 0;
+  }
   for (;;) {
     if (DecodeHeaderAndFrame() == 0) break;
     mad_stream& s = block_->stream;
     if (!MAD_RECOVERABLE(s.error) && s.error != MAD_ERROR_BUFLEN) {
-      // The decoder cannot go on: the audio ends here, and the frame that
-      // was synthesised last is not delivered again.
+      // The decoder cannot go on: the audio ends here.
       endOfInput = 1;
       block_->synth.pcm.length = 0;
       return 0;
     }
-    if (FillInput() == 0) return 0;
+    if (FillInput() == 0) {
+      block_->synth.pcm.length = 0;
+      return 0;
+    }
   }
   mad_timer_add(&block_->timer, block_->frame.header.duration);
   mad_synth_frame(&block_->synth, &block_->frame);

@@ -96,6 +96,11 @@ TEST_F(Mp3SourceTest, EndLimitStopsAfterTheFrameItFallsIn) {
   std::uint32_t a = 0, e = 0;
   EXPECT_EQ(s.Read(buf, &a, &e), 0u);
   EXPECT_EQ(a, 520u);
+  // A limit whose frame ends inside a read: frame 38 is the last.
+  s.endLimit = 1000;
+  EXPECT_EQ(s.SeekMs(0), 0u);
+  EXPECT_EQ(ReadAll(s, 10000).size(), 39u * kStereoFrameBytes);
+  EXPECT_EQ(s.Read(buf, &a, &e), 0u);
 }
 
 TEST_F(Mp3SourceTest, SamplesConvertWithClippingAndShift) {
