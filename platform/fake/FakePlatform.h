@@ -9,9 +9,32 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeFontEngine.h"
 
 namespace lrx {
+
+// Records what the shell does to the scroll bar.
+class FakeScrollBar : public ScrollBarControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void Move(int x, int y, int width, int height) override { rect = Rect{x, y, x + width, y + height}; }
+  bool GetInfo(ScrollInfo& out) override {
+    if (failReads) return false;
+    out = info;
+    return true;
+  }
+  void SetInfo(const ScrollInfo& in) override {
+    info = in;
+    ++setInfoCalls;
+  }
+
+  bool visible = false;
+  Rect rect;
+  ScrollInfo info;
+  int setInfoCalls = 0;
+  bool failReads = false;
+};
 
 class FakePlatform : public Platform {
  public:
@@ -34,6 +57,7 @@ class FakePlatform : public Platform {
   void PostMessage(const Message& m) override;
   int RunMessageLoop() override;
   void Quit(int code) override;
+  ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -50,6 +74,8 @@ class FakePlatform : public Platform {
     return true;
   }
 
+  AudioDevices* Audio() override { return &audio; }
+
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty
   // or the loop was quit; returns how many were delivered.
@@ -63,6 +89,8 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
 
   FakeFontEngine fonts;
+  FakeScrollBar scrollBar;
+  FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
