@@ -44,3 +44,39 @@ TEST(CanvasTextMeasurer, MeasuresWithTheSelectedPageFont) {
 
 }  // namespace
 }  // namespace lrx
+
+namespace lrx {
+namespace {
+
+// A font engine whose text widths do not add up (a pair of "f" is narrower
+// than two), to tell the two ways of measuring apart.
+class ShapingFonts : public FakeFontEngine {
+ public:
+  int MeasureText(FontHandle font, std::u16string_view text) override {
+    ++calls;
+    int w = FakeFontEngine::MeasureText(font, text);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      if (text[i - 1] == u'f' && text[i] == u'f') w -= 2;
+    }
+    return w;
+  }
+  int calls = 0;
+};
+
+TEST(CanvasTextMeasurer, AddsUpCharacterWidthsUnlessAskedToMeasureWholeTexts) {
+  ShapingFonts fonts;
+  const FontHandle small = fonts.CreateFont(u"宋体", 18, false);
+  CanvasTextMeasurer m(&fonts, small, small);
+  const std::u16string text = u"off off 𝄞";
+  EXPECT_EQ(m.MeasureText(text.data(), 7, kMeasureReport, nullptr), 7 * 9);
+  const int asked = fonts.calls;
+  EXPECT_EQ(m.MeasureText(text.data(), 7, kMeasureReport, nullptr), 7 * 9);
+  EXPECT_EQ(fonts.calls, asked);  // every width is known now
+  // Outside the basic plane the engine measures the text.
+  EXPECT_EQ(m.MeasureText(text.data() + 8, 2, kMeasureReport, nullptr), 2 * 18);
+  m.SetWholeTextMeasuring(true);
+  EXPECT_EQ(m.MeasureText(text.data(), 7, kMeasureReport, nullptr), 7 * 9 - 4);
+}
+
+}  // namespace
+}  // namespace lrx
