@@ -46,7 +46,6 @@ int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRe
 
 // --- line layout and bitmap font (until their operations land) ----------------
 
-bool PendingLineLayoutInit(LineLayout*, std::uint32_t) { return true; }
 void PendingBitmapFontSetContext(BitmapFont*, int, int, AppContext*) {}
 void PendingBitmapFontSelect(BitmapFont*, int) {}
 void PendingBitmapFontInitDrawOps(BitmapFont*, int) {}
