@@ -93,18 +93,16 @@ void LayoutPairs(LineLayout& l, TextMeasurer& m, const Chapter& c) {
   l.Finish();
 }
 
-// The whole chapter as one long text in paragraphs of five sentences with
-// their translations, word-wrapped.
+// The whole chapter as one stream in paragraphs of five sentences with their
+// translations: the English word-wrapped, the Chinese character-filled.
 void LayoutLongText(LineLayout& l, TextMeasurer& m, const Chapter& c) {
   l.flags = kLayoutLineCursor;
   l.segmentA.text = c.mixed.data();
   l.Reset(&m);
-  std::size_t i = 0;
-  while (i < c.pairs.size()) {
-    std::uint32_t n = 0;
-    for (std::size_t k = 0; k < 5 && i < c.pairs.size(); ++k, ++i) n += c.pairs[i].first + c.pairs[i].second;
-    l.AddText(n, kWordWrapA, true);
-    l.EndParagraph(false);
+  for (std::size_t i = 0; i < c.pairs.size(); ++i) {
+    l.AddText(c.pairs[i].first, kWordWrapA, i % 5 == 0);
+    l.AddText(c.pairs[i].second, kCharFillA, false);
+    if (i % 5 == 4) l.EndParagraph(false);
   }
   l.Finish();
 }
