@@ -118,6 +118,18 @@ TEST_F(PageDrawingTest, LinesTakeTheColourOfTheirStream) {
   }
   // The translation lines are wider characters: 3 x 18 px from the left edge.
   EXPECT_EQ(Count(kInkB, Rect{10 + 54, 30 + 24, 480, 30 + 48}), 0);
+
+  // During a paint the view's paint canvas is the one drawn on.
+  Surface other(480, 536, kBackground);
+  Canvas otherCanvas(other, &fake_.fonts);
+  app_->paintCanvas = &otherCanvas;
+  app_->bitmapFont.draw.dc = nullptr;
+  SelectPageFont(app_.get(), 0);
+  PaintTextPage(app_.get(), &layout_, nullptr, nullptr, kColours);
+  app_->paintCanvas = nullptr;
+  int ink = 0;
+  for (auto p : other.pixels) ink += Surface::FromArgb(p) == kInkA;
+  EXPECT_GT(ink, 100);
 }
 
 TEST_F(PageDrawingTest, ScrollArrowsFollowThePosition) {
