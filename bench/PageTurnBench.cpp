@@ -101,6 +101,21 @@ struct Rig {
   }
 };
 
+// Fixed metrics and no system-text pixels: what is left is this program's own
+// work (the line walk, the run split, the bitmap glyphs, the arrows).
+class SilentFonts : public FontEngine {
+ public:
+  FontHandle CreateFont(std::u16string_view, int px, bool) override { return px; }
+  void DeleteFont(FontHandle) override {}
+  FontMetrics Metrics(FontHandle f) override { return FontMetrics{f, f - f / 5, f / 2, f}; }
+  int MeasureText(FontHandle f, std::u16string_view text) override {
+    int w = 0;
+    for (char16_t c : text) w += c < 0x100 ? f / 2 : f;
+    return w;
+  }
+  void DrawText(Surface&, const Rect&, FontHandle, int, int, std::u16string_view, ColorRef) override {}
+};
+
 const char16_t* SentenceOf(int kind) {
   return kind == kFontKindHangul ? kKorean : kind == kFontKindCyrillic ? kRussian : kEnglish;
 }
@@ -120,6 +135,22 @@ void BM_PageTurnFake(benchmark::State& state) {
   SetPlatform(nullptr);
 }
 BENCHMARK(BM_PageTurnFake)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
+
+void BM_PageTurnOwnWork(benchmark::State& state) {
+  FakePlatform fake;
+  SetPlatform(&fake);
+  {
+    SilentFonts fonts;
+    const auto kind = static_cast<std::uint8_t>(state.range(0));
+    Rig rig(&fonts, kind, SentenceOf(kind), 200);
+    for (auto _ : state) {
+      rig.TurnPage();
+      benchmark::DoNotOptimize(rig.surface.pixels.data());
+    }
+  }
+  SetPlatform(nullptr);
+}
+BENCHMARK(BM_PageTurnOwnWork)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
 
 #ifdef LRX_BENCH_QT
 void BM_PageTurnQt(benchmark::State& state) {

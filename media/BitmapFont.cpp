@@ -252,6 +252,23 @@ void DrawGlyphBits(const std::uint8_t* bits, std::uint8_t width, std::uint8_t he
   Canvas* dc = ctx->dc;
   const PointTransform forward = ctx->forward ? ctx->forward : DoNothing;
   const bool plain = forward == DoNothing;
+  if (plain) {
+    // Unturned: clip the glyph's box once and write the ink straight into
+    // the surface (the clip rectangle always lies inside it).
+    const Rect& clip = dc->Clip();
+    Surface& s = dc->surface();
+    const std::uint32_t ink = Surface::ToArgb(ctx->colour);
+    const int k0 = std::max(0, clip.left - x), k1 = std::min<int>(width, clip.right - x);
+    const int r0 = std::max(0, clip.top - y), r1 = std::min(rows, clip.bottom - y);
+    for (int r = r0; r < r1; ++r) {
+      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y + r) * s.width;
+      std::size_t bit = static_cast<std::size_t>(r) * width + k0;
+      for (int k = k0; k < k1; ++k, ++bit) {
+        if (bits[bit >> 3] & (0x80 >> (bit & 7))) row[x + k] = ink;
+      }
+    }
+    return;
+  }
   std::size_t bit = 0;
   for (int r = 0; r < rows; ++r) {
     for (int k = 0; k < width; ++k, ++bit) {
