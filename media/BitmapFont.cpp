@@ -97,10 +97,9 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
   if (clip.Empty()) return;
   dc->SetClip(clip);
   const std::u16string_view s(text, static_cast<std::size_t>(length));
-  const int lineHeight = dc->Metrics().height;
   if (format & DT_SINGLELINE) {
     int top = y;
-    if (format & DT_VCENTER) top = y + (height - lineHeight) / 2;
+    if (format & DT_VCENTER) top = y + (height - dc->Metrics().height) / 2;
     DrawSystemLine(dc, s, box, top, format);
   } else {
     // Lines break only at CR, LF and CR LF.
@@ -113,7 +112,7 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
       if (end >= s.size()) break;
       if (s[end] == u'\r' && end + 1 < s.size() && s[end + 1] == u'\n') ++end;
       start = end + 1;
-      top += lineHeight;
+      top += dc->Metrics().height;
       if (top >= box.bottom) break;
     }
   }
