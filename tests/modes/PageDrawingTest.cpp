@@ -99,6 +99,29 @@ class PageDrawingTest : public ::testing::Test {
   std::u16string a_, b_;
 };
 
+TEST_F(PageDrawingTest, PageTextLendsAMeasuringCanvasWithThePageFont) {
+  BitmapFont& f = app_->bitmapFont;
+  f.dropTrailingControl = 1;
+  BitmapFont* font = BeginPageText(app_.get(), 1);
+  ASSERT_EQ(font, &f);
+  ASSERT_NE(f.measureDc, nullptr);
+  EXPECT_EQ(f.measureDc->SelectedFont(), app_->largePageFont);
+  EXPECT_EQ(f.dropTrailingControl, 0);
+  EXPECT_EQ(f.systemOnly, 0);
+  EXPECT_EQ(f.size, 16);
+  EXPECT_EQ(app_->selectedPageFont, 1);
+  // The layout measures through it: Latin at half the 24 px height.
+  TextMeasurer* m = font;
+  EXPECT_EQ(m->MeasureText(u"ab中", 3, kMeasureSystem, nullptr), 12 + 12 + 24);
+  EndPageText(app_.get(), font);
+  EXPECT_EQ(f.measureDc, nullptr);
+  // Back on the paint canvas.
+  SelectPageFont(app_.get(), 0);
+  EXPECT_EQ(f.measureDc, canvas_.get());
+  EXPECT_EQ(canvas_->SelectedFont(), app_->smallPageFont);
+  EXPECT_EQ(f.size, 12);
+}
+
 TEST_F(PageDrawingTest, AnEmptyLayoutDrawsNothing) {
   Layout(0, 5);
   ASSERT_EQ(layout_.lineCount, 0u);
