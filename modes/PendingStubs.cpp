@@ -69,7 +69,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallListeningView(AppContext* app) { InstallUnavailableView(app); }
 void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
 AppContext* InstallExamView(AppContext* app) {

@@ -6,15 +6,13 @@
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "shell/Glue.h"
+#include "shell/ListeningDialogs.h"
 
 namespace lrx {
 
 
-
-// The listening view: no recording session yet, so recorder messages are ignored.
-RecordingSession* ListeningRecordingSession(AppContext*, int* recordingState) {
-  if (recordingState) *recordingState = 0;
-  return nullptr;
-}
+// The listening view's dialogs (until the dialog framework lands): nothing is chosen.
+int RunListeningChapterListDialog(AppContext*) { return 0; }
+int RunListeningSettingsDialog(AppContext*) { return 0; }
 
 }  // namespace lrx
