@@ -91,6 +91,10 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
     std::intptr_t result;
   };
   App().toolbarButtons = 9;
+  // Player events count only while a source is given to the player; the
+  // source is only compared, never used, here.
+  alignas(16) static unsigned char source[64];
+  App().playerSource = reinterpret_cast<AudioSource*>(source);
   const Case cases[] = {
       {"up", {WM_KEYDOWN, VK_UP, 0}, {{'K', 0}}, 1},
       {"down", {WM_KEYDOWN, VK_DOWN, 0}, {{'K', 1}}, 1},
@@ -119,6 +123,7 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
     EXPECT_EQ(fake.Send(c.message), c.result) << c.what;
     EXPECT_EQ(g_calls, c.calls) << c.what;
   }
+  App().playerSource = nullptr;
   EXPECT_EQ(g_paints, 0);
   EXPECT_EQ(fake.invalidations, 0);
 }
