@@ -134,9 +134,35 @@ TEST_F(MainWindowTest, DigitKeysAreIgnoredWithoutAToolbar) {
   EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(MainWindowTest, EscapeIsTheBackCommand) {
-  fake.Send({WM_KEYDOWN, VK_ESCAPE, 0});
-  EXPECT_EQ(g_calls, (std::vector<Call>{{'C', kCommandBack}}));
+// Escape does what the back command does, whatever that is on the screen shown.
+struct Outcome {
+  std::vector<Call> calls;
+  bool windowLeft = false;
+  int mode = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome RunOnHome(const Message& m) {
+  FakePlatform fake;
+  char name[] = "lrxppc";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+  App().handlers.Command = CommandSlot;
+  g_calls.clear();
+  fake.Send(m);
+  fake.DispatchAll();
+  Outcome o{g_calls, !fake.windowCreated, App().learningMode};
+  fake.DestroyMainWindow();
+  SetPlatform(nullptr);
+  return o;
+}
+
+TEST(MainWindowKeyTest, EscapeIsTheBackCommand) {
+  const Outcome byKey = RunOnHome({WM_KEYDOWN, VK_ESCAPE, 0});
+  const Outcome byCommand = RunOnHome({WM_COMMAND, kCommandBack, 0});
+  EXPECT_EQ(byKey, byCommand);
+  EXPECT_TRUE(!byKey.calls.empty() || byKey.windowLeft);  // it did something
+  EXPECT_EQ(RunOnHome({WM_KEYDOWN, VK_F1, 0}), Outcome{});
 }
 
 TEST_F(MainWindowTest, ScrollBarEventsStoreTheRequestBeforeTheCommand) {
