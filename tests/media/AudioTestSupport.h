@@ -18,10 +18,10 @@
 #include "media/WaveRecorder.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/fixtures/CoursewareBuilder.h"
 
 namespace lrx::test {
 
-using Bytes = std::vector<std::uint8_t>;
 
 inline std::string MakeTempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "lrx-audio-XXXXXX").string();
@@ -100,18 +100,6 @@ inline Bytes SilentLsfFrames(int count) {
     b.insert(b.end(), {0xFF, 0xF3, 0x80, 0x00});
     b.resize(start + 208, 0);
   }
-  return b;
-}
-
-// An MP3 file followed by a courseware, as the courseware container
-// appends it: marker "WYN_LRX_KJ" and NUL, the courseware at C, C as the last 4 bytes.
-inline Bytes AppendCourseware(const Bytes& mp3, const Bytes& courseware) {
-  Bytes b = mp3;
-  const char magic[11] = {'W', 'Y', 'N', '_', 'L', 'R', 'X', '_', 'K', 'J', '\0'};
-  b.insert(b.end(), magic, magic + 11);
-  const std::uint32_t c = static_cast<std::uint32_t>(b.size());
-  b.insert(b.end(), courseware.begin(), courseware.end());
-  PutU32(b, c);
   return b;
 }
 
