@@ -19,6 +19,7 @@
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/TempFiles.h"
 
 namespace lrx::test {
 
@@ -27,16 +28,6 @@ inline std::string MakeTempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "lrx-audio-XXXXXX").string();
   char* p = mkdtemp(tmpl.data());
   return p ? std::string(p) + "/" : std::string();
-}
-
-inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 inline void PutU32(Bytes& b, std::uint32_t v) {
