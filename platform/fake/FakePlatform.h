@@ -89,8 +89,8 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
 
   FakeFontEngine fonts;
-  FakeAudioDevices audio;
   FakeScrollBar scrollBar;
+  FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
