@@ -12,6 +12,9 @@
 
 namespace {
 
+// Made by the benchmark, removed at exit.
+std::string g_folder;
+
 constexpr double kSeconds = 600;
 
 // Ten minutes of a sweeping tone with noise, 44.1 kHz stereo at 128 kbit/s,
@@ -25,6 +28,11 @@ const std::string& TenMinuteMp3() {
     const std::string cmd = "cd '" + d +
                             "' && sox -n -r 44100 -c 2 -b 16 ten.wav synth 600 sine 220-880 pinknoise vol 0.4 2>/dev/null"
                             " && lame --quiet -b 128 --cbr ten.wav ten.mp3 && rm -f ten.wav";
+    g_folder = d;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_folder, ec);
+    });
     if (std::system(cmd.c_str()) != 0) return std::string();
     return d + "/ten.mp3";
   }();

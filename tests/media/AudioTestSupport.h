@@ -96,6 +96,10 @@ inline Bytes SilentLsfFrames(int count) {
 
 // MP3 files made once per test run with sox and lame.
 struct Mp3Files {
+  ~Mp3Files() {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  }
   std::string folder;
   std::string cbr;     // 44.1 kHz stereo, 128 kbit/s CBR, 3 s
   std::string mono22;  // 22.05 kHz mono, 64 kbit/s, 3 s
