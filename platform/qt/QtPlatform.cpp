@@ -1,5 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtAudio.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -511,5 +513,7 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
 }
+
+AudioDevices* QtPlatform::Audio() { return QtAudio(); }
 
 }  // namespace lrx
