@@ -33,7 +33,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/qt/QtAudio.h"
 
 namespace lrx {
 
@@ -513,7 +512,5 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
 }
-
-AudioDevices* QtPlatform::Audio() { return QtAudio(); }
 
 }  // namespace lrx
