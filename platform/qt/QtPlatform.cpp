@@ -1,5 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtAudio.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +33,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/qt/QtAudio.h"
 
 namespace lrx {
 
