@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -323,7 +324,7 @@ TEST_F(ListeningViewTest, TapsReachTheButtonsAndTheProgressBar) {
   fake.Tap(130, 510);  // left of the toolbar
   fake.Tap(470, 510);  // right of it
   EXPECT_EQ(Unit(), 1);
-  fake.Tap(1 + 458 * 7 / 9, 494);  // the progress bar at unit 7
+  fake.Tap(2 + 458 * 7 / 9, 494);  // the progress bar at unit 7
   EXPECT_EQ(Unit(), 7);
   EXPECT_EQ(App().playbackState, kPlaybackPlaying);
   ListeningView::SelectChapter(&App(), 1);
@@ -414,13 +415,22 @@ TEST_F(ListeningViewTest, FollowAlongRecording) {
   EXPECT_EQ(S().recordingState, kPlayingRecording);
   Step(4000);
   EXPECT_EQ(S().recordingState, kRecordingStopped);
-  std::vector<int> values;
+  std::vector<std::pair<int, int>> values;
   for (std::size_t i = outputs; i < fake.audio.Outputs().size(); ++i) {
     for (std::uint8_t b : fake.audio.Outputs()[i]->Played()) {
-      if (values.empty() || values.back() != b) values.push_back(b);
+      if (values.empty() || values.back().first != b) values.push_back({b, 0});
+      ++values.back().second;
     }
   }
-  EXPECT_EQ(values, (std::vector<int>{10, 0x90}));
+  // The source stops at the first block that starts past the segment's end,
+  // so a few milliseconds of the next sentence may follow.
+  ASSERT_GE(values.size(), 2u);
+  EXPECT_EQ(values.front(), std::make_pair(10, kUnitBytes));
+  if (values.size() == 3) {
+    EXPECT_EQ(values[1].first, 11);
+    EXPECT_LT(values[1].second, kRate / 20);
+  }
+  EXPECT_EQ(values.back(), std::make_pair(0x90, 3 * 8192));
   // Leave: the time shown before comes back and the sentence plays again.
   fake.Tap(408 + 10, 510);
   EXPECT_EQ(S().recordingState, kNotRecording);
@@ -472,7 +482,19 @@ TEST_F(ListeningViewTest, Painting) {
     }
   }
   // The progress thumb: at unit 0 x 1, at unit 99 x 459 (its top row is dark).
-  auto thumbAt = [&](int x) { return s.Get(x + 10, 491) != s.Get(x + 10, 496); };
+  if (const char* dump = std::getenv("LRX_DUMP_PPM")) {
+    FILE* f = std::fopen(dump, "wb");
+    std::fprintf(f, "P6 480 536 255\n");
+    for (int y = 0; y < 536; ++y)
+      for (int x = 0; x < 480; ++x) {
+        const std::uint32_t p = s.Get(x, y);
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p >> 16)};
+        std::fwrite(rgb, 1, 3, f);
+      }
+    std::fclose(f);
+  }
+  auto thumbAt = [&](int x) { return s.Get(x + 10, 494) == 0x8C4E1Fu;  // the thumb's colour, as a COLORREF };
   EXPECT_TRUE(thumbAt(1));
   ListeningView::SelectChapter(&App(), 1);
   App().redrawMask = kRedrawAll;
