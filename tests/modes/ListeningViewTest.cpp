@@ -494,7 +494,7 @@ TEST_F(ListeningViewTest, Painting) {
       }
     std::fclose(f);
   }
-  auto thumbAt = [&](int x) { return s.Get(x + 10, 494) == 0x8C4E1Fu;  // the thumb's colour, as a COLORREF };
+  auto thumbAt = [&](int x) { return s.Get(x + 10, 494) == 0x8C4E1Fu; };  // the thumb's colour
   EXPECT_TRUE(thumbAt(1));
   ListeningView::SelectChapter(&App(), 1);
   App().redrawMask = kRedrawAll;
