@@ -1,0 +1,87 @@
+#pragma once
+// A started learning state on the fake platform, in a fresh data folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modes/AppContext.h"
+#include "modes/ModeFramework.h"
+#include "platform/Canvas.h"
+#include "platform/fake/FakePlatform.h"
+
+namespace lrx::testing {
+
+inline std::vector<std::uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A configuration file of a later start: the marker and nothing configured.
+inline std::vector<std::uint8_t> FreshConfig() {
+  std::vector<std::uint8_t> b(2521, 0);
+  b[0] = 'T';
+  return b;
+}
+
+// Stores a kind-1 reference to the path as the last courseware of the mode.
+inline void PutLastCourseware(std::vector<std::uint8_t>& cfg, int mode, const std::u16string& path) {
+  const std::size_t at = 121 + 200 * mode;
+  cfg[at] = 1;
+  cfg[at + 1] = static_cast<std::uint8_t>(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    cfg[at + 4 + 2 * i] = static_cast<std::uint8_t>(path[i] & 0xFF);
+    cfg[at + 5 + 2 * i] = static_cast<std::uint8_t>(path[i] >> 8);
+  }
+}
+
+class ModesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPlatform(&fake);
+    folder = fake.DataFolder();
+    app = std::make_unique<AppContext>();
+    backBuffer = std::make_unique<Surface>(480, 536, 0x123456);
+    canvas = std::make_unique<Canvas>(*backBuffer, &fake.fonts);
+  }
+  void TearDown() override {
+    if (started) StartUpApp(app.get(), nullptr, nullptr, 0, 0);
+    SetPlatform(nullptr);
+  }
+
+  std::string ConfigPath() const { return folder + "lrx.cfg"; }
+
+  int Start(const char16_t* commandLine = nullptr) {
+    const int r = StartUpApp(app.get(), folder.c_str(), commandLine, 480, 536);
+    started = true;
+    return r;
+  }
+
+  void Paint() { PaintView(app.get(), canvas.get()); }
+  ColorRef Pixel(int x, int y) const { return backBuffer->Get(x, y); }
+
+  std::vector<std::u16string> BoxTexts() {
+    std::vector<std::u16string> out;
+    for (auto& b : fake.TakeBoxes()) out.push_back(b.text);
+    return out;
+  }
+
+  FakePlatform fake;
+  std::string folder;
+  std::unique_ptr<AppContext> app;
+  std::unique_ptr<Surface> backBuffer;
+  std::unique_ptr<Canvas> canvas;
+  bool started = false;
+};
+
+}  // namespace lrx::testing
