@@ -12,6 +12,7 @@
 #include "media/SerialNumber.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
+#include "modes/CoursewareCatalog.h"
 #include "modes/DictionaryView.h"
 #include "modes/ExamView.h"
 #include "modes/GlobalCommands.h"
@@ -31,119 +32,16 @@
 
 namespace lrx {
 
-// --- configuration file and interface texts (until the configuration module lands) ---
+// --- catalogue look-up (until the catalogue module lands) --------------------------
 
-void LoadOrSaveModeSettings(AppContext* app, int load) {
-  if (app->configFile == kInvalidFile || app->learningMode == 0 || app->learningMode > 6) return;
-  const off_t at = kModeSettingsOffset + 12 * app->learningMode;
-  if (load) {
-    if (::pread(app->configFile, app->modeSettings.bytes, 12, at) != 12) app->modeSettings = ModeSettings{};
-  } else {
-    (void)!::pwrite(app->configFile, app->modeSettings.bytes, 12, at);
+// A plain scan of the entries.
+int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRef* ref) {
+  if (!catalog || !ref) return -1;
+  for (int i = 0; i < catalog->count && i < kCatalogCapacity; ++i) {
+    const CatalogEntry* e = catalog->entries[i];
+    if (e && e->ref && CoursewareRef::Equals(e->ref, ref)) return i;
   }
-}
-
-void LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int load) {
-  if (app->configFile == kInvalidFile || mode < 0 || mode > 7) return;
-  const off_t at = kLastCoursewareOffset + 200 * mode;
-  std::uint8_t bytes[kCoursewareRefBytes] = {};
-  if (load) {
-    *ref = CoursewareRef{};
-    if (::pread(app->configFile, bytes, sizeof bytes, at) != static_cast<ssize_t>(sizeof bytes)) return;
-    const int kind = bytes[0];
-    const int length = bytes[1];
-    if (kind == 0 || kind > 2 || length == 0 || length > kCoursewareRefMaxPath) return;
-    char16_t path[92] = {};
-    for (int i = 0; i < 92; ++i) path[i] = static_cast<char16_t>(bytes[4 + 2 * i] | (bytes[5 + 2 * i] << 8));
-    for (int i = 0; i < length; ++i) {
-      if (path[i] == 0) return;
-    }
-    if (path[length] != 0) return;
-    ref->kind = static_cast<std::uint8_t>(kind);
-    ref->pathLength = static_cast<std::uint8_t>(length);
-    std::memcpy(ref->path, path, sizeof path);
-    return;
-  }
-  bytes[0] = ref->kind;
-  bytes[1] = ref->pathLength;
-  std::size_t n = 4;
-  if (ref->kind != 0) {
-    for (int i = 0; i < 92; ++i) {
-      bytes[4 + 2 * i] = static_cast<std::uint8_t>(ref->path[i] & 0xFF);
-      bytes[5 + 2 * i] = static_cast<std::uint8_t>(ref->path[i] >> 8);
-    }
-    n = sizeof bytes;
-  }
-  (void)!::pwrite(app->configFile, bytes, n, at);
-}
-
-const char16_t* InterfaceText(int index) {
-  switch (index) {
-    case 19: return u"请先在主界面\"珑典设置\"字典课件!";
-    case 20: return u"请先在主界面设置字典！";
-    case 28: return u"打开配置文件失败！";
-    case 29: return u"内存不足！";
-    default: return u"";
-  }
-}
-
-// --- the courseware record and file helpers (until the courseware module lands) ---
-
-CoursewareFile* CoursewareFile::Allocate(std::uint32_t size) {
-  if (size <= kCoursewareFixedFieldsSize) return nullptr;
-  auto* record = new (std::nothrow) CoursewareFile;
-  if (record == nullptr) return nullptr;
-  record->area.reset(new (std::nothrow) std::uint8_t[size - kCoursewareFixedFieldsSize]);
-  if (!record->area) {
-    delete record;
-    return nullptr;
-  }
-  record->allocatedSize = size;
-  return record;
-}
-
-void CoursewareFile::Destroy(CoursewareFile* record) {
-  if (record == nullptr) return;
-  Close(record);
-  delete record;
-}
-
-bool CoursewareFile::IsOpen(const CoursewareFile* record) {
-  return record != nullptr && record->handle != kInvalidFile;
-}
-
-void CoursewareFile::Close(CoursewareFile* record) {
-  if (record == nullptr || record->handle == kInvalidFile) return;
-  ::close(record->handle);
-  record->handle = kInvalidFile;
-}
-
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return -1;
 }
 
 // --- line layout and bitmap font (until their operations land) ----------------
