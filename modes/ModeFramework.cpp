@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
@@ -17,11 +18,14 @@
 #include "modes/HomeView.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListeningView.h"
+#include "modes/LookupOverlay.h"
 #include "modes/OpenCourseware.h"
+#include "modes/PageDrawing.h"
 #include "modes/PendingOperations.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
+#include "engine/LineLayout.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
@@ -46,6 +50,17 @@ constexpr int kKnobOffsetY = 22;
 constexpr int kTrackOffsetY = 25;
 constexpr int kTrackLength = 73;
 constexpr int kVolumeStep = 2;
+
+// The text renderer measures for the layout once it is a measurer; until
+// then the layout's own measurer is used.
+template <typename Font>
+TextMeasurer* MeasurerOf(Font* font) {
+  if constexpr (std::is_base_of_v<TextMeasurer, Font>) {
+    return font;
+  } else {
+    return nullptr;
+  }
+}
 
 bool VolumeOverlayShown(const AppContext* app) { return app->volumeImage.width != 0; }
 
@@ -335,6 +350,93 @@ int HandleTap(AppContext* app, int x, int y, int penDown) {
   }
   PendingBitmapFontMapBack(&app->bitmapFont, &x, &y);
   return app->handlers.Tap ? app->handlers.Tap(app, x, y, penDown) : 0;
+}
+
+int HandleScrollBar(AppContext* app) {
+  LineLayout& page = app->mainPage;
+  const int request = GetScrollRequest();
+  if (request >= -1) {
+    std::uint32_t line = static_cast<std::uint32_t>(request);
+    if (request == -1) line = page.lineCount > page.linesPerPage ? page.lineCount - page.linesPerPage : 0;
+    if (line == page.firstVisible) return 1;
+    LineInfo info;
+    if (!page.GetLine(info, line)) return 1;
+    // The cursor keeps its line while that line stays on the page.
+    page.SetTop(info, page.firstVisible + page.cursorLine);
+    UpdateScrollBar(0, static_cast<int>(page.firstVisible));
+    return 2;
+  }
+  int key;
+  switch (request) {
+    case -2: key = 0; break;
+    case -3: key = 1; break;
+    case -4: key = 2; break;
+    case -5: key = 3; break;
+    default: return 0;
+  }
+  if (app->learningMode == kModeExam && (key == 2 || key == 3)) return page.MoveCursor(key);
+  return app->handlers.Key ? app->handlers.Key(app, key) : 0;
+}
+
+// --- words on text pages -------------------------------------------------------
+
+int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, WordSpans* spans) {
+  if (spans == nullptr || spans->line == kNoWordLine) return 0;
+  const int line = layout->LineAtY(y);
+  if (line < 0) return 0;
+  if (static_cast<std::uint32_t>(line) == spans->line && app->highlightedWordWidth != 0 &&
+      x >= app->highlightedWordX && x < app->highlightedWordX + app->highlightedWordWidth) {
+    return MoveWordSelection(app, layout, spans, 4);
+  }
+
+  // The vocabulary page centres its word and explanation sections, each in its own font.
+  const int centred = IsHiddenWordLine(app, line);
+  if (centred != 0) fontIndex = centred == 2 ? kLargePageFont : kSmallPageFont;
+  BitmapFont* font = BeginPageText(app, fontIndex);
+  TextMeasurer* measurer = MeasurerOf(font);
+  const std::uint16_t left = layout->left;
+  if (centred != 0) {
+    LineInfo info;
+    TextMeasurer* m = measurer ? measurer : layout->font;
+    if (layout->GetLine(info, static_cast<std::uint32_t>(line)) && info.text && m) {
+      const MeasureMode mode = info.bitmapFont ? kMeasureBitmap : kMeasureSystem;
+      const int width = m->MeasureText(info.text, info.count, mode, nullptr);
+      const bool keypad = CurrentProfile().smartphone;
+      const int start = keypad ? (310 - width) / 2 + 4 : (469 - width) / 2 + 5;
+      layout->left = static_cast<std::uint16_t>(std::max(0, start));
+    }
+  }
+  const int result = layout->WordAtX(x, measurer, static_cast<std::uint32_t>(line), *spans);
+  layout->left = left;
+  EndPageText(app, font);
+  return result;
+}
+
+int HitTestTextScroll(AppContext*, LineLayout* layout, int x, int y) {
+  const int arrow = CurrentProfile().smartphone ? 12 : 24;
+  const int column = layout->left + layout->width;
+  if (x < column || x > column + arrow - 1 || y < layout->top) return 0;
+  if (layout->firstVisible > 0 && y < layout->top + arrow) return 1;
+  const int bottom = layout->top + layout->height;
+  const bool textBelow = layout->firstVisible + layout->visibleLines < layout->lineCount;
+  if (textBelow && y >= bottom - arrow && y <= bottom - 1) return 2;
+  return 0;
+}
+
+int MoveWordSelection(AppContext* app, LineLayout* layout, WordSpans* spans, int key) {
+  if (key >= 0 && key <= 3) {
+    const int moved = spans ? layout->MoveWordCursor(key, *spans) : layout->MoveCursor(key);
+    return moved ? 2 : 0;
+  }
+  if (key != 4 || spans == nullptr || spans->line == kNoWordLine || spans->currentWord >= spans->wordCount) {
+    return 0;
+  }
+  LineInfo info;
+  if (!layout->GetLine(info, spans->line) || info.text == nullptr) return 0;
+  const WordSpan& word = spans->spans[spans->currentWord];
+  if (word.start + word.length > info.count || word.length == 0) return 0;
+  OpenLookupOverlay(app, info.text + word.start, word.length);
+  return 2;
 }
 
 // --- commands ------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
+#include "modes/PageDrawing.h"
 #include "modes/PendingOperations.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
@@ -46,18 +47,16 @@ int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRe
 
 // --- line layout and bitmap font (until their operations land) ----------------
 
-bool PendingLineLayoutInit(LineLayout*, std::uint32_t) { return true; }
 void PendingBitmapFontSetContext(BitmapFont*, int, int, AppContext*) {}
 void PendingBitmapFontSelect(BitmapFont*, int) {}
 void PendingBitmapFontInitDrawOps(BitmapFont*, int) {}
 void PendingBitmapFontSetTrimFlag(BitmapFont*, int) {}
 bool PendingBitmapFontMapBack(BitmapFont*, int*, int*) { return false; }
 
-// Operations of the mode framework that need the line-layout engine.
-int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }
-int HitTestTextScroll(AppContext*, LineLayout*, int, int) { return 0; }
-int MoveWordSelection(AppContext*, LineLayout*, WordSpans*, int) { return 0; }
-int HandleScrollBar(AppContext*) { return 0; }
+// --- page-drawing helpers (until they land) -----------------------------------------
+// No measuring canvas is lent: the layout measures with its own measurer.
+BitmapFont* BeginPageText(AppContext* app, int) { return &app->bitmapFont; }
+void EndPageText(AppContext*, BitmapFont*) {}
 
 // --- the learning views (until each view lands) ------------------------------------
 // A view that is not in the program yet: entering it tells the learner so and
@@ -78,6 +77,7 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 void InstallListeningView(AppContext* app) { InstallUnavailableView(app); }
 void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
+int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
   InstallUnavailableView(app);
   return app;
