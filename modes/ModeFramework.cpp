@@ -221,13 +221,8 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
 // --- the player ------------------------------------------------------------
 
 int DispatchPlayerEvent(AppContext* app, int type, std::uint32_t data) {
-  const bool playerEvent = type == kAudioStarted || type == kAudioProgress || type == kAudioPaused ||
-                           type == kAudioEnd;
-  if (playerEvent && app->playerSource == nullptr) {
-    // Posted before the source was let go (a mode switch, a close): it
-    // belongs to nothing that is still playing.
-    return 0;
-  }
+  // Events arrive with no player source too: the learner's recording is
+  // handed to the player without becoming the context's player source.
   if (app->playerSource != nullptr && app->playerSource == app->pronunciationAudio) {
     if (type == kAudioPaused || type == kAudioEnd) app->playbackState = kPlaybackPaused;
     return 0;

@@ -230,14 +230,14 @@ TEST_F(ModeFrameworkTest, PlayerEventsReachTheModeOnlyForItsOwnAudio) {
   EXPECT_EQ(app->playbackState, kPlaybackPaused);
   EXPECT_EQ(app->audioRanges.lastPositionMs, 1234u);
 
-  // Once the source is let go, a late end belongs to nothing.
+  // The learner's recording plays without being the context's player
+  // source; its end reaches the mode.
   app->playerSource = nullptr;
-  app->playbackState = kPlaybackNone;
-  EXPECT_EQ(DispatchPlayerEvent(app.get(), kAudioEnd, 3000), 0);
-  EXPECT_EQ(app->playbackState, kPlaybackNone);
-  // Recording progress does not depend on the player.
+  EXPECT_EQ(DispatchPlayerEvent(app.get(), kAudioEnd, 3000), 2);
   EXPECT_EQ(DispatchPlayerEvent(app.get(), kAudioRecording, 40), 2);
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Audio 2 0", "Audio 3 1234", "Audio 5 2000", "Audio 11 40"}));
+  EXPECT_EQ(app->audioRanges.lastPositionMs, 40u);
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Audio 2 0", "Audio 3 1234", "Audio 5 2000", "Audio 5 3000",
+                                                 "Audio 11 40"}));
   app->coursewareAudio = nullptr;
   app->pronunciationAudio = nullptr;
 }
