@@ -87,14 +87,21 @@ def icon(kind, x, y, size, colour, paper="#FFFFFF"):
     return out
 
 
+TOP, BOTTOM = (0xE8, 0xF1, 0xFB), (0xFF, 0xFF, 0xFF)
+
+
+def sky(y):
+    """The background colour of row y (a vertical gradient)."""
+    t = (y - y % 4) / 535.0
+    r, g, b = (int(TOP[k] + (BOTTOM[k] - TOP[k]) * t) for k in range(3))
+    return f"#{r:02X}{g:02X}{b:02X}"
+
+
 def mvg():
     m = ["fill #FFFFFF", f"rectangle 0,0 {W - 1},{H - 1}"]
     # --- background: sky gradient is approximated by bands, a title, the tile panel
-    top, bottom = (0xE8, 0xF1, 0xFB), (0xFF, 0xFF, 0xFF)
     for i in range(0, 536, 4):
-        t = i / 535.0
-        r, g, b = (int(top[k] + (bottom[k] - top[k]) * t) for k in range(3))
-        m += [f"fill #{r:02X}{g:02X}{b:02X}", f"rectangle 0,{i} 479,{i + 3}"]
+        m += [f"fill {sky(i)}", f"rectangle 0,{i} 479,{i + 3}"]
     m += ["fill #2E4A6B", f"font {FONT}", "font-size 30", "text-anchor start", "text 24,58 '墨岚移动言川'",
           "fill #5C7391", "font-size 16", "text 26,86 '选择一项，开始学习'",
           # the panel behind the large tile
@@ -127,9 +134,10 @@ def mvg():
         m += [f"fill {colour}", f"font {FONT}", "font-size 24", "text-anchor middle",
               f"text {x + 98},{y + 176} '{label}'"]
     # --- highlighted icons
-    for r, (_, _, colour, kind, _, _, _) in enumerate(ROWS):
+    # (the corners take the sky of the place the icon is drawn at)
+    for r, (_, _, colour, kind, _, _, ic) in enumerate(ROWS):
         x, y = 480 + (r % 2) * 65, 276 + (r // 2) * 65
-        m += ["fill #FFFFFF", f"rectangle {x},{y} {x + 64},{y + 64}",
+        m += [f"fill {sky(ic[1] + 32)}", f"rectangle {x},{y} {x + 64},{y + 64}",
               f"fill {colour}", f"roundrectangle {x + 1},{y + 1} {x + 63},{y + 63} 12,12"]
         m += icon(kind, x + 8, y + 8, 49, "#FFFFFF", colour)
     # --- labels
