@@ -34,22 +34,30 @@ bool SamePart(const Surface& frame, Point at, const Surface& skin, Point source,
   return true;
 }
 
-TEST(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
-  SetCurrentProfile(PocketPcProfile());
+class HomeSkinRender : public ::testing::TestWithParam<const Profile*> {};
+
+TEST_P(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
+  const Profile& profile = *GetParam();
+  SetCurrentProfile(profile);
   QtPlatform qt;
   SetPlatform(&qt);
   auto app = std::make_unique<AppContext>();
-  app->drawingArea = Size{480, 536};
+  app->drawingArea = Size{profile.backBufferWidth, profile.backBufferHeight};
   app->selectedHomeItem = 5;
   HomeView::Install(app.get());
   ASSERT_EQ(app->handlers.Init(app.get(), 1), 0);
   ASSERT_TRUE(app->skin.Loaded());
-  ASSERT_GE(app->skin.width, 480 + 145);
-  ASSERT_GE(app->skin.height, 536 + 2 * 196);
   const Surface& skin = *app->skin.pixels;
-  const HomeLayout& l = PocketPcHomeLayout();
+  const HomeLayout& l = CurrentHomeLayout();
+  // Room for every part of the table.
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_LE(l.tileSource[r].x + l.tile.width, skin.width);
+    EXPECT_LE(l.tileSource[r].y + l.tile.height, skin.height);
+    EXPECT_LE(l.iconSource[r].x + l.icon.width, skin.width);
+    EXPECT_LE(l.labelSource[r].y + l.label.height, skin.height);
+  }
 
-  Surface frame(480, 536, 0);
+  Surface frame(profile.backBufferWidth, profile.backBufferHeight, 0);
   Canvas canvas(frame, &qt.Fonts());
   for (int row : {5, 0, 3}) {
     SCOPED_TRACE(row);
@@ -65,7 +73,7 @@ TEST(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
       const HomeItem& o = l.items[r];
       EXPECT_TRUE(SamePart(frame, {o.iconX, o.iconY}, skin, {o.iconX, o.iconY}, l.icon)) << "quiet icon " << r;
     }
-    SaveFrame(frame, ("home_screen_" + std::to_string(row) + ".png").c_str());
+    SaveFrame(frame, (std::string(profile.name) + "_home_" + std::to_string(row) + ".png").c_str());
   }
   // Artwork, not a flat fill.
   std::set<std::uint32_t> colours(frame.pixels.begin(), frame.pixels.end());
@@ -74,7 +82,12 @@ TEST(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
   app->handlers.Init(app.get(), 0);
   EXPECT_FALSE(app->skin.Loaded());
   SetPlatform(nullptr);
+  SetCurrentProfile(PocketPcProfile());
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, HomeSkinRender,
+                         ::testing::Values(&PocketPcProfile(), &SmartphoneProfile()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace
 }  // namespace lrx
