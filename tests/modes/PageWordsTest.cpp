@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ModesTestSupport.h"
+#include "shell/Glue.h"
 #include "tests/engine/LayoutTestUtil.h"
 
 namespace lrx::testing {
@@ -121,6 +122,81 @@ TEST_F(PageWordsTest, KeysMoveTheWordOrTheLineCursor) {
   // No current word: nothing to look up.
   WordSpans none;
   EXPECT_EQ(MoveWordSelection(app.get(), &page.l, &none, 4), 0);
+}
+
+int g_scrollKey = -1;
+int ScrollKey(AppContext*, int key) {
+  g_scrollKey = key;
+  return 2;
+}
+
+TEST_F(PageWordsTest, ScrollBarRequestsMoveTheMainPage) {
+  WriteAll(ConfigPath(), FreshConfig());
+  ASSERT_EQ(Start(), 0);
+  LineLayout& main = app->mainPage;
+  SetGeometry(main, 200, 8, 8);
+  main.flags = kLayoutLineCursor;
+  main.segmentA.text = text.data();
+  main.Reset(&measurer);
+  main.AddText(static_cast<std::uint32_t>(text.size()), kWordWrapA, false);
+  main.Finish();
+  const std::uint32_t bottom = main.lineCount - main.linesPerPage;
+  app->handlers.Key = ScrollKey;
+
+  struct Case {
+    std::uint32_t wParam;
+    int result;
+    std::uint32_t first;
+    int cursor;  // cursor row on the page afterwards
+  };
+  const Case cases[] = {
+      {4 | (5u << 16), 2, 5, 0},  // thumb to line 5
+      {4 | (5u << 16), 1, 5, 0},  // already there
+      {6, 2, 0, 5},               // top: line 5, under the cursor, is still shown
+      {6, 1, 0, 5},
+      {7, 2, bottom, 0},          // bottom: line count less a page
+      {7, 1, bottom, 0},
+      {4 | (9999u << 16), 1, bottom, 0},  // past the end: nothing moves
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wParam);
+    SetLastScrollRequest(c.wParam);
+    EXPECT_EQ(HandleScrollBar(app.get()), c.result);
+    EXPECT_EQ(main.firstVisible, c.first);
+    EXPECT_EQ(main.cursorLine, c.cursor);
+  }
+
+  // The cursor keeps its line while the line stays on the page.
+  ASSERT_TRUE(main.GoToLine(5, 8));
+  SetLastScrollRequest(4 | (3u << 16));
+  EXPECT_EQ(HandleScrollBar(app.get()), 2);
+  EXPECT_EQ(main.firstVisible + main.cursorLine, 8u);
+  SetLastScrollRequest(4 | (20u << 16));
+  EXPECT_EQ(HandleScrollBar(app.get()), 2);
+  EXPECT_EQ(main.cursorLine, 0);
+
+  // Line and page moves are keys for the mode.
+  const std::pair<std::uint32_t, int> keys[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+  for (auto [code, key] : keys) {
+    g_scrollKey = -1;
+    SetLastScrollRequest(code);
+    EXPECT_EQ(HandleScrollBar(app.get()), 2);
+    EXPECT_EQ(g_scrollKey, key);
+  }
+  g_scrollKey = -1;
+  SetLastScrollRequest(8);  // the end of a drag
+  EXPECT_EQ(HandleScrollBar(app.get()), 0);
+  EXPECT_EQ(g_scrollKey, -1);
+
+  // In the exam the page keys move the page itself.
+  app->learningMode = kModeExam;
+  ASSERT_TRUE(main.GoToLine(0, 0));
+  SetLastScrollRequest(3);
+  EXPECT_NE(HandleScrollBar(app.get()), 0);
+  EXPECT_GT(main.firstVisible, 0u);
+  EXPECT_EQ(g_scrollKey, -1);
+  app->learningMode = kModeHome;
+  SetLastScrollRequest(0);
 }
 
 }  // namespace
