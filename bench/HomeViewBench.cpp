@@ -21,9 +21,8 @@ struct HomeFixture {
   HomeFixture() {
     SetPlatform(&fake);
     std::string folder = fake.DataFolder();
+    // The program's own skin, decoded by the fake platform.
     StartUpApp(app.get(), folder.c_str(), nullptr, 480, 536);
-    auto skin = std::make_shared<Surface>(625, 928, 0x336699);
-    app->skin = LoadedPicture{625, 928, skin};
     canvas = std::make_unique<Canvas>(back, &fake.fonts);
   }
   ~HomeFixture() {

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "media/BitmapFont.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
 #include "modes/ExamView.h"
@@ -21,7 +21,6 @@
 #include "modes/LookupOverlay.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
-#include "modes/PendingOperations.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
@@ -51,17 +50,6 @@ constexpr int kTrackOffsetY = 25;
 constexpr int kTrackLength = 73;
 constexpr int kVolumeStep = 2;
 
-// The text renderer measures for the layout once it is a measurer; until
-// then the layout's own measurer is used.
-template <typename Font>
-TextMeasurer* MeasurerOf(Font* font) {
-  if constexpr (std::is_base_of_v<TextMeasurer, Font>) {
-    return font;
-  } else {
-    return nullptr;
-  }
-}
-
 bool VolumeOverlayShown(const AppContext* app) { return app->volumeImage.width != 0; }
 
 void CloseVolumeOverlay(AppContext* app) {
@@ -86,7 +74,7 @@ void LeaveCurrentMode(AppContext* app) {
   app->redrawMask = kRedrawAll;
   app->displayModeCopy = 0;
   app->wantsScrollBar = 0;
-  PendingBitmapFontSelect(&app->bitmapFont, 0);
+  app->bitmapFont.Select(0);
 
   if (VolumeOverlayShown(app)) FreePicture(&app->volumeImage);
 
@@ -124,7 +112,7 @@ void LeaveCurrentMode(AppContext* app) {
   app->coursewareAudio = nullptr;
   app->audioRanges.current.endMs = 0;
   app->speed = 0;
-  PendingBitmapFontSetTrimFlag(&app->bitmapFont, 0);
+  app->bitmapFont.dropTrailingControl = 0;
   app->modeState.Clear();
 }
 
@@ -282,6 +270,7 @@ void PaintView(AppContext* app, Canvas* backBuffer) {
   if (app->redrawMask == 0) app->redrawMask = kRedrawAll;
   app->highlightedWordWidth = 0;
   app->paintCanvas = backBuffer;
+  app->bitmapFont.draw.dc = backBuffer;
   app->selectedPageFont = 255;
 
   if (app->redrawMask != kRedrawVolumeKnob) {
@@ -301,6 +290,7 @@ void PaintView(AppContext* app, Canvas* backBuffer) {
 
   app->redrawMask = 0;
   app->paintCanvas = nullptr;
+  app->bitmapFont.draw.dc = nullptr;
 }
 
 // --- keys and taps -----------------------------------------------------------
@@ -343,7 +333,14 @@ int HandleTap(AppContext* app, int x, int y, int penDown) {
     }
     return 1;
   }
-  PendingBitmapFontMapBack(&app->bitmapFont, &x, &y);
+  const BitmapFont& font = app->bitmapFont;
+  if (font.rotation != 0 && font.draw.backward != nullptr) {
+    // The turned display: back to page coordinates.
+    Point p{x, y};
+    font.draw.backward(&font.draw, &p);
+    x = p.x;
+    y = p.y;
+  }
   return app->handlers.Tap ? app->handlers.Tap(app, x, y, penDown) : 0;
 }
 
@@ -388,7 +385,7 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
   const int centred = IsHiddenWordLine(app, line);
   if (centred != 0) fontIndex = centred == 2 ? kLargePageFont : kSmallPageFont;
   BitmapFont* font = BeginPageText(app, fontIndex);
-  TextMeasurer* measurer = MeasurerOf(font);
+  TextMeasurer* measurer = font;
   const std::uint16_t left = layout->left;
   if (centred != 0) {
     LineInfo info;

@@ -21,8 +21,6 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
-#include "modes/PageDrawing.h"
-#include "modes/PendingOperations.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
@@ -45,18 +43,6 @@ int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRe
   return -1;
 }
 
-// --- line layout and bitmap font (until their operations land) ----------------
-
-void PendingBitmapFontSetContext(BitmapFont*, int, int, AppContext*) {}
-void PendingBitmapFontSelect(BitmapFont*, int) {}
-void PendingBitmapFontInitDrawOps(BitmapFont*, int) {}
-void PendingBitmapFontSetTrimFlag(BitmapFont*, int) {}
-bool PendingBitmapFontMapBack(BitmapFont*, int*, int*) { return false; }
-
-// --- page-drawing helpers (until they land) -----------------------------------------
-// No measuring canvas is lent: the layout measures with its own measurer.
-BitmapFont* BeginPageText(AppContext* app, int) { return &app->bitmapFont; }
-void EndPageText(AppContext*, BitmapFont*) {}
 
 // --- the learning views (until each view lands) ------------------------------------
 // A view that is not in the program yet: entering it tells the learner so and

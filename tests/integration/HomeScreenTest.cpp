@@ -15,7 +15,9 @@
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
+#include "shell/Glue.h"
 #include "shell/Program.h"
+#include "tests/modes/ModesTestSupport.h"
 
 namespace lrx {
 namespace {
@@ -39,10 +41,10 @@ ColorRef LabelColour(int r) { return MakeColorRef(20 * r, 1, 200); }
 
 LoadedPicture PartsSkin() {
   const HomeLayout& l = PocketPcHomeLayout();
-  auto s = std::make_shared<Surface>(625, 928, 0xFFFFFF);
+  Surface s(625, 928, 0xFFFFFF);
   auto fill = [&](Point at, Size size, ColorRef c) {
     for (int j = 0; j < size.height; ++j)
-      for (int i = 0; i < size.width; ++i) s->Set(at.x + i, at.y + j, c);
+      for (int i = 0; i < size.width; ++i) s.Set(at.x + i, at.y + j, c);
   };
   fill({0, 0}, l.background, kBackground);
   for (int r = 0; r < 6; ++r) {
@@ -50,7 +52,7 @@ LoadedPicture PartsSkin() {
     fill(l.iconSource[r], l.icon, IconColour(r));
     fill(l.labelSource[r], l.label, LabelColour(r));
   }
-  return LoadedPicture{625, 928, s};
+  return testing::PictureOf(s);
 }
 
 class HomeScreenTest : public ::testing::Test {
@@ -66,6 +68,19 @@ class HomeScreenTest : public ::testing::Test {
     char* argv[] = {name, nullptr};
     const int r = StartProgram(PocketPcProfile(), fake, 1, argv);
     if (r == 0) {
+      // The first frame comes from the program's own skin.
+      if (!App().skin.Loaded()) {
+        ADD_FAILURE() << "the home skin did not load";
+        return -1;
+      }
+      const Surface& skin = App().skin.picture->Bitmap();
+      const HomeLayout& l = PocketPcHomeLayout();
+      for (int y = 0; y < 46; y += 5)
+        for (int x = 0; x < 145; x += 5)
+          EXPECT_EQ(Pixel(298 + x, 433 + y), skin.Get(480 + x, 230 + y)) << "label of the dictionary";
+      EXPECT_EQ(Pixel(l.items[5].tileX + 98, l.items[5].tileY + 98),
+                skin.Get(l.tileSource[5].x + 98, l.tileSource[5].y + 98));
+      FreePicture(&App().skin);
       App().skin = PartsSkin();
       App().redrawMask = kRedrawAll;
       RenderToBackBuffer();
@@ -184,7 +199,8 @@ TEST_F(HomeScreenTest, ALeftModeRedrawsHomeAndKeepsItsSelection) {
   fake.TakeBoxes();
   if (App().learningMode != kModeHome) SwitchMode(&App(), kModeHome, 0);
   ASSERT_EQ(App().learningMode, kModeHome);
-  App().skin = PartsSkin();  // the home view loaded its own on entering
+  FreePicture(&App().skin);  // the home view loaded its own on entering
+  App().skin = PartsSkin();
   App().redrawMask = kRedrawAll;
   RenderToBackBuffer();
   ExpectFrameSelects(1);

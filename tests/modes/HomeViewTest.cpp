@@ -4,6 +4,7 @@
 #include "modes/HomeView.h"
 #include "modes/Profile.h"
 #include "platform/Resources.h"
+#include "shell/Glue.h"
 
 namespace lrx::testing {
 namespace {
@@ -16,7 +17,8 @@ ColorRef LabelColour(int r) { return MakeColorRef(10 * r, 0, 200); }
 
 LoadedPicture MakeSkin() {
   const HomeLayout& l = PocketPcHomeLayout();
-  auto s = std::make_shared<Surface>(625, 928, 0xFFFFFF);
+  Surface surface(625, 928, 0xFFFFFF);
+  Surface* s = &surface;
   auto fill = [&](int x, int y, Size size, ColorRef c) {
     for (int j = 0; j < size.height; ++j)
       for (int i = 0; i < size.width; ++i) s->Set(x + i, y + j, c);
@@ -27,7 +29,7 @@ LoadedPicture MakeSkin() {
     fill(l.iconSource[r].x, l.iconSource[r].y, l.icon, IconColour(r));
     fill(l.labelSource[r].x, l.labelSource[r].y, l.label, LabelColour(r));
   }
-  return LoadedPicture{625, 928, s};
+  return PictureOf(surface);
 }
 
 class HomeViewTest : public ModesTest {
@@ -37,7 +39,10 @@ class HomeViewTest : public ModesTest {
     WriteAll(ConfigPath(), FreshConfig());
     ASSERT_EQ(Start(), 0);
     fake.TakeBoxes();
+    ASSERT_TRUE(app->skin.Loaded()) << "the home view loads its skin";
+    FreePicture(&app->skin);
     app->skin = MakeSkin();
+    ASSERT_TRUE(app->skin.Loaded());
   }
   const HomeLayout& layout = PocketPcHomeLayout();
 };

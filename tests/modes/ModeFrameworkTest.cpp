@@ -8,6 +8,7 @@
 #include "ModesTestSupport.h"
 #include "engine/CoursewareFile.h"
 #include "modes/HomeView.h"
+#include "shell/Glue.h"
 
 namespace lrx::testing {
 namespace {
@@ -82,10 +83,12 @@ class ModeFrameworkTest : public ModesTest {
 
   // A volume image: the panel in one colour, the knob strip in another.
   void ShowVolumeOverlay(int volume) {
-    auto s = std::make_shared<Surface>(45, 114, 0x0000AA);
+    Surface s(45, 114, 0x0000AA);
     for (int y = 107; y < 114; ++y)
-      for (int x = 0; x < 20; ++x) s->Set(x, y, 0x00BB00);
-    app->volumeImage = LoadedPicture{45, 114, s};
+      for (int x = 0; x < 20; ++x) s.Set(x, y, 0x00BB00);
+    FreePicture(&app->volumeImage);
+    app->volumeImage = PictureOf(s);
+    ASSERT_TRUE(app->volumeImage.Loaded());
     app->volume = static_cast<std::uint8_t>(volume);
   }
 

@@ -2,6 +2,8 @@
 // A started learning state on the fake platform, in a fresh data folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "media/Picture.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "platform/Canvas.h"
@@ -43,6 +46,63 @@ inline void PutLastCourseware(std::vector<std::uint8_t>& cfg, int mode, const st
     cfg[at + 4 + 2 * i] = static_cast<std::uint8_t>(path[i] & 0xFF);
     cfg[at + 5 + 2 * i] = static_cast<std::uint8_t>(path[i] >> 8);
   }
+}
+
+// An RGB PNG of the surface, as the program's image resources are stored.
+inline std::vector<std::uint8_t> EncodePng(const Surface& s) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto be32 = [](std::vector<std::uint8_t>& v, std::uint32_t x) {
+    for (int k = 3; k >= 0; --k) v.push_back(static_cast<std::uint8_t>(x >> (8 * k)));
+  };
+  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    be32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+  };
+  std::vector<std::uint8_t> ihdr;
+  be32(ihdr, static_cast<std::uint32_t>(s.width));
+  be32(ihdr, static_cast<std::uint32_t>(s.height));
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < s.height; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < s.width; ++x) {
+      const ColorRef c = s.Get(x, y);
+      raw.insert(raw.end(), {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+                             static_cast<std::uint8_t>(BlueOf(c))});
+    }
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(size);
+  compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+  packed.resize(size);
+  chunk("IHDR", ihdr);
+  chunk("IDAT", packed);
+  chunk("IEND", {});
+  return out;
+}
+
+// A loaded picture of the surface, decoded by the platform as the program's
+// pictures are; the caller releases it (FreePicture) or hands it to a record
+// that does.
+inline LoadedPicture PictureOf(const Surface& s) {
+  const auto png = EncodePng(s);
+  char name[] = "/tmp/lrx-picture-XXXXXX";
+  const int fd = ::mkstemp(name);
+  LoadedPicture out;
+  if (fd < 0) return out;
+  ::unlink(name);
+  if (::write(fd, png.data(), png.size()) == static_cast<ssize_t>(png.size())) {
+    auto* p = new Picture();
+    p->LoadFromFile(fd, 0, static_cast<std::uint32_t>(png.size()));
+    out.width = static_cast<std::uint16_t>(p->GetWidth());
+    out.height = static_cast<std::uint16_t>(p->GetHeight());
+    out.picture = p;
+  }
+  ::close(fd);
+  return out;
 }
 
 class ModesTest : public ::testing::Test {

@@ -12,6 +12,10 @@ class PageWordsTest : public ModesTest {
  protected:
   void SetUp() override {
     ModesTest::SetUp();
+    // The page fonts of the fake platform: Latin letters are half the pixel
+    // height wide, as the layout's measurer below counts them.
+    app->smallPageFont = fake.fonts.CreateFont(u"宋体", 16, false);
+    app->largePageFont = fake.fonts.CreateFont(u"宋体", 24, false);
     for (int i = 0; i < 40; ++i) text += u"alpha beta gamma delta ";
     // left 10, top 30, 200 pixels wide (25 characters), 10 lines of 20 pixels
     SetGeometry(page.l, 200, 8, 8);

@@ -47,7 +47,7 @@ TEST_P(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
   HomeView::Install(app.get());
   ASSERT_EQ(app->handlers.Init(app.get(), 1), 0);
   ASSERT_TRUE(app->skin.Loaded());
-  const Surface& skin = *app->skin.pixels;
+  const Surface& skin = app->skin.picture->Bitmap();
   const HomeLayout& l = CurrentHomeLayout();
   // Room for every part of the table.
   for (int r = 0; r < 6; ++r) {
