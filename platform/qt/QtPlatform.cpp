@@ -31,6 +31,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/qt/QtAudio.h"
+
 namespace lrx {
 
 namespace {
@@ -336,6 +338,8 @@ void QtPlatform::FirstFrameShown() {
   std::fprintf(stderr, "lrx: first frame shown %.1f ms after start\n", ms);
   QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
 }
+
+AudioDevices* QtPlatform::Audio() { return QtAudio(); }
 
 QWidget* QtPlatform::MainWidget() const { return window_.data(); }
 
