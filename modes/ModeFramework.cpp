@@ -10,6 +10,7 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "engine/LineLayout.h"
 #include "media/BitmapFont.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
@@ -24,7 +25,6 @@
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
-#include "engine/LineLayout.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
@@ -157,6 +157,9 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
     return 0;
   }
 
+  // The look-up overlay stands in for the mode's own handlers; close it
+  // first, so that the mode itself is left (its records saved, its Init run).
+  if (app->lookupOverlayState != 0) CloseLookupOverlay(app, 1);
   LeaveCurrentMode(app);
 
   bool dictionaryInstalled = true;

@@ -160,8 +160,10 @@ TEST_F(ModeFrameworkTest, LeavingAModeRunsItsStepsInOrder) {
   app->audioRanges.current = {100, 900};
   app->modeState.bytes[17] = 5;
   ShowVolumeOverlay(40);
+  app->lookupOverlayState = 2;
 
   EXPECT_EQ(SwitchMode(app.get(), kModeHome, 0), 0);
+  EXPECT_EQ(app->lookupOverlayState, 0);
 
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"Changed 0", "Init 0"}));
   // The old Init ran under the transitional handlers.
