@@ -21,7 +21,6 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
-#include "modes/PendingOperations.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
@@ -44,14 +43,6 @@ int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRe
   return -1;
 }
 
-// --- line layout and bitmap font (until their operations land) ----------------
-
-
-// Operations of the mode framework that need the line-layout engine.
-int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }
-int HitTestTextScroll(AppContext*, LineLayout*, int, int) { return 0; }
-int MoveWordSelection(AppContext*, LineLayout*, WordSpans*, int) { return 0; }
-int HandleScrollBar(AppContext*) { return 0; }
 
 // --- the learning views (until each view lands) ------------------------------------
 // A view that is not in the program yet: entering it tells the learner so and
@@ -71,6 +62,7 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
+int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
   InstallUnavailableView(app);
   return app;

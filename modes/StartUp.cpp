@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/CoursewareFile.h"
+#include "media/BitmapFont.h"
 #include "media/SerialNumber.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
@@ -16,7 +17,6 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
-#include "modes/PendingOperations.h"
 #include "modes/Profile.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
@@ -124,7 +124,7 @@ int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine,
   }
 
   app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  if (app->coursewareFile == nullptr || !app->mainPage.Init(kMainPageLineBytes)) {
+  if (app->coursewareFile == nullptr || app->mainPage.Init(kMainPageLineBytes) == 0) {
     ShowWarningBox(InterfaceText(kTextOutOfMemory));
     return -2;
   }
@@ -139,7 +139,7 @@ int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine,
   app->highlightBrush = kPalette[3];
 
   app->drawingArea = Size{backBufferWidth, backBufferHeight};
-  PendingBitmapFontSetContext(&app->bitmapFont, backBufferWidth, backBufferHeight, app);
+  app->bitmapFont.Init(app, backBufferWidth, backBufferHeight);
 
   app->selectedHomeItem = 5;
   app->selectedPageFont = 255;
