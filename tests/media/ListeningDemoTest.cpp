@@ -16,9 +16,14 @@ namespace lrx {
 namespace {
 
 TEST(ListeningDemoTest, OpensWithRisingStartTimesInsideItsAudio) {
+  // The build folder: given by the environment, else two levels above this
+  // test program (build/tests/test_media).
   const char* bin = std::getenv("LRX_BINARY_DIR");
-  const std::string dir = std::string(bin ? bin : ".") + "/demo-library/";
-  if (!std::filesystem::exists(dir + "listening-demo.lrx")) GTEST_SKIP() << "demo library not built";
+  std::error_code error;
+  const std::string build =
+      bin ? std::string(bin) : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
+  const std::string dir = build + "/demo-library/";
+  if (!std::filesystem::exists(dir + "listening-demo.lrx")) GTEST_SKIP() << "demo library not built in " << dir;
   CoursewareFile* file = nullptr;
   ASSERT_EQ(OpenCoursewareFile(dir + "listening-demo.lrx", false, &file), 0);
   ASSERT_EQ(ListeningCourseware::Open(file), 1);
