@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
 
 namespace lrx {
@@ -49,6 +50,7 @@ class FakePlatform : public Platform {
     openedUrls.push_back(url);
     return true;
   }
+  DialogHost* Dialogs() override { return &dialogs; }
 
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty
@@ -63,6 +65,7 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
 
   FakeFontEngine fonts;
+  FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
