@@ -16,9 +16,6 @@ void UpdateScrollBar(int, int) {}
 int GetScrollRequest() { return 0; }
 void SetLastScrollRequest(std::uint32_t) {}
 
-void ShowWarningBox(const char16_t*) {}
-bool ShowMessageBox(const char16_t*, int) { return false; }
-
 void OpenUrlInBrowser(AppContext*, const char16_t*) {}
 
 void LoadPictureFromResource(LoadedPicture* picture, int) { *picture = LoadedPicture{}; }

@@ -1,0 +1,30 @@
+#pragma once
+// Opening coursewares: by reference, by path, with the move to the library.
+#include <string>
+
+namespace lrx {
+
+struct AppContext;
+struct CoursewareRef;
+
+// 0 opened; 1 cannot be opened or read; 2 out of memory; -1..-4 header codes.
+// With anyKind 0 the courseware must be of the current mode's kind.
+int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind);
+// 1 handled, 0 failed (reported). length 0: the path is NUL-terminated.
+int OpenPathOrReport(AppContext* app, const char16_t* path, int length);
+
+// A kind-1 reference for the path in work, opened with any kind; nothing
+// (result 1) while a dialog or message box is up, or when the path does not
+// fit a reference.
+int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string& path);
+// Moves the courseware (and its companion ".mp3", else ".amr") into the
+// library folder without replacing anything there; true with the
+// destination reference in work. A courseware of that name already in the
+// library is used as it is.
+bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work);
+// 1 moved and opened; 0 not moved (then opened where it is) or not opened.
+int MoveAndOpenCourseware(AppContext* app, const std::string& path);
+// 1 handled (opened; a package without a courseware counts), 0 refused or failed.
+int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
+
+}  // namespace lrx
