@@ -8,7 +8,9 @@
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
 #include "modes/InterfaceTexts.h"
+#include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
+#include "modes/PendingOperations.h"
 #include "shell/Glue.h"
 #include "shell/StorageSearch.h"
 
@@ -81,6 +83,9 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
   }
   SeekFile(h, 0);
 
+  // The look-up overlay holds the mode's slots: give them back first, so that
+  // the mode itself lets its courseware go.
+  if (app->lookupOverlayState != 0) CloseLookupOverlay(app, 1);
   if (app->coursewareFile && app->coursewareFile->handle != kInvalidFile && app->handlers.CoursewareChanged)
     app->handlers.CoursewareChanged(app, 0);
 
@@ -199,7 +204,7 @@ int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
 
 namespace {
 void SelectCoursewareScript(AppContext* app) {
-  if (app->coursewareFile) app->bitmapFont.Select(app->coursewareFile->scriptKind);
+  if (app->coursewareFile) PendingBitmapFontSelect(&app->bitmapFont, app->coursewareFile->scriptKind);
 }
 }  // namespace
 

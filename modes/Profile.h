@@ -22,6 +22,15 @@ struct Profile {
   Point volumePanelOrigin{410, 429};
   const char* version = "2.1.1.0";
   const char* clientId = "";
+  // The maker's line and the service's addresses shown in the interface texts
+  // (About, pronunciation and look-up help); UTF-8. Placeholders until the
+  // build is given its own.
+  const char* makerName = "示例软件工作室";
+  const char* serviceWebAddress = "http://www.example.com/";
+  const char* serviceWapAddress = "http://wap.example.com/";
+  const char* downloadAddress = "http://www.example.com/";
+  const char* serviceTelephone = "000-00000000";
+  const char* serviceEmail = "service@example.com";
 };
 
 const Profile& PocketPcProfile();    // 480x640, the reference build

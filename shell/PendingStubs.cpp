@@ -1,7 +1,10 @@
 // Stand-ins for operations whose modules are not in the program yet. Each one
 // fails safely: nothing is drawn, played or opened. A module that provides
 // the operation removes its stand-in from this file.
+#include "modes/AppContext.h"
+#include "modes/InterfaceTexts.h"
 #include "platform/Platform.h"
+#include "platform/Resources.h"
 #include "shell/Glue.h"
 
 namespace lrx {
@@ -16,13 +19,45 @@ void UpdateScrollBar(int, int) {}
 int GetScrollRequest() { return 0; }
 void SetLastScrollRequest(std::uint32_t) {}
 
+// The boxes go to the platform as they are; the modal flag counts open boxes.
+namespace {
+int ShowBox(const char16_t* text, std::uint32_t style) {
+  if (!HasPlatform()) return IDOK;
+  ++App().modalFlag;
+  const int answer = Sys().MessageBox(text ? text : u"", kProductTitle, style);
+  if (App().modalFlag > 0) --App().modalFlag;
+  return answer;
+}
+}  // namespace
+void ShowWarningBox(const char16_t* text) { ShowBox(text, MB_ICONEXCLAMATION); }
+bool ShowMessageBox(const char16_t* text, int type) {
+  const std::uint32_t style = type == 0   ? MB_ICONINFORMATION
+                              : type == 1 ? MB_ICONEXCLAMATION
+                              : type == 2 ? (MB_YESNO | MB_ICONQUESTION)
+                                          : MB_OK;
+  return ShowBox(text, style) == IDYES;
+}
+
 void OpenUrlInBrowser(AppContext*, const char16_t*) {}
 
-void LoadPictureFromResource(LoadedPicture* picture, int) { *picture = LoadedPicture{}; }
+void LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
+  *picture = LoadedPicture{};
+  auto bytes = FindResource("JPG", resourceId);
+  if (bytes.empty() || !HasPlatform()) return;
+  auto surface = std::make_shared<Surface>();
+  if (!Sys().DecodeImage(bytes, *surface) || surface->Empty()) return;
+  picture->width = surface->width;
+  picture->height = surface->height;
+  picture->pixels = std::move(surface);
+}
 void LoadPictureFromCourseware(AppContext*, LoadedPicture* picture, std::uint32_t, std::uint32_t) {
   *picture = LoadedPicture{};
 }
-void DrawPicturePart(Canvas*, int, int, int, int, const LoadedPicture*, int, int) {}
+void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
+                     int sourceX, int sourceY) {
+  if (dest == nullptr || picture == nullptr || !picture->Loaded()) return;
+  dest->Blit(x, y, width, height, *picture->pixels, sourceX, sourceY);
+}
 void FreePicture(LoadedPicture* picture) { *picture = LoadedPicture{}; }
 
 AudioSource* OpenMp3Source(AppContext*, CoursewareRef*) { return nullptr; }

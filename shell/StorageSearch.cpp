@@ -152,8 +152,6 @@ int MatchLibraryFolderPrefix(const std::string& folder, int, void* user) {
 
 }  // namespace
 
-int AddFoundFile(const std::string& path, CoursewareCatalog* catalog, int isMp3);
-
 int ForEachStorageLocation(StorageLocationVisitor visitor, void* user) {
   if (!HasPlatform()) return 0;
   std::string documents = WithoutTrailingSlash(Sys().DocumentsFolder());
