@@ -108,7 +108,7 @@ int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& pa
 
   std::uint8_t expected = catalog->kindFilter;
   std::uint32_t base = 0;
-  if (ValidateCoursewareFile(path, &expected, &base, &catalog->scratchHeader) != 1) return 1;
+  if (ValidateCoursewareFile(path, &expected, foundAsMp3 ? &base : nullptr, &catalog->scratchHeader) != 1) return 1;
   AddOwnerWrite(path);
 
   const CoursewareHeader& h = catalog->scratchHeader;
