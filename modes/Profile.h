@@ -17,6 +17,7 @@ struct Profile {
   int backBufferHeight = 536;
   int smallFontPx = 18;        // the two page fonts, "宋体"
   int largeFontPx = 24;
+  int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
   int homeSkinImage = 151;
   Point volumePanelOrigin{410, 429};

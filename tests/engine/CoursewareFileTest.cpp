@@ -281,6 +281,18 @@ TEST(CoursewareOpen, ResultCodes) {
   EXPECT_EQ(ValidateCoursewareFile(path, &kind, nullptr, nullptr), -3);
   CoursewareFile::Close(record);
   EXPECT_EQ(OpenCoursewareFile(path, false, &second), 0);
+  CoursewareFile::Close(second);
+
+  // Out of memory: 2, and the file is not left open (a writer may open it).
+  HeaderFields big;
+  big.contextSize = 300000;
+  std::string bigPath = dir.Write("big.lrx", test::BuildCourseware(big));
+  CoursewareFile::SetAllocationLimit(100000);
+  EXPECT_EQ(OpenCoursewareFile(bigPath, false, &record), 2);
+  CoursewareFile::SetAllocationLimit(0);
+  EXPECT_FALSE(CoursewareFile::IsOpen(record));
+  EXPECT_EQ(OpenCoursewareFile(bigPath, false, &second), 0);
+  EXPECT_EQ(second->allocatedSize, 300000u);
   CoursewareFile::Destroy(second);
   CoursewareFile::Destroy(record);
 }
