@@ -44,6 +44,7 @@ class OpenCoursewareTest : public ::testing::Test {
     HomeView::Install(app.get());
   }
   void TearDown() override {
+    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
     CoursewareFile::Destroy(app->coursewareFile);
     CloseFile(app->configFile);
     SetPlatform(nullptr);

@@ -38,6 +38,7 @@ class CoursewareListDialogTest : public ::testing::Test {
     HomeView::Install(app.get());
   }
   void TearDown() override {
+    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
     CoursewareFile::Destroy(app->coursewareFile);
     CloseFile(app->configFile);
     SetPlatform(nullptr);
