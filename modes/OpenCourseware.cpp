@@ -7,6 +7,7 @@
 #include "engine/FileMove.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
+#include "modes/DictionaryView.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
@@ -200,6 +201,19 @@ int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
   std::u16string text = name + u"\n" + tail;
   ShowWarningBox(text.c_str());
   return 0;
+}
+
+int PronounceWord(AppContext* app, const char16_t* word, int length, int play) {
+  if (!app) return 0;
+  if (word && !FindWordPronunciation(app, word, length)) return 0;
+  if (!play) return 1;
+  AudioSegment* segment = &app->audioRanges.pronunciation;
+  if (segment->endMs == 0 || !app->pronunciationAudio) return 0;
+  // The courseware audio stays open; its mode gives it back to the player
+  // before it plays a sentence again.
+  if (app->playerSource != app->pronunciationAudio) app->playerSource = PreparePlayer(app->pronunciationAudio, 0);
+  PlaySegment(app, segment, 1);
+  return 1;
 }
 
 namespace {

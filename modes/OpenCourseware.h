@@ -26,5 +26,8 @@ bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, Coursewar
 int MoveAndOpenCourseware(AppContext* app, const std::string& path);
 // 1 handled (opened; a package without a courseware counts), 0 refused or failed.
 int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
+// Finds the word's pronunciation (when a word is given) and, with play,
+// plays it from the pronunciation audio. 1 done, 0 not found or nothing to play.
+int PronounceWord(AppContext* app, const char16_t* word, int length, int play);
 
 }  // namespace lrx

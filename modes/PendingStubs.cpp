@@ -73,6 +73,8 @@ int InstallDictionaryView(AppContext* app, int) {
 // No dictionary is configured until the dictionary view can read its settings.
 int CheckDictionarySettings(AppContext*) { return 0; }
 void FreeDictionaryState(AppContext*, int) {}
+// No pronunciation library can be read yet.
+int FindWordPronunciation(AppContext*, const char16_t*, int) { return 0; }
 int OpenLookupOverlay(AppContext*, const char16_t*, int) { return 0; }
 void CloseLookupOverlay(AppContext* app, int) { app->lookupOverlayState = 0; }
 

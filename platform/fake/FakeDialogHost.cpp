@@ -220,6 +220,8 @@ int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std:
   }
   record.caption = window.Caption();
   for (const DialogControl& c : dialog.controls)
+    if (c.id != kStaticControlId) record.texts[c.id] = window.GetText(c.id);
+  for (const DialogControl& c : dialog.controls)
     if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox ||
         c.kind == ControlKind::kComboBox)
       record.items[c.id] = window.Items(c.id);

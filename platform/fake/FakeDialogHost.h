@@ -97,6 +97,7 @@ class FakeDialogHost : public DialogHost {
     int result = 0;
     int depth = 0;       // 1 for a dialog over the main window, 2 over another dialog
     std::map<int, std::vector<std::u16string>> items;  // list contents when it ended
+    std::map<int, std::u16string> texts;               // control texts when it ended
   };
 
   int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,

@@ -145,6 +145,8 @@ TEST_F(ModalDialogTest, ChoiceHelpersAndSelectionRules) {
     w.Click(1);
   });
   EXPECT_EQ(ModalDialog::DoModal(&d, t), 1);
+  EXPECT_EQ(fake.dialogs.runs.back().texts.at(1011), u"3");
+  EXPECT_EQ(fake.dialogs.runs.back().texts.at(1030), u"其它");
 }
 
 TEST(DialogTemplates, BuiltInTemplatesCarryTheirControls) {
