@@ -11,8 +11,6 @@ struct AppContext;
 struct BitmapFont;
 struct LineLayout;
 
-// Gives the layout a line buffer of the size (0 frees it); false on failure.
-bool PendingLineLayoutInit(LineLayout* layout, std::uint32_t bufferBytes);
 // Sets the drawing context of the bitmap font: the back-buffer size and the context.
 void PendingBitmapFontSetContext(BitmapFont* font, int width, int height, AppContext* app);
 // BitmapFont::Select: 0 selects the system font.

@@ -34,7 +34,6 @@ namespace lrx {
 
 // --- line layout and bitmap font (until their operations land) ----------------
 
-bool PendingLineLayoutInit(LineLayout*, std::uint32_t) { return true; }
 
 // Operations of the mode framework that need the line-layout engine.
 int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }

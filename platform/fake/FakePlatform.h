@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
 
@@ -75,6 +76,8 @@ class FakePlatform : public Platform {
   }
   DialogHost* Dialogs() override { return &dialogs; }
 
+  AudioDevices* Audio() override { return &audio; }
+
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty
   // or the loop was quit; returns how many were delivered.
@@ -90,6 +93,7 @@ class FakePlatform : public Platform {
   FakeFontEngine fonts;
   FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)
   FakeScrollBar scrollBar;
+  FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
