@@ -1,5 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtAudio.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -338,6 +340,8 @@ void QtPlatform::FirstFrameShown() {
   std::fprintf(stderr, "lrx: first frame shown %.1f ms after start\n", ms);
   QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
 }
+
+AudioDevices* QtPlatform::Audio() { return QtAudio(); }
 
 QWidget* QtPlatform::MainWidget() const { return window_.data(); }
 
