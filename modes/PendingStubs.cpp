@@ -31,18 +31,6 @@
 
 namespace lrx {
 
-// --- catalogue look-up (until the catalogue module lands) --------------------------
-
-// A plain scan of the entries.
-int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRef* ref) {
-  if (!catalog || !ref) return -1;
-  for (int i = 0; i < catalog->count && i < kCatalogCapacity; ++i) {
-    const CatalogEntry* e = catalog->entries[i];
-    if (e && e->ref && CoursewareRef::Equals(e->ref, ref)) return i;
-  }
-  return -1;
-}
-
 
 // --- the learning views (until each view lands) ------------------------------------
 // A view that is not in the program yet: entering it tells the learner so and
@@ -75,20 +63,19 @@ int InstallDictionaryView(AppContext* app, int) {
 // No dictionary is configured until the dictionary view can read its settings.
 int CheckDictionarySettings(AppContext*) { return 0; }
 void FreeDictionaryState(AppContext*, int) {}
+// No pronunciation library can be read yet.
+int FindWordPronunciation(AppContext*, const char16_t*, int) { return 0; }
 int OpenLookupOverlay(AppContext*, const char16_t*, int) { return 0; }
 void CloseLookupOverlay(AppContext* app, int) { app->lookupOverlayState = 0; }
 
-// --- opening coursewares, device identity ----------------------------------------
+// --- device identity ----------------------------------------
 
-int OpenCourseware(AppContext*, CoursewareRef*, int) { return 1; }
-int OpenPathOrReport(AppContext*, const char16_t*, int) { return 0; }
 void GetDeviceSerialNumber(AppContext*) {}
 void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
 // --- shell: menu bars and dialogs ------------------------------------------------
 
 int ShowModeChrome(AppContext*, int) { return 1; }
-int RunCoursewareListDialog(AppContext*, int) { return 6; }
 void RunDictionarySettingsDialog(AppContext*) {}
 
 // --- global commands: none handled yet; every command goes to the mode ------------

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/qt/QtDialogHost.h"
 
 namespace lrx {
 
@@ -511,6 +512,11 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
+}
+
+DialogHost* QtPlatform::Dialogs() {
+  static QtDialogHost host;
+  return &host;
 }
 
 }  // namespace lrx

@@ -172,6 +172,11 @@ TEST_F(HomeScreenTest, ChoosingAnItemWhoseCoursewareIsGoneShowsItsListAndForgets
     ASSERT_EQ(after[i], cfg[i]) << "byte " << i;
   }
 
+  // The exam list is shown instead; with no courseware on storage it says so.
+  auto listBoxes = fake.TakeBoxes();
+  ASSERT_EQ(listBoxes.size(), 1u);
+  EXPECT_EQ(listBoxes[0].text, u"没有可用课件！");
+
   // The dictionary without configured dictionaries: a message, and home stays.
   fake.KeyDown(VK_DOWN);
   ExpectFrameSelects(5);
