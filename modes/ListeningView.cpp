@@ -13,6 +13,7 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/InterfaceTexts.h"
+#include "modes/ListSource.h"
 #include "modes/ModeFramework.h"
 #include "modes/PageDrawing.h"
 #include "platform/Canvas.h"
@@ -477,6 +478,30 @@ void FreeHeap(ListeningViewState& s) {
   s.cloze = nullptr;
 }
 
+// --- the chapter list -------------------------------------------------------------------
+
+// Chapters to choose from: none when there are fewer than two.
+int CountChapters(ListSource* source) {
+  ListeningCourseware* l = source && source->context ? Reader(source->context) : nullptr;
+  if (!l || !l->valid || l->chapterCount < 2) return 0;
+  return l->chapterCount;
+}
+
+int EnumerateChapters(ListSource* source) {
+  ListeningCourseware* l = source && source->context ? Reader(source->context) : nullptr;
+  if (!l || !l->valid || !source->sink) return 1;
+  for (int c = 0; c < l->chapterCount; ++c) {
+    source->sink(l->ChapterName(c), l->ChapterNameLength(c), reinterpret_cast<void*>(static_cast<std::intptr_t>(c)),
+                 source->user);
+  }
+  return 1;
+}
+
+int ActivateChapter(ListSource* source, int index, std::intptr_t, int) {
+  if (source && source->context) ListeningView::SelectChapter(source->context, index);
+  return 1;
+}
+
 }  // namespace
 
 // --- installation and state ----------------------------------------------------------
@@ -494,6 +519,11 @@ void InstallListeningView(AppContext* app) {
   h.Tap = ListeningView::Tap;
   app->toolbarButtons = kListeningButtons;
   app->modeUsesAudio = 1;
+  ListSourceHooks chapters;
+  chapters.Count = CountChapters;
+  chapters.Enumerate = EnumerateChapters;
+  chapters.Activate = ActivateChapter;
+  SetListSourceHooks(kListListeningChapters, chapters);
 }
 
 ListeningViewState& ListeningView::State(AppContext* app) { return app->modeState.As<ListeningViewState>(); }

@@ -13,6 +13,5 @@ namespace lrx {
 
 // The listening view's dialogs (until the dialog framework lands): nothing is chosen.
 int RunListeningChapterListDialog(AppContext*) { return 0; }
-int RunListeningSettingsDialog(AppContext*) { return 0; }
 
 }  // namespace lrx

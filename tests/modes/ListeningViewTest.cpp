@@ -17,9 +17,11 @@
 #include "media/WaveFileSource.h"
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
+#include "modes/ListSource.h"
 #include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
+#include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Glue.h"
 #include "shell/MainWindow.h"
@@ -348,9 +350,8 @@ TEST_F(ListeningViewTest, HiddenWordsShowTheSameInBothBoxes) {
   EXPECT_EQ(std::u16string(t.text, t.count), u"第0句");
   // With a picture: the picture-text box copies the lines of both.
   ListeningCoursewareSpec spec = Lesson(2);
-  const char* src = std::getenv("LRX_SOURCE_DIR");
-  ASSERT_NE(src, nullptr);
-  Bytes png = ReadFileBytes(std::string(src) + "/resources/embed/JPG_152.png");
+  const auto skin = FindResource("JPG", 152);  // any PNG will do: the skin, 480x121
+  const Bytes png(skin.begin(), skin.end());
   spec.pictures = {png};
   spec.units[0].picture = 0;
   SwitchMode(&App(), kModeHome, 0);
@@ -537,6 +538,94 @@ TEST_F(ListeningViewTest, DamagedCoursewaresOpenWithoutACrash) {
     SwitchMode(&App(), kModeHome, 0);
     SUCCEED() << c.what;
   }
+}
+
+}  // namespace
+}  // namespace lrx::test
+
+namespace lrx::test {
+namespace {
+
+TEST_F(ListeningViewTest, SettingsDialog) {
+  Open(Lesson(4));
+  std::vector<std::u16string> shown;
+  fake.dialogs.scripts.push_back([&](FakeDialogWindow& w) {
+    for (int id : {1016, 1017, 1018, 1015}) shown.push_back(w.ItemText(id, w.SelectedItem(id)));
+    shown.push_back(w.IsChecked(1004) ? u"large" : u"small");
+    EXPECT_EQ(w.ItemCount(1016), 10);
+    EXPECT_EQ(w.ItemCount(1017), 20);
+    w.Choose(1016, 2);  // "3"
+    w.Choose(1017, 5);  // "5"
+    w.Choose(1018, 3);  // "稍快"
+    w.Choose(1015, 3);  // "30%"
+    w.PressEnter();
+  });
+  EXPECT_EQ(Command(kCommandSettings), 2);
+  ASSERT_EQ(fake.dialogs.runs.size(), 1u);
+  EXPECT_EQ(fake.dialogs.runs[0].caption, u"丹枫设置");
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"1", u"0", u"正常", u"无", u"small"}));
+  const std::uint8_t* b = App().modeSettings.bytes;
+  EXPECT_EQ(b[kSetExtraPlays], 2);
+  EXPECT_EQ(b[kSetPause], 5);
+  EXPECT_EQ(b[kSetSpeed], 3);
+  EXPECT_EQ(b[kSetHiddenTenths], 3);
+  EXPECT_EQ(b[kSetLargeFont], 0);
+  // Written to the configuration file (the listening record at 37).
+  const Bytes cfg = ReadFileBytes(dir.File("lrx.cfg"));
+  ASSERT_GE(cfg.size(), 49u);
+  EXPECT_EQ(cfg[37 + kSetExtraPlays], 2);
+  EXPECT_EQ(cfg[37 + kSetPause], 5);
+  // The view plays the sentence again, 10 % faster, three times.
+  EXPECT_EQ(App().speed, 10);
+  EXPECT_EQ(fake.audio.LastOutput()->format.samplesPerSec, 8800u);
+  EXPECT_EQ(App().playbackState, kPlaybackPlaying);
+  Step(3000);
+  EXPECT_EQ(Heard(), (std::vector<int>{0, 0, 0}));
+  LineInfo info;
+  App().mainPage.GetLine(info, 0);
+  EXPECT_EQ(std::u16string(info.text, 5), u"one _");
+
+  // Cancel changes nothing; a byte outside its list shows no selection and OK stores 0.
+  App().modeSettings.bytes[kSetPause] = 40;
+  fake.dialogs.scripts.push_back([](FakeDialogWindow& w) { w.PressEscape(); });
+  EXPECT_EQ(Command(kCommandSettings), 2);
+  EXPECT_EQ(App().modeSettings.bytes[kSetPause], 40);
+  int selection = 0;
+  fake.dialogs.scripts.push_back([&](FakeDialogWindow& w) {
+    selection = w.SelectedItem(1017);
+    w.PressEnter();
+  });
+  EXPECT_EQ(Command(kCommandSettings), 2);
+  EXPECT_EQ(selection, -1);
+  EXPECT_EQ(App().modeSettings.bytes[kSetPause], 0);
+}
+
+int AddItem(const char16_t* text, int length, void* item, void* user) {
+  auto* items = static_cast<std::vector<std::pair<std::u16string, std::intptr_t>>*>(user);
+  if (text) items->push_back({std::u16string(text, static_cast<std::size_t>(length)), reinterpret_cast<std::intptr_t>(item)});
+  return 1;
+}
+
+TEST_F(ListeningViewTest, ChapterListSource) {
+  Open(Lesson(8));
+  std::vector<std::pair<std::u16string, std::intptr_t>> items;
+  ListSource source;
+  ASSERT_EQ(ListSource::Init(&App(), &source, AddItem, &items, kListListeningChapters, 0), 2);
+  EXPECT_EQ(source.title, u"选择章节");
+  ListSource::Enumerate(&source);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].first, u"Second");
+  EXPECT_EQ(ListSource::Activate(&source, 1, items[1].second, 1), 1);
+  EXPECT_EQ(Unit(), 4);
+  EXPECT_EQ(App().playbackState, kPlaybackPlaying);
+  ListSource::Free(&source);
+
+  SwitchMode(&App(), kModeHome, 0);
+  ListeningCoursewareSpec one = Lesson(2);
+  one.chapters.resize(1);
+  Open(one);
+  EXPECT_EQ(ListSource::Init(&App(), &source, AddItem, &items, kListListeningChapters, 0), 0);
+  ListSource::Free(&source);
 }
 
 }  // namespace
