@@ -31,6 +31,7 @@ TEST(ListeningDemoTest, OpensWithRisingStartTimesInsideItsAudio) {
   EXPECT_EQ(l->unitCount, 8);
   EXPECT_EQ(l->chapterCount, 4);
   EXPECT_EQ(l->pictureCount, 2);
+  EXPECT_EQ(l->unitIndex, 0);
 
   Mp3Source audio;
   std::u16string path;
@@ -60,7 +61,8 @@ TEST(ListeningDemoTest, OpensWithRisingStartTimesInsideItsAudio) {
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 200);
   }
-  ListeningCourseware::Close(file);
+  // Closed without the reader's Close: the demo's saved unit stays at 0.
+  CoursewareFile::Close(file);
   CoursewareFile::Destroy(file);
 }
 
