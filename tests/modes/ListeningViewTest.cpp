@@ -483,6 +483,7 @@ TEST_F(ListeningViewTest, Painting) {
     }
   }
   // The progress thumb: at unit 0 x 1, at unit 99 x 459 (its top row is dark).
+  // LRX_DUMP_PPM=file.ppm keeps the frame for looking at.
   if (const char* dump = std::getenv("LRX_DUMP_PPM")) {
     FILE* f = std::fopen(dump, "wb");
     std::fprintf(f, "P6 480 536 255\n");
@@ -626,6 +627,50 @@ TEST_F(ListeningViewTest, ChapterListSource) {
   Open(one);
   EXPECT_EQ(ListSource::Init(&App(), &source, AddItem, &items, kListListeningChapters, 0), 0);
   ListSource::Free(&source);
+}
+
+}  // namespace
+}  // namespace lrx::test
+
+namespace lrx::test {
+namespace {
+
+TEST_F(ListeningViewTest, LookUpModeSelectsWordsAndGreysTheTranslation) {
+  Open(Lesson(3));
+  EXPECT_EQ(App().playbackState, kPlaybackPlaying);
+  EXPECT_EQ(Command(kCommandLookup), 2);
+  ASSERT_NE(S().wordSelection, nullptr);
+  EXPECT_EQ(S().wordSelection->line, 0u);
+  EXPECT_EQ(App().playbackState, kPlaybackPaused);  // looking words up pauses
+  EXPECT_EQ(S().wordSelection->currentWord, 0);
+  EXPECT_EQ(HandleNavKey(&App(), 3), 2);  // next word
+  EXPECT_EQ(S().wordSelection->currentWord, 1);
+  App().redrawMask = kRedrawAll;
+  RenderToBackBuffer();
+  // The translation is drawn grey while a word is selected.
+  const Surface& s = *fake.backBuffer;
+  bool grey = false;
+  for (int y = 270; y < 300 && !grey; ++y)
+    for (int x = 13; x < 200 && !grey; ++x) grey = s.Get(x, y) == 0x808080;
+  EXPECT_TRUE(grey);
+  EXPECT_EQ(Command(kCommandLookup), 2);
+  EXPECT_EQ(S().wordSelection, nullptr);
+  // Play drops a selection and resumes.
+  Command(kCommandLookup);
+  EXPECT_EQ(Command(1), 2);
+  EXPECT_EQ(S().wordSelection, nullptr);
+  EXPECT_EQ(App().playbackState, kPlaybackPlaying);
+}
+
+TEST_F(ListeningViewTest, AnOutOfDateButtonIsOnlyBroughtInLine) {
+  Open(Lesson(3));
+  Command(1);  // pause
+  S().buttons[1] = 1;  // shows playing, but the player has stopped
+  S().countdown = 4;
+  EXPECT_EQ(Command(1), 2);
+  EXPECT_EQ(S().buttons[1], 2);
+  EXPECT_EQ(S().countdown, -1);
+  EXPECT_EQ(App().playbackState, kPlaybackPaused);
 }
 
 }  // namespace
