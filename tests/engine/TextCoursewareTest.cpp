@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -493,6 +494,204 @@ TEST(TextCourseware, SearchFindsOneHitPerPairInChapterOrder) {
       {u"Dog", false, {}},                          // exact comparison
   };
   for (const Case& c : cases) EXPECT_EQ(SearchAll(t, c.query, c.thisChapter), c.hits) << Narrow(c.query);
+}
+
+}  // namespace
+}  // namespace lrx
+
+namespace lrx {
+namespace {
+
+// A whole-courseware search borrows the chapter buffer; afterwards the page
+// must show exactly what it showed before, whatever chapter it started in.
+TEST(TextCourseware, SearchLeavesThePageAsItWas) {
+  for (int start : {0, 2, 3}) {
+    const std::string path = WriteSample("search-page.lrx");
+    OpenText t(path);
+    ASSERT_EQ(t.OpenChapter(start), 1);
+    t.layout.MoveCursor(kMovePageDown);
+    t.layout.MoveCursor(kMoveDown);
+    const std::u16string page = t.Snapshot();
+    const TextPosition top = t.Top();
+    for (bool thisChapter : {false, true}) {
+      EXPECT_FALSE(SearchAll(t, u"river", thisChapter).empty() && start != 2);
+      EXPECT_EQ(t.Snapshot(), page) << start;
+    }
+    // The position is written into the right chapter's entry.
+    t.Close();
+    const Bytes after = ReadFileBytes(path);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(TextCoursewareBuilder::GetU32(after, TextCoursewareBuilder::EntryOffset(i)), i == start ? top : 0u)
+          << start << " " << i;
+    }
+  }
+}
+
+TEST(TextCourseware, ContentsTreeGroupsChaptersIntoFolders) {
+  TextCoursewareBuilder b;
+  b.kind = 5;
+  b.folders = {{u"Animals", 0xFF}, {u"Birds", 0}, {u"Stray", 40}};
+  for (int i = 0; i < 4; ++i) {
+    TextChapterSpec c = PairChapter(i, 2, false);
+    c.folder = std::array<std::uint8_t, 4>{0xFF, 0, 1, 9}[i];
+    b.Chapter(c);
+  }
+  OpenText t(WriteSample("tree.lrx", b));
+  ChapterTree* tree = TextCourseware::BuildDirectoryTree(&t.cw);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->NodeCount(), 7u);
+  struct Expect {
+    std::uint8_t id, parent;
+    std::u16string name;
+  } expected[] = {{0xFF, 0xFF, u"Animals"}, {0xFF, 0, u"Birds"},        {0xFF, 0xFF, u"Stray"},
+                  {0, 0xFF, u"Chapter 0"},  {1, 0, u"Chapter 1"},        {2, 1, u"Chapter 2"},
+                  {3, 0xFF, u"Chapter 3"}};
+  for (std::uint32_t i = 0; i < 7; ++i) {
+    const ChapterTreeNode& n = tree->nodes[i];
+    EXPECT_EQ(n.id, expected[i].id) << i;
+    EXPECT_EQ(n.parent, expected[i].parent) << i;
+    EXPECT_EQ(std::u16string(n.name, n.nameLength), expected[i].name) << i;
+  }
+  // Every name has a character position before and after it inside the block:
+  // bracketing the last name does not run past the block (ASan checks).
+  ChapterTreeNode& last = tree->nodes[6];
+  const char16_t before = last.name[-1], after = last.name[last.nameLength];
+  last.name[-1] = u'[';
+  last.name[last.nameLength] = u']';
+  last.name[-1] = before;
+  last.name[last.nameLength] = after;
+  TextCourseware::FreeDirectoryTree(tree);
+
+  char16_t names[64];
+  ASSERT_EQ(TextCourseware::ChapterNameChars(&t.cw), 36u);
+  ASSERT_EQ(TextCourseware::ReadAllChapterNames(&t.cw, names), 36u);
+  EXPECT_EQ(std::u16string(names, 36), u"Chapter 0Chapter 1Chapter 2Chapter 3");
+}
+
+TEST(TextCourseware, CoursewareWithoutFoldersHasNoTree) {
+  OpenText t(WriteSample("no-tree.lrx"));
+  EXPECT_EQ(TextCourseware::BuildDirectoryTree(&t.cw), nullptr);
+}
+
+// Damaged files: what fails its check is refused or clamped, nothing crashes
+// and nothing is written back from it.
+TEST(TextCourseware, DamagedChaptersAreRefusedAndNeverWritten) {
+  struct Case {
+    const char* what;
+    int chapter;  // the chapter the damage is in
+    void (*damage)(Bytes&);
+  } cases[] = {
+      {"pair sums above the stream count", 0,
+       [](Bytes& b) { b[TextCoursewareBuilder::EntryOffset(0) + 12] += 1; }},
+      {"pair sums below the stream count", 3,
+       [](Bytes& b) { b[TextCoursewareBuilder::EntryOffset(3) + 16] -= 1; }},
+      {"translation behind an empty foreign sentence", 1,
+       [](Bytes& b) {
+         // Move one character of pair 3's translation length to the empty pair 2.
+         const std::uint32_t data = TextCoursewareBuilder::GetU32(b, TextCoursewareBuilder::EntryOffset(1) + 20);
+         b[data + 2 * 2 + 1] = 1;
+         b[data + 2 * 3 + 1] -= 1;
+       }},
+      {"chapter data past the end of the file", 3,
+       [](Bytes& b) { TextCoursewareBuilder::PutU32(b, TextCoursewareBuilder::EntryOffset(3) + 20, 0x7FFFFFF0); }},
+      {"pair table larger than the buffer", 0,
+       [](Bytes& b) { TextCoursewareBuilder::PutU32(b, TextCoursewareBuilder::EntryOffset(0) + 8, 0x01000000); }},
+      {"long text past the end of the file", 2,
+       [](Bytes& b) { TextCoursewareBuilder::PutU32(b, TextCoursewareBuilder::EntryOffset(2) + 12, 0x00FFFFFF); }},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = SampleBuilder().Build();
+    c.damage(bytes);
+    const std::string path = TempPath("damaged.lrx");
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    {
+      OpenText t(path);
+      const int other = c.chapter == 0 ? 3 : 0;
+      ASSERT_EQ(t.OpenChapter(other), 1) << c.what;
+      t.layout.MoveCursor(kMoveDown);
+      const std::u16string page = t.Snapshot();
+      EXPECT_EQ(t.OpenChapter(c.chapter), 0) << c.what;
+      EXPECT_EQ(TextCourseware::CurrentChapter(&t.cw), other) << c.what;
+      EXPECT_EQ(t.Snapshot(), page) << c.what;
+      // Searching, bookmark text and jumps pass the chapter over.
+      SearchAll(t, u"the", false);
+      EXPECT_EQ(t.Snapshot(), page) << c.what;
+      TextCourseware::Fields(&t.cw)->state.bookmarkCount = 1;
+      TextCourseware::Fields(&t.cw)->state.bookmarkChapter[0] = static_cast<std::uint8_t>(c.chapter);
+      char16_t out[20];
+      EXPECT_EQ(TextCourseware::ReadBookmarkText(&t.cw, 0, out, 20), 0) << c.what;
+      EXPECT_EQ(TextCourseware::GoToBookmark(&t.cw, 0, &t.layout, &t.font), 0) << c.what;
+      TextCourseware::DeleteBookmark(&t.cw, 0);
+      t.Close();
+    }
+    const Bytes after = ReadFileBytes(path);
+    for (const auto& [from, to] : DiffRanges(bytes, after)) {
+      for (std::size_t i = from; i < to; ++i) {
+        const std::size_t entry = TextCoursewareBuilder::EntryOffset(c.chapter);
+        EXPECT_FALSE(i >= entry && i < entry + 24) << c.what;
+        EXPECT_TRUE(InsideWritable(i, 4)) << c.what;
+      }
+    }
+  }
+}
+
+TEST(TextCourseware, DamagedStateBlockIsClampedAndNotWrittenBack) {
+  struct Case {
+    const char* what;
+    void (*damage)(Bytes&);
+    int expectedChapters;
+    int expectedBookmarks;
+  } cases[] = {
+      {"bookmark count over 100", [](Bytes& b) { b[292 + 1] = 150; }, 4, 100},
+      {"chapter table past the record", [](Bytes& b) { b[292 + 2] = 255; }, 0, 2},
+  };
+  for (const Case& c : cases) {
+    TextCoursewareBuilder builder = SampleBuilder();
+    builder.bookmarks = {{0, 0}, {3, 5}};
+    Bytes bytes = builder.Build();
+    c.damage(bytes);
+    const std::string path = TempPath("damaged-state.lrx");
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    {
+      // A record so small that 255 chapter records do not fit.
+      OpenText t(path, 96 + 572 + 24 * 200);
+      EXPECT_EQ(TextCourseware::ChapterCount(&t.cw), c.expectedChapters) << c.what;
+      EXPECT_EQ(TextCourseware::BookmarkCount(&t.cw), c.expectedBookmarks) << c.what;
+      if (c.expectedChapters == 0) EXPECT_EQ(t.OpenChapter(0), 0) << c.what;
+      TextCourseware::AddBookmark(&t.cw, &t.layout);
+      TextCourseware::DeleteBookmark(&t.cw, 99);
+      t.Close();
+    }
+    EXPECT_EQ(ReadFileBytes(path), bytes) << c.what;
+  }
+}
+
+TEST(TextCourseware, SavedPositionsPastTheEndAreClamped) {
+  for (int chapter : {0, 2}) {
+    for (std::uint32_t saved : {0x7FFFFFF0u, 0xFFFFFFF0u}) {
+      TextCoursewareBuilder b = SampleBuilder();
+      b.chapters[chapter].savedPosition = saved;
+      const std::string path = WriteSample("past-end.lrx", b);
+      const Bytes before = ReadFileBytes(path);
+      {
+        OpenText t(path, kMainCoursewareRecordSize);
+        ASSERT_EQ(t.OpenChapter(chapter), 1);
+        EXPECT_GT(t.layout.visibleLines, 0);
+        if (chapter == 2) {
+          // A long text opens at its end.
+          const TextWindow* w = TextCourseware::Window(&t.cw);
+          EXPECT_EQ(w->reachesEnd, 1);
+        } else {
+          EXPECT_EQ(t.Top(), 0u);
+        }
+        t.Close();
+      }
+      // Only the last chapter byte changed: the clamped position was not written.
+      const auto diff = DiffRanges(before, ReadFileBytes(path));
+      ASSERT_EQ(diff.size(), 1u);
+      EXPECT_EQ(diff[0].first, 292u);
+    }
+  }
 }
 
 }  // namespace
