@@ -56,11 +56,18 @@ struct CoursewareFile {
 
   static CoursewareFile* Allocate(std::uint32_t size);  // null on failure
   static void Destroy(CoursewareFile* record);          // null allowed
+  // 0 ok, 1 no valid trailer, a short header read or a title length or
+  // context size the record cannot hold, 2 out of memory. A record that is
+  // too small is replaced only once its successor is allocated: when that
+  // allocation fails the caller keeps its old record and gets 2.
   static int LoadHeader(FileHandle h, bool appended, CoursewareFile** record_inout);
   static bool IsOpen(const CoursewareFile* record);
   static std::int64_t SeekData(CoursewareFile* record, std::uint32_t data_offset);
   static void ReadText(CoursewareFile* record, char16_t* buffer, std::size_t n);
   static void Close(CoursewareFile* record);
+
+  // Test hook: allocations of more than this many bytes fail (0: no limit).
+  static void SetAllocationLimit(std::uint32_t bytes);
 };
 
 // Returns 1 and leaves the position at C when the trailer is found (or, with
@@ -74,7 +81,8 @@ int CheckCoursewareHeader(FileHandle h, std::uint8_t* expected_kind_inout, std::
 // -1 when the file cannot be opened, else CheckCoursewareHeader's result.
 int ValidateCoursewareFile(const std::string& path, std::uint8_t* expected_kind_inout,
                            std::uint32_t* base_out, CoursewareHeader* header);
-// 0 ok, 1 cannot be opened or read, 2 out of memory.
+// 0 ok, 1 cannot be opened or read, 2 out of memory. The file is opened for
+// reading and writing, shared for reading (see OpenFileForWriting).
 int OpenCoursewareFile(const std::string& path, bool appended, CoursewareFile** record_inout);
 
 // Text helpers; each returns a pointer to the terminating NUL it wrote.

@@ -10,6 +10,16 @@ namespace lrx {
 using FileHandle = int;
 constexpr FileHandle kInvalidFile = -1;
 
+// Opens an existing file for reading only. kInvalidFile on failure.
+FileHandle OpenFileForReading(const std::string& path);
+// Opens an existing file for reading and writing, shared for reading only:
+// the open takes an exclusive advisory lock (flock) and fails while another
+// read-write opening holds it; read-only openings are not affected.
+FileHandle OpenFileForWriting(const std::string& path);
+// As OpenFileForWriting, but creates the file (mode 0644 before the umask)
+// when it does not exist.
+FileHandle OpenOrCreateFileForWriting(const std::string& path);
+
 // Number of bytes written (0 when the write fails).
 std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n);
 // Number of bytes read (0 when the read fails).
@@ -23,7 +33,8 @@ void CloseFile(FileHandle h);
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
-// UTC minutes since 1601-01-01, truncated to 32 bits.
+// UTC minutes since 1601-01-01, truncated to 32 bits. Taken from the
+// platform's clock when a platform is installed, else from the system clock.
 std::uint32_t GetClockMinutes();
 // Seeds the C random generator from the clock.
 void SeedRandomFromClock();

@@ -16,6 +16,7 @@
 namespace lrx {
 
 class AudioSource;            // media/AudioSource.h
+class Canvas;                 // platform/Canvas.h
 struct DictionaryViewState;   // the dictionary view
 struct AppContext;
 
@@ -126,7 +127,7 @@ struct AppContext {
   std::uint8_t dictionaryState = 0;
   std::uint8_t pronunciationLibraryTried = 0;
   std::uint8_t volume = 0;
-  std::uint8_t highlightedWordWidth = 0;
+  std::uint16_t highlightedWordWidth = 0;  // 16 bits: a long word in the large font passes 255 pixels
   std::uint16_t highlightedWordX = 0;
   CoursewareFile* coursewareFile = nullptr;
   LineLayout mainPage;
@@ -143,6 +144,10 @@ struct AppContext {
   std::uint8_t lookupOverlayState = 0;
   BitmapFont bitmapFont;
   std::uint8_t selectedPageFont = 255;
+  // The back buffer the views draw into while PaintView runs (null outside a
+  // paint), and the size of the drawing area given at start-up.
+  Canvas* paintCanvas = nullptr;
+  Size drawingArea{};
 };
 
 // The one application context of the program.

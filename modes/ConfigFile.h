@@ -3,6 +3,7 @@
 // the chosen dictionaries, at fixed offsets in a 2521-byte file.
 #include <cstdint>
 
+#include "engine/FileIO.h"
 #include "modes/CoursewareRef.h"
 
 namespace lrx {
@@ -10,6 +11,10 @@ namespace lrx {
 struct AppContext;
 struct CatalogEntry;
 struct CoursewareCatalog;
+struct ModeSettings;
+
+constexpr const char* kConfigFileName = "lrx.cfg";
+constexpr std::uint8_t kConfigMarker = 'T';
 
 constexpr int kConfigFileSize = 2521;
 constexpr int kModeSettingsOffset = 25;       // + 12 x mode
@@ -21,12 +26,37 @@ constexpr int kDictionarySettingsSize = 800;  // four 200-byte slots
 // pronunciation library).
 struct DictionarySettings {
   CoursewareRef slots[4];
+  // The 800 bytes as read; the 12 bytes behind each stored reference are
+  // written back as they were.
+  std::uint8_t stored[kDictionarySettingsSize] = {};
 };
+
+constexpr int kDictionarySlotBytes = 200;
+constexpr int kPronunciationSlot = 3;
+
+// Reads the stored form of a reference (188 bytes). A reference whose kind,
+// length or terminator is unsound reads as empty.
+void ReadStoredCoursewareRef(const std::uint8_t* bytes, CoursewareRef* ref);
+// Writes the stored form (188 bytes).
+void WriteStoredCoursewareRef(const CoursewareRef* ref, std::uint8_t* bytes);
+// Brings every byte of the mode's settings that is out of its range back to
+// the value the mode would use (see docs/courseware-files.md); values in range,
+// and the initialised/saved byte 0, stay as they are.
+void SanitizeModeSettings(int mode, ModeSettings& settings);
+
+// Start-up check of an opened "lrx.cfg": a file that does not begin with the
+// marker is rewritten as a fresh file ('T', then zeros, 2521 bytes) and the
+// result is 1 (first run); a marked file shorter than 2521 bytes is extended
+// with zeros and the result is 0; -1 when the file cannot be written.
+int CheckOrInitialiseConfigFile(FileHandle h);
 
 void LoadOrSaveModeSettings(AppContext* app, int load);
 void LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int load);
-// See the configuration-file notes: with no block, reads and returns a new
-// block (null on failure); with a block, applies the choices and frees it.
+// With no block: reads the settings into a new block and returns it (null
+// when memory runs out); the caller owns it and hands it back here to free it.
+// With a block and the four chosen entries (null empties a slot): copies the
+// choices that differ into the block, writes the block when anything changed,
+// and frees it. With a block and no choices: frees it. Returns null then.
 DictionarySettings* LoadOrSaveDictionarySettings(AppContext* app, DictionarySettings* block,
                                                  CatalogEntry* const* chosen);
 void MoveConfiguredDictionariesFirst(const DictionarySettings* block, CoursewareCatalog* catalog,

@@ -30,8 +30,15 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
 int HitTestTextScroll(AppContext* app, LineLayout* layout, int x, int y);
 int MoveWordSelection(AppContext* app, LineLayout* layout, WordSpans* spans, int key);
 
-// Common handler slots.
-int IgnoreViewEvent(AppContext* app, ...);
+// Common handler slots: IgnoreViewEvent does nothing and returns 0, one
+// overload per slot signature (Init, Key and Command share the first).
+int IgnoreViewEvent(AppContext* app, int value);
+int IgnoreViewEvent(AppContext* app, std::uint32_t timerId);
+int IgnoreViewEvent(AppContext* app, int type, std::uint32_t data);
+int IgnoreViewEvent(AppContext* app, MenuItemState* pairs);
+int IgnoreViewEvent(AppContext* app, int x, int y, int penDown);
+// Paint slot of the transition between two modes: fills the drawing area
+// with the white brush.
 void ClearDrawingArea(AppContext* app);
 
 // The menu command path of every mode (global commands first, then the

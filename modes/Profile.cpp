@@ -26,6 +26,7 @@ const Profile& SmartphoneProfile() {
     q.backBufferHeight = 240;
     q.smallFontPx = 12;
     q.largeFontPx = 16;
+    q.scrollBarWidth = 0;
     q.scrollArrowImage = 141;
     q.volumePanelOrigin = Point{273, 79};
     return q;

@@ -17,11 +17,21 @@ struct Profile {
   int backBufferHeight = 536;
   int smallFontPx = 18;        // the two page fonts, "宋体"
   int largeFontPx = 24;
+  int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
   int homeSkinImage = 151;
   Point volumePanelOrigin{410, 429};
   const char* version = "2.1.1.0";
   const char* clientId = "";
+  // The maker's line and the service's addresses shown in the interface texts
+  // (About, pronunciation and look-up help); UTF-8. Placeholders until the
+  // build is given its own.
+  const char* makerName = "示例软件工作室";
+  const char* serviceWebAddress = "http://www.example.com/";
+  const char* serviceWapAddress = "http://wap.example.com/";
+  const char* downloadAddress = "http://www.example.com/";
+  const char* serviceTelephone = "000-00000000";
+  const char* serviceEmail = "service@example.com";
 };
 
 const Profile& PocketPcProfile();    // 480x640, the reference build

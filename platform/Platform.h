@@ -34,6 +34,39 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // Handles every message of the main window; the result is the message's result.
 using MessageHandler = std::function<std::intptr_t(const Message&)>;
 
+// Scroll codes in the low word of WM_VSCROLL's wParam; SB_THUMBPOSITION and
+// SB_THUMBTRACK carry the thumb position in the high word.
+enum : std::uint32_t {
+  SB_LINEUP = 0,
+  SB_LINEDOWN = 1,
+  SB_PAGEUP = 2,
+  SB_PAGEDOWN = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_BOTTOM = 7,
+  SB_ENDSCROLL = 8,
+};
+
+struct ScrollInfo {
+  int minimum = 0;
+  int maximum = 0;
+  int position = 0;
+};
+
+// The vertical scroll bar, a child control of the main window. Created hidden
+// with the main window; what the learner does with it arrives as WM_VSCROLL.
+class ScrollBarControl {
+ public:
+  virtual ~ScrollBarControl() = default;
+  virtual void SetVisible(bool visible) = 0;
+  // Position and size in client coordinates of the main window.
+  virtual void Move(int x, int y, int width, int height) = 0;
+  // False when the control cannot be read.
+  virtual bool GetInfo(ScrollInfo& info) = 0;
+  virtual void SetInfo(const ScrollInfo& info) = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -54,6 +87,8 @@ class Platform {
   // Runs the message loop until Quit; returns the exit code.
   virtual int RunMessageLoop() = 0;
   virtual void Quit(int code) = 0;
+  // The main window's vertical scroll bar; null before the window exists.
+  virtual ScrollBarControl* ScrollBar() { return nullptr; }
 
   // --- timers ------------------------------------------------------------
   // WM_TIMER with wParam = id every intervalMs milliseconds until stopped.

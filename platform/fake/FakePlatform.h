@@ -13,6 +13,28 @@
 
 namespace lrx {
 
+// Records what the shell does to the scroll bar.
+class FakeScrollBar : public ScrollBarControl {
+ public:
+  void SetVisible(bool v) override { visible = v; }
+  void Move(int x, int y, int width, int height) override { rect = Rect{x, y, x + width, y + height}; }
+  bool GetInfo(ScrollInfo& out) override {
+    if (failReads) return false;
+    out = info;
+    return true;
+  }
+  void SetInfo(const ScrollInfo& in) override {
+    info = in;
+    ++setInfoCalls;
+  }
+
+  bool visible = false;
+  Rect rect;
+  ScrollInfo info;
+  int setInfoCalls = 0;
+  bool failReads = false;
+};
+
 class FakePlatform : public Platform {
  public:
   struct ShownBox {
@@ -34,6 +56,7 @@ class FakePlatform : public Platform {
   void PostMessage(const Message& m) override;
   int RunMessageLoop() override;
   void Quit(int code) override;
+  ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -63,6 +86,7 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
 
   FakeFontEngine fonts;
+  FakeScrollBar scrollBar;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;

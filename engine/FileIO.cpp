@@ -1,0 +1,219 @@
+#include "engine/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/Platform.h"
+
+namespace lrx {
+
+namespace {
+
+// Read-write openings are exclusive among themselves ("shared for reading").
+FileHandle LockOrClose(int fd) {
+  if (fd < 0) return kInvalidFile;
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    close(fd);
+    return kInvalidFile;
+  }
+  return fd;
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// 100-ns units between 1601-01-01 and 1970-01-01.
+constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
+
+std::uint64_t FileTimeNow() {
+  if (HasPlatform()) return Sys().FileTimeNow();
+  auto since = std::chrono::system_clock::now().time_since_epoch();
+  auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+  return kUnixEpochFileTime + static_cast<std::uint64_t>(ticks);
+}
+
+}  // namespace
+
+FileHandle OpenFileForReading(const std::string& path) {
+  if (path.empty()) return kInvalidFile;
+  int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kInvalidFile;
+  if (!IsRegularFile(fd)) {
+    close(fd);
+    return kInvalidFile;
+  }
+  return fd;
+}
+
+FileHandle OpenFileForWriting(const std::string& path) {
+  if (path.empty()) return kInvalidFile;
+  int fd = OpenRetrying(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0 && !IsRegularFile(fd)) {
+    close(fd);
+    return kInvalidFile;
+  }
+  return LockOrClose(fd);
+}
+
+FileHandle OpenOrCreateFileForWriting(const std::string& path) {
+  if (path.empty()) return kInvalidFile;
+  int fd = OpenRetrying(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0 && !IsRegularFile(fd)) {
+    close(fd);
+    return kInvalidFile;
+  }
+  return LockOrClose(fd);
+}
+
+std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n) {
+  if (h < 0 || (!data && n)) return 0;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t k = write(h, p + done, n - done);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (k == 0) break;
+    done += static_cast<std::size_t>(k);
+  }
+  return done;
+}
+
+std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
+  if (h < 0 || (!buffer && n)) return 0;
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t k = read(h, p + done, n - done);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (k == 0) break;  // end of file
+    done += static_cast<std::size_t>(k);
+  }
+  return done;
+}
+
+std::int64_t SeekFile(FileHandle h, std::int64_t offset) {
+  if (h < 0 || offset < 0) return -1;
+  off_t r = lseek(h, static_cast<off_t>(offset), SEEK_SET);
+  return r < 0 ? -1 : static_cast<std::int64_t>(r);
+}
+
+std::int64_t FileSizeOf(FileHandle h) {
+  if (h < 0) return -1;
+  struct stat st;
+  if (fstat(h, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+void CloseFile(FileHandle h) {
+  if (h >= 0) close(h);  // closing also drops the advisory lock
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // unpaired surrogate
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    std::uint8_t b = static_cast<std::uint8_t>(text[i]);
+    std::uint32_t c = 0xFFFD;
+    std::size_t len = 1;
+    std::uint32_t min = 0;
+    if (b < 0x80) {
+      c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      len = 2, c = b & 0x1F, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      len = 3, c = b & 0x0F, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      len = 4, c = b & 0x07, min = 0x10000;
+    } else {
+      len = 0;  // stray continuation or invalid lead byte
+    }
+    if (len > 1) {
+      bool ok = i + len <= n;
+      for (std::size_t k = 1; ok && k < len; ++k) {
+        std::uint8_t t = static_cast<std::uint8_t>(text[i + k]);
+        if ((t & 0xC0) != 0x80) ok = false;
+        else c = (c << 6) | (t & 0x3F);
+      }
+      if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = 0xFFFD;
+        len = 1;
+      }
+    } else if (len == 0) {
+      c = 0xFFFD;
+      len = 1;
+    }
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::uint32_t GetClockMinutes() { return static_cast<std::uint32_t>(FileTimeNow() / 600000000ull); }
+
+void SeedRandomFromClock() {
+  std::uint32_t low = static_cast<std::uint32_t>(FileTimeNow());
+  std::srand(low >> 16);
+}
+
+}  // namespace lrx

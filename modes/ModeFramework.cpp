@@ -1,0 +1,348 @@
+// The mode framework: switching modes, the player's state, and the dispatch
+// of paints, keys, taps, timers, player events and menu states to the
+// handlers of the current mode.
+#include "modes/ModeFramework.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/CoursewareFile.h"
+#include "engine/FileIO.h"
+#include "modes/ConfigFile.h"
+#include "modes/DictionaryView.h"
+#include "modes/ExamView.h"
+#include "modes/GlobalCommands.h"
+#include "modes/HomeView.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/ListeningView.h"
+#include "modes/OpenCourseware.h"
+#include "modes/PendingOperations.h"
+#include "modes/Profile.h"
+#include "modes/ReadingView.h"
+#include "modes/VocabularyView.h"
+#include "shell/CoursewareListDialog.h"
+#include "shell/DictionarySettingsDialog.h"
+#include "shell/Glue.h"
+#include "shell/MenuBars.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr int kTextNoDictionaryConfigured = 19;  // "请先在主界面"珑典设置"字典课件!"
+constexpr int kTextDictionaryFailed = 20;        // "请先在主界面设置字典！"
+constexpr std::uint16_t kLookupCommand = 32789;
+
+// The volume overlay: the panel is the left 45x107 pixels of the volume
+// image, the knob the 20x7 pixels below it; the track is 73 pixels long.
+constexpr int kPanelWidth = 45;
+constexpr int kPanelHeight = 107;
+constexpr int kKnobWidth = 20;
+constexpr int kKnobHeight = 7;
+constexpr int kKnobOffsetX = 11;
+constexpr int kKnobOffsetY = 22;
+constexpr int kTrackOffsetY = 25;
+constexpr int kTrackLength = 73;
+constexpr int kVolumeStep = 2;
+
+bool VolumeOverlayShown(const AppContext* app) { return app->volumeImage.width != 0; }
+
+void CloseVolumeOverlay(AppContext* app) {
+  FreePicture(&app->volumeImage);
+  app->redrawMask = kRedrawAll;
+}
+
+bool IsCoursewareMode(int mode) { return mode == 1 || mode == 2 || mode == 4 || mode == 5 || mode == 6; }
+
+bool CoursewareFileExists(const CoursewareRef& ref) {
+  std::size_t n = 0;
+  while (n < static_cast<std::size_t>(kCoursewareRefMaxPath) && ref.path[n] != 0) ++n;
+  if (n == 0) return false;
+  std::string path = ToUtf8(std::u16string_view(ref.path, n));
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Leaves the current mode: after this the transitional handlers are in
+// force, the mode is 0 and nothing of the old mode remains.
+void LeaveCurrentMode(AppContext* app) {
+  app->redrawMask = kRedrawAll;
+  app->displayModeCopy = 0;
+  app->wantsScrollBar = 0;
+  PendingBitmapFontSelect(&app->bitmapFont, 0);
+
+  if (VolumeOverlayShown(app)) FreePicture(&app->volumeImage);
+
+  SetPlayback(app, 0);
+  StopPlayerAndReleaseSource(app, app->coursewareAudio);
+  app->playerSource = nullptr;
+  app->coursewareAudio = nullptr;
+  app->coursewareNumber = 0;
+
+  if (app->openCourseware.kind != 0) {
+    LoadOrSaveLastCourseware(app, &app->openCourseware, app->learningMode, 0);
+    app->openCourseware.kind = 0;
+  }
+  if (CoursewareFile::IsOpen(app->coursewareFile) && app->handlers.CoursewareChanged) {
+    app->handlers.CoursewareChanged(app, 0);
+  }
+
+  ModeHandlers& h = app->handlers;
+  h.Paint = ClearDrawingArea;
+  h.Key = IgnoreViewEvent;
+  h.Tick = IgnoreViewEvent;
+  if (h.Init) h.Init(app, 0);
+  ShowModeChrome(app, 0);
+  h.CoursewareChanged = HomeView::CoursewareChanged;
+  h.Init = IgnoreViewEvent;
+  h.AudioEvent = IgnoreViewEvent;
+  h.Command = IgnoreViewEvent;
+  h.MenuState = IgnoreViewEvent;
+  h.Tap = IgnoreViewEvent;
+
+  app->learningMode = kModeHome;
+  app->modeUsesAudio = 0;
+  app->toolbarButtons = 0;
+  app->playbackState = kPlaybackNone;
+  app->coursewareAudio = nullptr;
+  app->audioRanges.current.endMs = 0;
+  app->speed = 0;
+  PendingBitmapFontSetTrimFlag(&app->bitmapFont, 0);
+  app->modeState.Clear();
+}
+
+}  // namespace
+
+// --- common slots ------------------------------------------------------------
+
+int IgnoreViewEvent(AppContext*, int) { return 0; }
+int IgnoreViewEvent(AppContext*, std::uint32_t) { return 0; }
+int IgnoreViewEvent(AppContext*, int, std::uint32_t) { return 0; }
+int IgnoreViewEvent(AppContext*, MenuItemState*) { return 0; }
+int IgnoreViewEvent(AppContext*, int, int, int) { return 0; }
+
+void ClearDrawingArea(AppContext* app) {
+  if (app->paintCanvas == nullptr) return;
+  app->paintCanvas->FillRect(Rect{0, 0, app->drawingArea.width, app->drawingArea.height}, app->whiteBrush);
+}
+
+// --- switching modes -------------------------------------------------------------
+
+int SwitchMode(AppContext* app, int mode, int fromLauncher) {
+  // The modal flag counts the message boxes and dialogs that are open; their
+  // own code takes each one off again. A switch can run under the courseware
+  // list (the list opens a courseware, which switches the mode), so it must
+  // not reset the count.
+  if (mode == app->learningMode) return 0;
+
+  if (fromLauncher && IsCoursewareMode(mode)) {
+    CoursewareRef& ref = app->openCourseware;
+    LoadOrSaveLastCourseware(app, &ref, mode, 1);
+    if (ref.kind != 0) {
+      if (CoursewareFileExists(ref) && OpenCourseware(app, &ref, 1) == 0) return 0;
+      ref.kind = 0;
+      LoadOrSaveLastCourseware(app, &ref, mode, 0);
+    }
+    RunCoursewareListDialog(app, mode);
+    return 6;
+  }
+
+  if (mode == kModeDictionary && app->dictionaryState == 1) {
+    ShowMessageBox(InterfaceText(kTextNoDictionaryConfigured), 0);
+    return 0;
+  }
+
+  LeaveCurrentMode(app);
+
+  bool dictionaryInstalled = true;
+  switch (mode) {
+    case kModeListening:
+      InstallListeningView(app);
+      break;
+    case kModeReading:
+      InstallReadingView(app, 0);
+      break;
+    case kModeSentences:
+      InstallReadingView(app, 1);
+      break;
+    case kModeDictionary:
+      if (!InstallDictionaryView(app, 1)) {
+        FreeDictionaryState(app, 0);
+        HomeView::Install(app);
+        mode = kModeHome;
+        dictionaryInstalled = false;
+      }
+      break;
+    case kModeVocabulary:
+      InstallVocabularyView(app);
+      break;
+    case kModeExam:
+      InstallExamView(app);
+      break;
+    default:
+      HomeView::Install(app);
+      mode = kModeHome;
+      app->openCourseware.kind = 0;
+      break;
+  }
+
+  app->learningMode = static_cast<std::uint8_t>(mode);
+  app->lookupItemState = app->dictionaryState == 1 ? 1 : 2;
+  if (mode != kModeHome) LoadOrSaveModeSettings(app, 1);
+
+  const int result = app->handlers.Init ? app->handlers.Init(app, 1) : 0;
+  if (result == 0) {
+    ShowModeChrome(app, 1);
+  } else {
+    SwitchMode(app, kModeHome, 0);
+    if (mode == kModeDictionary && app->dictionaryState == 1) RunDictionarySettingsDialog(app);
+  }
+  if (!dictionaryInstalled) ShowMessageBox(InterfaceText(kTextDictionaryFailed), 0);
+  return result;
+}
+
+// --- the player ------------------------------------------------------------
+
+int DispatchPlayerEvent(AppContext* app, int type, std::uint32_t data) {
+  const bool playerEvent = type == kAudioStarted || type == kAudioProgress || type == kAudioPaused ||
+                           type == kAudioEnd;
+  if (playerEvent && app->playerSource == nullptr) {
+    // Posted before the source was let go (a mode switch, a close): it
+    // belongs to nothing that is still playing.
+    return 0;
+  }
+  if (app->playerSource != nullptr && app->playerSource == app->pronunciationAudio) {
+    if (type == kAudioPaused || type == kAudioEnd) app->playbackState = kPlaybackPaused;
+    return 0;
+  }
+  if (type == kAudioStarted) {
+    app->playbackState = kPlaybackPlaying;
+  } else if (type == kAudioPaused || type == kAudioEnd) {
+    app->playbackState = kPlaybackPaused;
+  } else {
+    app->audioRanges.lastPositionMs = data;
+  }
+  return app->handlers.AudioEvent ? app->handlers.AudioEvent(app, type, data) : 0;
+}
+
+int SetPlayback(AppContext* app, int how) {
+  if (app->playerSource == nullptr) return 0;
+  if (how == 2) how = app->playbackState == kPlaybackPlaying ? 0 : 1;
+  if (how == 0) {
+    if (app->playbackState != kPlaybackPlaying) return 0;
+    if (PauseOrResumePlayer(app, app->playerSource, 0) == 0) return 0;
+    DispatchPlayerEvent(app, kAudioPaused, app->audioRanges.lastPositionMs);
+    return 1;
+  }
+  if (app->playbackState != kPlaybackPaused) return 0;
+  // A device that cannot start leaves the state paused rather than claiming
+  // that something plays.
+  if (PauseOrResumePlayer(app, app->playerSource, 1) == 0) return 0;
+  DispatchPlayerEvent(app, kAudioStarted, app->audioRanges.lastPositionMs);
+  return 1;
+}
+
+int PlaySegment(AppContext* app, AudioSegment* segment, int play) {
+  if (app->playerSource == nullptr) {
+    app->playbackState = kPlaybackNone;
+    return 0;
+  }
+  SetPlayback(app, 0);
+  const int cued = CuePlayerSegment(app, app->playerSource, segment->startMs, segment->endMs);
+  app->playbackState = kPlaybackPaused;
+  if (play) return SetPlayback(app, 1);
+  return cued;
+}
+
+int DispatchTimer(AppContext* app, std::uint32_t timerId) {
+  return app->handlers.Tick ? app->handlers.Tick(app, timerId) : 0;
+}
+
+int BuildMenuStates(AppContext* app, MenuItemState* pairs) {
+  const int n = app->handlers.MenuState ? app->handlers.MenuState(app, pairs) : 0;
+  pairs[n] = MenuItemState{kLookupCommand, app->lookupItemState};
+  return n + 1;
+}
+
+// --- painting ------------------------------------------------------------------
+
+void PaintView(AppContext* app, Canvas* backBuffer) {
+  if (app->redrawMask == 0) app->redrawMask = kRedrawAll;
+  app->highlightedWordWidth = 0;
+  app->paintCanvas = backBuffer;
+  app->selectedPageFont = 255;
+
+  if (app->redrawMask != kRedrawVolumeKnob) {
+    const bool canPaint = CoursewareFile::IsOpen(app->coursewareFile) || app->learningMode == kModeHome ||
+                          app->learningMode == kModeDictionary;
+    if (canPaint && app->handlers.Paint) app->handlers.Paint(app);
+  }
+
+  if (VolumeOverlayShown(app) && backBuffer != nullptr) {
+    const Point o = CurrentProfile().volumePanelOrigin;
+    DrawPicturePart(backBuffer, o.x, o.y, kPanelWidth, kPanelHeight, &app->volumeImage, 0, 0);
+    const int volume = std::min<int>(app->volume, 100);
+    const int knobY = o.y + kKnobOffsetY + (kTrackLength * (100 - volume)) / 100;
+    DrawPicturePart(backBuffer, o.x + kKnobOffsetX, knobY, kKnobWidth, kKnobHeight, &app->volumeImage, 0,
+                    kPanelHeight);
+  }
+
+  app->redrawMask = 0;
+  app->paintCanvas = nullptr;
+}
+
+// --- keys and taps -----------------------------------------------------------
+
+int HandleNavKey(AppContext* app, int key) {
+  if (!VolumeOverlayShown(app)) return app->handlers.Key ? app->handlers.Key(app, key) : 0;
+  if (key == 0 || key == 1) {
+    int volume = app->volume;
+    if (key == 0) {
+      if (volume >= 100) return 1;
+      volume = std::min(100, volume + kVolumeStep);
+    } else {
+      if (volume <= 0) return 1;
+      volume = std::max(0, volume - kVolumeStep);
+    }
+    app->volume = static_cast<std::uint8_t>(volume);
+    GetOrSetVolume(volume);
+    app->redrawMask |= kRedrawVolumeKnob;
+    return 2;
+  }
+  CloseVolumeOverlay(app);
+  return 2;
+}
+
+int HandleTap(AppContext* app, int x, int y, int penDown) {
+  if (VolumeOverlayShown(app)) {
+    if (!penDown) return 1;
+    const Point o = CurrentProfile().volumePanelOrigin;
+    if (x < o.x || x >= o.x + kPanelWidth || y < o.y || y >= o.y + kPanelHeight) {
+      CloseVolumeOverlay(app);
+      return 2;
+    }
+    const int track = o.y + kTrackOffsetY;
+    if (y >= track && y < track + kTrackLength) {
+      const int volume = 100 - std::min(100, ((y - track) * 100) / kTrackLength);
+      app->volume = static_cast<std::uint8_t>(volume);
+      GetOrSetVolume(volume);
+      app->redrawMask |= kRedrawVolumeKnob;
+      return 2;
+    }
+    return 1;
+  }
+  PendingBitmapFontMapBack(&app->bitmapFont, &x, &y);
+  return app->handlers.Tap ? app->handlers.Tap(app, x, y, penDown) : 0;
+}
+
+// --- commands ------------------------------------------------------------------
+
+int HandleCommand(AppContext* app, int command) {
+  int result = 0;
+  if (HandleGlobalCommand(app, command, &result)) return result;
+  return app->handlers.Command ? app->handlers.Command(app, command) : 0;
+}
+
+}  // namespace lrx

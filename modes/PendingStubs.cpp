@@ -1,0 +1,113 @@
+// Stand-ins for operations whose modules are not in the program yet. Each one
+// is safe: it shows, plays and opens nothing it was not asked to. A module that
+// provides the operation removes its stand-in from this file.
+#include <unistd.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/CoursewareFile.h"
+#include "engine/FileIO.h"
+#include "media/SerialNumber.h"
+#include "modes/AppContext.h"
+#include "modes/ConfigFile.h"
+#include "modes/CoursewareCatalog.h"
+#include "modes/DictionaryView.h"
+#include "modes/ExamView.h"
+#include "modes/GlobalCommands.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/ListeningView.h"
+#include "modes/LookupOverlay.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/PendingOperations.h"
+#include "modes/ReadingView.h"
+#include "modes/VocabularyView.h"
+#include "modes/WebLinks.h"
+#include "shell/CoursewareListDialog.h"
+#include "shell/DictionarySettingsDialog.h"
+#include "shell/Glue.h"
+#include "shell/MenuBars.h"
+
+namespace lrx {
+
+// --- catalogue look-up (until the catalogue module lands) --------------------------
+
+// A plain scan of the entries.
+int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRef* ref) {
+  if (!catalog || !ref) return -1;
+  for (int i = 0; i < catalog->count && i < kCatalogCapacity; ++i) {
+    const CatalogEntry* e = catalog->entries[i];
+    if (e && e->ref && CoursewareRef::Equals(e->ref, ref)) return i;
+  }
+  return -1;
+}
+
+// --- line layout and bitmap font (until their operations land) ----------------
+
+bool PendingLineLayoutInit(LineLayout*, std::uint32_t) { return true; }
+void PendingBitmapFontSetContext(BitmapFont*, int, int, AppContext*) {}
+void PendingBitmapFontSelect(BitmapFont*, int) {}
+void PendingBitmapFontInitDrawOps(BitmapFont*, int) {}
+void PendingBitmapFontSetTrimFlag(BitmapFont*, int) {}
+bool PendingBitmapFontMapBack(BitmapFont*, int*, int*) { return false; }
+
+// Operations of the mode framework that need the line-layout engine.
+int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }
+int HitTestTextScroll(AppContext*, LineLayout*, int, int) { return 0; }
+int MoveWordSelection(AppContext*, LineLayout*, WordSpans*, int) { return 0; }
+int HandleScrollBar(AppContext*) { return 0; }
+
+// --- the learning views (until each view lands) ------------------------------------
+// A view that is not in the program yet: entering it tells the learner so and
+// fails, and the mode switch falls back to home.
+
+namespace {
+
+int UnavailableViewInit(AppContext*, int enter) {
+  if (!enter) return 0;
+  ShowMessageBox(u"此功能尚未提供", 0);
+  return 1;
+}
+
+void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableViewInit; }
+
+}  // namespace
+
+void InstallListeningView(AppContext* app) { InstallUnavailableView(app); }
+void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
+void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
+AppContext* InstallExamView(AppContext* app) {
+  InstallUnavailableView(app);
+  return app;
+}
+int InstallDictionaryView(AppContext* app, int) {
+  InstallUnavailableView(app);
+  return 1;
+}
+
+// No dictionary is configured until the dictionary view can read its settings.
+int CheckDictionarySettings(AppContext*) { return 0; }
+void FreeDictionaryState(AppContext*, int) {}
+int OpenLookupOverlay(AppContext*, const char16_t*, int) { return 0; }
+void CloseLookupOverlay(AppContext* app, int) { app->lookupOverlayState = 0; }
+
+// --- opening coursewares, device identity ----------------------------------------
+
+int OpenCourseware(AppContext*, CoursewareRef*, int) { return 1; }
+int OpenPathOrReport(AppContext*, const char16_t*, int) { return 0; }
+void GetDeviceSerialNumber(AppContext*) {}
+void ParseDeviceIdentity(AppContext*, const void*, int) {}
+
+// --- shell: menu bars and dialogs ------------------------------------------------
+
+int ShowModeChrome(AppContext*, int) { return 1; }
+int RunCoursewareListDialog(AppContext*, int) { return 6; }
+void RunDictionarySettingsDialog(AppContext*) {}
+
+// --- global commands: none handled yet; every command goes to the mode ------------
+
+bool HandleGlobalCommand(AppContext*, int, int*) { return false; }
+
+}  // namespace lrx

@@ -1,0 +1,167 @@
+// Start-up and shut-down of the learning state.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "engine/CoursewareFile.h"
+#include "media/SerialNumber.h"
+#include "modes/AppContext.h"
+#include "modes/ConfigFile.h"
+#include "modes/DictionaryView.h"
+#include "modes/HomeView.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/LookupOverlay.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/PendingOperations.h"
+#include "modes/Profile.h"
+#include "shell/DictionarySettingsDialog.h"
+#include "shell/Glue.h"
+#include "shell/MenuBars.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr const char* kConfigFileName = "lrx.cfg";
+constexpr std::uint32_t kMainPageLineBufferBytes = 10240;
+
+constexpr int kTextConfigOpenFailed = 28;  // "打开配置文件失败！"
+constexpr int kTextOutOfMemory = 29;       // "内存不足！"
+
+constexpr ColorRef kPalette[7] = {0xFFFFFF, 0x000000, 0x808080, 0xFF0000, 0x0000FF, 0x00FF00, 0x008080};
+
+// Opens "lrx.cfg" for reading and writing, creating it when missing. Other
+// programs may read it but not write it while we hold it: a write lock
+// stands for the share-read mode.
+FileHandle OpenConfigFile(const char* folder) {
+  std::string path(folder);
+  path += kConfigFileName;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return kInvalidFile;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kInvalidFile;
+  }
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_SETLK, &lock) != 0) {
+    ::close(fd);
+    return kInvalidFile;
+  }
+  return fd;
+}
+
+// A file whose first byte is not 'T' is new or damaged: it becomes 'T' and
+// 2520 zero bytes. A file that starts well but is short is zero-extended, so
+// that every record offset lies inside it. True on a first run.
+bool PrepareConfigFile(FileHandle fd) {
+  char marker = 0;
+  if (::pread(fd, &marker, 1, 0) != 1 || marker != 'T') {
+    char block[kConfigFileSize] = {};
+    block[0] = 'T';
+    std::size_t done = 0;
+    while (done < sizeof block) {
+      ssize_t n = ::pwrite(fd, block + done, sizeof block - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size < kConfigFileSize) {
+    if (::ftruncate(fd, kConfigFileSize) != 0) {
+      // Reads past the end then find nothing, which the readers treat as empty.
+    }
+  }
+  return false;
+}
+
+int ShutDown(AppContext* app) {
+  if (app->lookupOverlayState == 2) CloseLookupOverlay(app, 1);
+  SetPlayback(app, 0);
+  StopPlayerAndReleaseSource(app, app->coursewareAudio);
+  app->coursewareAudio = nullptr;
+  app->playerSource = nullptr;
+  app->playbackState = kPlaybackNone;
+  ShowModeChrome(app, 0);
+  // The mode is 0 before the leave, so a leave-time save writes nothing.
+  app->learningMode = kModeHome;
+  if (app->handlers.Init) app->handlers.Init(app, 0);
+  if (app->configFile != kInvalidFile) {
+    ::close(app->configFile);
+    app->configFile = kInvalidFile;
+  }
+  FreeDictionaryState(app, 1);
+  CoursewareFile::Destroy(app->coursewareFile);
+  app->coursewareFile = nullptr;
+  PendingLineLayoutInit(&app->mainPage, 0);
+  FreePicture(&app->scrollArrows);
+  FreePicture(&app->skin);
+  FreePicture(&app->volumeImage);
+  StopTickTimer();
+  return 0;
+}
+
+}  // namespace
+
+int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine, int backBufferWidth,
+               int backBufferHeight) {
+  if (folder == nullptr) return ShutDown(app);
+
+  app->configFile = OpenConfigFile(folder);
+  if (app->configFile == kInvalidFile) {
+    ShowWarningBox(InterfaceText(kTextConfigOpenFailed));
+    return -1;
+  }
+
+  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+  if (app->coursewareFile == nullptr || !PendingLineLayoutInit(&app->mainPage, kMainPageLineBufferBytes)) {
+    ShowWarningBox(InterfaceText(kTextOutOfMemory));
+    return -2;
+  }
+
+  const bool firstRun = PrepareConfigFile(app->configFile);
+
+  GetDeviceSerialNumber(app);
+  LoadPictureFromResource(&app->scrollArrows, CurrentProfile().scrollArrowImage);
+
+  for (int i = 0; i < 7; ++i) app->palette[i] = kPalette[i];
+  app->whiteBrush = kPalette[0];
+  app->highlightBrush = kPalette[3];
+
+  app->drawingArea = Size{backBufferWidth, backBufferHeight};
+  PendingBitmapFontSetContext(&app->bitmapFont, backBufferWidth, backBufferHeight, app);
+
+  app->selectedHomeItem = 5;
+  app->selectedPageFont = 255;
+
+  if (!CheckDictionarySettings(app)) app->dictionaryState = 1;
+
+  HomeView::Install(app);
+  app->learningMode = kModeHome;
+  app->openCourseware.kind = 0;
+  app->redrawMask = kRedrawAll;
+
+  ShowModeChrome(app, 1);
+  app->handlers.Init(app, 1);
+
+  if (firstRun) {
+    // The first start asks for the dictionaries; a path given with it waits.
+    RunDictionarySettingsDialog(app);
+  } else if (commandLine != nullptr && commandLine[0] != 0) {
+    OpenPathOrReport(app, commandLine, 0);
+  }
+  return 0;
+}
+
+}  // namespace lrx

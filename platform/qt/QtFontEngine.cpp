@@ -1,0 +1,88 @@
+#include "platform/qt/QtFontEngine.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+namespace lrx {
+
+namespace {
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void QtFontEngine::InstallSongSubstitutions() {
+  // Without these, fontconfig maps the Song names to a Latin serif or to a
+  // sans CJK face, depending on the locale.
+  const QStringList song{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")};
+  QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
+  QFont::insertSubstitutions(QString::fromUtf16(u"宋体"), song);
+}
+
+FontHandle QtFontEngine::CreateFont(std::u16string_view face, int pixelHeight, bool bold) {
+  if (pixelHeight <= 0) return kNoFont;
+  QFont font(ToQString(face));
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  // Widths add up character by character, as the line layout expects.
+  font.setKerning(false);
+  const FontHandle handle = next_++;
+  fonts_.emplace(handle, Entry{font, QFontMetrics(font)});
+  return handle;
+}
+
+void QtFontEngine::DeleteFont(FontHandle font) { fonts_.erase(font); }
+
+const QtFontEngine::Entry* QtFontEngine::Find(FontHandle font) const {
+  auto it = fonts_.find(font);
+  return it == fonts_.end() ? nullptr : &it->second;
+}
+
+QFont QtFontEngine::FontOf(FontHandle font) const {
+  const Entry* e = Find(font);
+  return e ? e->font : QFont();
+}
+
+FontMetrics QtFontEngine::Metrics(FontHandle font) {
+  const Entry* e = Find(font);
+  if (!e) return {};
+  FontMetrics m;
+  m.height = e->metrics.height();
+  m.ascent = e->metrics.ascent();
+  m.averageWidth = e->metrics.horizontalAdvance(QLatin1Char('W'));
+  m.maxWidth = std::max(m.averageWidth, e->metrics.horizontalAdvance(QChar(u'唐')));
+  return m;
+}
+
+int QtFontEngine::MeasureText(FontHandle font, std::u16string_view text) {
+  const Entry* e = Find(font);
+  if (!e || text.empty()) return 0;
+  return e->metrics.horizontalAdvance(ToQString(text));
+}
+
+void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                            std::u16string_view text, ColorRef color) {
+  const Entry* e = Find(font);
+  if (!e || text.empty() || surface.Empty()) return;
+  if (surface.pixels.size() < static_cast<std::size_t>(surface.width) * surface.height) return;
+  const int left = std::max(clip.left, 0);
+  const int top = std::max(clip.top, 0);
+  const int right = std::min(clip.right, surface.width);
+  const int bottom = std::min(clip.bottom, surface.height);
+  if (right <= left || bottom <= top) return;
+
+  QImage image(reinterpret_cast<uchar*>(surface.pixels.data()), surface.width, surface.height,
+               static_cast<qsizetype>(surface.width) * 4, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setClipRect(QRect(left, top, right - left, bottom - top));
+  painter.setFont(e->font);
+  painter.setPen(QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+  painter.drawText(QPoint(x, y + e->metrics.ascent()), ToQString(text));
+}
+
+}  // namespace lrx

@@ -1,0 +1,40 @@
+#pragma once
+// System fonts through Qt: fonts are QFonts, text is measured with
+// QFontMetrics and drawn with QPainter straight into the surface's pixels.
+#include <QFont>
+#include <QFontMetrics>
+#include <map>
+
+#include "platform/FontEngine.h"
+
+namespace lrx {
+
+class QtFontEngine : public FontEngine {
+ public:
+  // Makes the Song face the page fonts ask for ("宋体", "SimSun") resolve to
+  // a Song-style CJK face of the system. Call once after QApplication exists.
+  static void InstallSongSubstitutions();
+
+  FontHandle CreateFont(std::u16string_view face, int pixelHeight, bool bold) override;
+  void DeleteFont(FontHandle font) override;
+  FontMetrics Metrics(FontHandle font) override;
+  int MeasureText(FontHandle font, std::u16string_view text) override;
+  void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                std::u16string_view text, ColorRef color) override;
+
+  // The QFont behind a handle (a default font for an unknown handle).
+  QFont FontOf(FontHandle font) const;
+  int LiveFonts() const { return static_cast<int>(fonts_.size()); }
+
+ private:
+  struct Entry {
+    QFont font;
+    QFontMetrics metrics;
+  };
+  const Entry* Find(FontHandle font) const;
+
+  std::map<FontHandle, Entry> fonts_;
+  FontHandle next_ = 1;
+};
+
+}  // namespace lrx

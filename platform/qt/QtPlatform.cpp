@@ -1,0 +1,511 @@
+#include "platform/qt/QtPlatform.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace lrx {
+
+namespace {
+
+// Close to the start of the process: static objects of this file are made
+// before main runs.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+QEvent::Type MessageEventType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+class MessageEvent : public QEvent {
+ public:
+  explicit MessageEvent(const Message& m) : QEvent(MessageEventType()), message(m) {}
+  Message message;
+};
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool EnvFlag(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::string_view(v) != "0";
+}
+
+std::string WithSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+std::string UserName() {
+  if (const char* u = std::getenv("USER"); u && *u) return u;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
+  return {};
+}
+
+// The key codes the views know; 0 for any other key.
+std::uint32_t VirtualKeyOf(const QKeyEvent* e) {
+  const int key = e->key();
+  switch (key) {
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_F1: return VK_F1;
+    case Qt::Key_F2: return VK_F2;
+    default: break;
+  }
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint32_t>('0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint32_t>('A' + (key - Qt::Key_A));
+  return 0;
+}
+
+}  // namespace
+
+// Receives the posted messages on the UI thread.
+class QtMessageReceiver : public QObject {
+ public:
+  explicit QtMessageReceiver(QtPlatform* platform) : platform_(platform) {}
+  bool event(QEvent* e) override {
+    if (e->type() == MessageEventType()) {
+      platform_->Deliver(static_cast<MessageEvent*>(e)->message);
+      return true;
+    }
+    return QObject::event(e);
+  }
+
+ private:
+  QtPlatform* platform_;
+};
+
+// ---------------------------------------------------------------------------
+// The main window: a fixed client area the size of the back buffer.
+
+class QtMainWidget : public QWidget {
+ public:
+  QtMainWidget(QtPlatform* platform, int width, int height) : platform_(platform) {
+    setFixedSize(width, height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const Surface* b = platform_->backBuffer_;
+    if (b && !b->Empty() && b->pixels.size() >= static_cast<std::size_t>(b->width) * b->height) {
+      const QImage image(reinterpret_cast<const uchar*>(b->pixels.data()), b->width, b->height,
+                         static_cast<qsizetype>(b->width) * 4, QImage::Format_RGB32);
+      painter.drawImage(0, 0, image);
+      if (b->width < width() || b->height < height()) {
+        painter.fillRect(b->width, 0, width() - b->width, height(), Qt::black);
+        painter.fillRect(0, b->height, b->width, height() - b->height, Qt::black);
+      }
+      platform_->FirstFrameShown();
+    } else {
+      painter.fillRect(rect(), Qt::black);
+    }
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    const std::uint32_t vk = VirtualKeyOf(e);
+    if (vk == 0) {
+      QWidget::keyPressEvent(e);
+      return;
+    }
+    e->accept();
+    platform_->Deliver(Message{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0});
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
+    platform_->Deliver(Message{WM_LBUTTONDOWN, 1, MakePointParam(p.x(), p.y())});
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
+    platform_->Deliver(Message{WM_LBUTTONUP, 0, MakePointParam(p.x(), p.y())});
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    const QPoint p = e->position().toPoint();
+    platform_->Deliver(Message{WM_MOUSEMOVE, 1, MakePointParam(p.x(), p.y())});
+  }
+
+  void closeEvent(QCloseEvent* e) override {
+    // The program decides; the window goes when the handler destroys it.
+    e->ignore();
+    QTimer::singleShot(0, platform_->receiver_.get(), [p = platform_] { p->CloseRequested(); });
+  }
+
+ private:
+  QtPlatform* platform_;
+};
+
+// The vertical scroll bar: its actions become WM_VSCROLL, sent at once as
+// a control notifies its parent.
+class QtScrollBar : public ScrollBarControl {
+ public:
+  QtScrollBar(QtPlatform* platform, QWidget* parent, int height) : platform_(platform) {
+    bar_ = new QScrollBar(Qt::Vertical, parent);
+    bar_->setObjectName(QStringLiteral("wyn_scrollbar"));
+    bar_->setFocusPolicy(Qt::NoFocus);
+    bar_->setGeometry(0, 0, 25, height);
+    bar_->setRange(0, 0);
+    bar_->hide();
+    QObject::connect(bar_, &QAbstractSlider::actionTriggered, bar_, [this](int action) {
+      std::uint32_t code;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+        default: return;
+      }
+      Send(code, code == SB_THUMBTRACK ? bar_->sliderPosition() : 0);
+    });
+    QObject::connect(bar_, &QAbstractSlider::sliderReleased, bar_, [this] {
+      Send(SB_THUMBPOSITION, bar_->sliderPosition());
+      Send(SB_ENDSCROLL, 0);
+    });
+  }
+
+  void SetVisible(bool visible) override {
+    if (bar_) bar_->setVisible(visible);
+  }
+  void Move(int x, int y, int width, int height) override {
+    if (bar_) bar_->setGeometry(x, y, width, height);
+  }
+  bool GetInfo(ScrollInfo& info) override {
+    if (!bar_) return false;
+    info.minimum = bar_->minimum();
+    info.maximum = bar_->maximum();
+    info.position = bar_->value();
+    return true;
+  }
+  void SetInfo(const ScrollInfo& info) override {
+    if (!bar_) return;
+    bar_->setRange(info.minimum, std::max(info.minimum, info.maximum));
+    bar_->setValue(info.position);
+  }
+  QScrollBar* Bar() const { return bar_; }
+
+ private:
+  void Send(std::uint32_t code, int position) {
+    const std::uint32_t pos = static_cast<std::uint32_t>(std::clamp(position, 0, 0xFFFF));
+    platform_->Deliver(Message{WM_VSCROLL, code | (pos << 16), 0});
+  }
+
+  QtPlatform* platform_;
+  QPointer<QScrollBar> bar_;
+};
+
+// ---------------------------------------------------------------------------
+
+QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
+  // The program ends through its own exit path, never because a window closed.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QImageReader::setAllocationLimit(static_cast<int>(
+      (static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
+}
+
+QtPlatform::~QtPlatform() {
+  timers_.clear();
+  scrollBar_.reset();
+  delete window_.data();
+}
+
+std::intptr_t QtPlatform::Deliver(const Message& m) {
+  if (!handler_) return 0;
+  // Keep the handler alive while it runs; it may destroy the window.
+  MessageHandler handler = handler_;
+  return handler(m);
+}
+
+bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int height,
+                                  MessageHandler handler) {
+  if (window_ || width <= 0 || height <= 0) return false;
+  handler_ = std::move(handler);
+  window_ = new QtMainWidget(this, width, height);
+  window_->setWindowTitle(ToQString(title));
+  scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
+  return true;
+}
+
+void QtPlatform::ShowMainWindow() {
+  if (!window_) return;
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  window_->setFocus();
+}
+
+void QtPlatform::DestroyMainWindow() {
+  if (!window_) return;
+  QtMainWidget* w = window_.data();
+  window_.clear();
+  Deliver(Message{WM_DESTROY, 0, 0});
+  handler_ = nullptr;
+  timers_.clear();
+  scrollBar_.reset();
+  backBuffer_ = nullptr;
+  w->hide();
+  w->deleteLater();
+}
+
+void QtPlatform::AttachBackBuffer(const Surface* buffer) {
+  backBuffer_ = buffer;
+  Invalidate();
+}
+
+void QtPlatform::Invalidate() {
+  if (window_) window_->update();
+}
+
+void QtPlatform::PostMessage(const Message& m) {
+  QCoreApplication::postEvent(receiver_.get(), new MessageEvent(m));
+}
+
+int QtPlatform::RunMessageLoop() {
+  if (quitRequested_) return quitCode_;
+  return QApplication::exec();
+}
+
+void QtPlatform::Quit(int code) {
+  quitRequested_ = true;
+  quitCode_ = code;
+  QCoreApplication::exit(code);
+}
+
+ScrollBarControl* QtPlatform::ScrollBar() { return window_ ? scrollBar_.get() : nullptr; }
+
+void QtPlatform::CloseRequested() {
+  if (!window_) return;
+  if (Deliver(Message{WM_CLOSE, 0, 0}) == 0) DestroyMainWindow();
+}
+
+void QtPlatform::FirstFrameShown() {
+  if (firstFrameShown_) return;
+  firstFrameShown_ = true;
+  if (!EnvFlag("LRX_EXIT_AFTER_FIRST_FRAME")) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now() - g_processStart)
+                      .count() /
+                  1000.0;
+  std::fprintf(stderr, "lrx: first frame shown %.1f ms after start\n", ms);
+  QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
+}
+
+QWidget* QtPlatform::MainWidget() const { return window_.data(); }
+
+// --- timers ----------------------------------------------------------------
+
+void QtPlatform::StartTimer(std::uint32_t id, std::uint32_t intervalMs) {
+  if (!window_) return;
+  auto& timer = timers_[id];
+  if (!timer) {
+    timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, receiver_.get(),
+                     [this, id] { Deliver(Message{WM_TIMER, id, 0}); });
+  }
+  // Like the window system this program was written for: at least 10 ms,
+  // and starting a running timer again restarts it with the new interval.
+  timer->start(static_cast<int>(std::clamp<std::uint32_t>(intervalMs, 10, 0x7FFFFFFF)));
+}
+
+void QtPlatform::StopTimer(std::uint32_t id) { timers_.erase(id); }
+
+// --- message boxes ----------------------------------------------------------
+
+int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
+  const bool yesNo = (type & 0xF) == MB_YESNO;
+  // Unattended runs (automated tests of the whole program) answer at once.
+  if (const char* answer = std::getenv("LRX_AUTO_ANSWER"); answer && *answer) {
+    std::fprintf(stderr, "lrx: message box: %s\n", ToQString(text).toUtf8().constData());
+    if (!yesNo) return IDOK;
+    return std::string_view(answer) == "no" ? IDNO : IDYES;
+  }
+
+  QWidget* parent = QApplication::activeModalWidget();
+  if (!parent && window_ && window_->isVisible()) parent = window_.data();
+  QMessageBox box(parent);
+  box.setWindowTitle(ToQString(caption));
+  box.setText(ToQString(text));
+  switch (type & 0xF0) {
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  QPushButton* yes = nullptr;
+  QPushButton* no = nullptr;
+  if (yesNo) {
+    yes = box.addButton(QString::fromUtf16(u"是"), QMessageBox::YesRole);
+    no = box.addButton(QString::fromUtf16(u"否"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+  } else {
+    QPushButton* ok = box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+  }
+  box.exec();
+  if (!yesNo) return IDOK;
+  return box.clickedButton() == yes ? IDYES : IDNO;
+}
+
+// --- images -------------------------------------------------------------------
+
+bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
+  out = Surface();
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  // The header's size decides before any pixel is decoded.
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide ||
+      size.height() > kMaxImageSide)
+    return false;
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return false;
+  if (image.width() > kMaxImageSide || image.height() > kMaxImageSide) return false;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  Surface s;
+  s.width = image.width();
+  s.height = image.height();
+  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+  for (int y = 0; y < s.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    std::copy(row, row + s.width, s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+  }
+  out = std::move(s);
+  return true;
+}
+
+// --- folders ----------------------------------------------------------------------
+
+std::string QtPlatform::DataFolder() {
+  std::string base;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') {
+    base = x;
+  } else {
+    const char* home = std::getenv("HOME");
+    std::string h = (home && home[0] == '/') ? std::string(home) : QDir::homePath().toStdString();
+    if (h.empty()) return {};
+    base = h + "/.config";
+  }
+  const std::string folder = WithSlash(base) + "lrx";
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) {
+    std::filesystem::create_directories(base, ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  }
+  if (!IsDirectory(folder) || ::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return {};
+  return folder + "/";
+}
+
+std::string QtPlatform::DocumentsFolder() {
+  if (const char* d = std::getenv("LRX_DOCUMENTS_DIR"); d && *d) return WithSlash(d);
+  return WithSlash(
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+}
+
+std::vector<std::string> QtPlatform::StorageCards() {
+  std::vector<std::string> cards;
+  if (const char* list = std::getenv("LRX_STORAGE_CARDS")) {
+    std::string_view rest(list);
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      const std::string entry(rest.substr(0, colon));
+      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      if (IsDirectory(entry)) cards.push_back(WithSlash(entry));
+    }
+    return cards;
+  }
+  const std::string user = UserName();
+  if (user.empty() || user.find('/') != std::string::npos || user == "." || user == "..") return cards;
+  std::vector<std::filesystem::path> found;
+  for (const std::string& root : {"/media/" + user, "/run/media/" + user}) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_directory(ec)) found.push_back(it->path());
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.filename() != b.filename()) return a.filename() < b.filename();
+    return a < b;
+  });
+  for (const auto& p : found) cards.push_back(WithSlash(p.string()));
+  return cards;
+}
+
+// --- clock and browser ------------------------------------------------------------------
+
+std::uint64_t QtPlatform::FileTimeNow() {
+  // 100-ns units; 11644473600 s lie between 1601-01-01 and 1970-01-01.
+  const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+  return static_cast<std::uint64_t>(since1970 / 100) + 116444736000000000ull;
+}
+
+std::uint32_t QtPlatform::TickCount() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+  return static_cast<std::uint32_t>(ms);
+}
+
+bool QtPlatform::OpenUrl(const std::string& url) {
+  // Handed to the desktop as a URL, never through a shell.
+  const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
+  if (!u.isValid() || u.scheme().isEmpty()) return false;
+  return QDesktopServices::openUrl(u);
+}
+
+}  // namespace lrx

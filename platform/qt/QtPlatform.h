@@ -1,0 +1,83 @@
+#pragma once
+// The real platform: the main window is a Qt widget that shows the back
+// buffer; input, timers and posted messages become the main window's
+// messages; message boxes, fonts, images, folders and the browser go through
+// Qt and the desktop.
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/qt/QtFontEngine.h"
+
+class QObject;
+class QTimer;
+class QWidget;
+
+namespace lrx {
+
+class QtMainWidget;
+class QtMessageReceiver;
+class QtScrollBar;
+
+class QtPlatform : public Platform {
+ public:
+  // Largest image width and height DecodeImage accepts.
+  static constexpr int kMaxImageSide = 4096;
+
+  QtPlatform();
+  ~QtPlatform() override;
+
+  bool CreateMainWindow(std::u16string_view title, int width, int height,
+                        MessageHandler handler) override;
+  void ShowMainWindow() override;
+  void DestroyMainWindow() override;
+  void AttachBackBuffer(const Surface* buffer) override;
+  void Invalidate() override;
+  void PostMessage(const Message& m) override;
+  int RunMessageLoop() override;
+  void Quit(int code) override;
+  ScrollBarControl* ScrollBar() override;
+  void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
+  void StopTimer(std::uint32_t id) override;
+  int MessageBox(std::u16string_view text, std::u16string_view caption,
+                 std::uint32_t type) override;
+  FontEngine& Fonts() override { return fonts_; }
+  bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override;
+  std::string DataFolder() override;
+  std::string DocumentsFolder() override;
+  std::vector<std::string> StorageCards() override;
+  std::uint64_t FileTimeNow() override;
+  std::uint32_t TickCount() override;
+  bool OpenUrl(const std::string& url) override;
+
+  // The main window's widget (null before CreateMainWindow and after
+  // DestroyMainWindow).
+  QWidget* MainWidget() const;
+  QtFontEngine& QtFonts() { return fonts_; }
+
+ private:
+  friend class QtMainWidget;
+  friend class QtMessageReceiver;
+  friend class QtScrollBar;
+
+  // Hands a message to the main window's handler; 0 when there is none.
+  std::intptr_t Deliver(const Message& m);
+  // The window's close box: WM_CLOSE, and when the handler leaves it
+  // unhandled, the window is destroyed.
+  void CloseRequested();
+  void FirstFrameShown();
+
+  MessageHandler handler_;
+  QPointer<QtMainWidget> window_;
+  std::unique_ptr<QtMessageReceiver> receiver_;
+  std::unique_ptr<QtScrollBar> scrollBar_;
+  std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
+  QtFontEngine fonts_;
+  const Surface* backBuffer_ = nullptr;
+  bool quitRequested_ = false;
+  int quitCode_ = 0;
+  bool firstFrameShown_ = false;
+};
+
+}  // namespace lrx

@@ -1,0 +1,143 @@
+#include "shell/MainWindow.h"
+
+#include "modes/AppContext.h"
+#include "modes/ModeFramework.h"
+#include "platform/Platform.h"
+#include "shell/Glue.h"
+#include "shell/Program.h"
+#include "shell/ShellState.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr std::uint32_t LowWord(std::uintptr_t v) { return static_cast<std::uint32_t>(v & 0xFFFF); }
+constexpr std::uint32_t HighWord(std::uintptr_t v) {
+  return static_cast<std::uint32_t>((v >> 16) & 0xFFFF);
+}
+
+// Key code of the mode's Key handler for a navigation key; -1 for others.
+int NavKeyOf(std::uintptr_t vk) {
+  switch (vk) {
+    case VK_UP: return 0;
+    case VK_DOWN: return 1;
+    case VK_LEFT: return 2;
+    case VK_RIGHT: return 3;
+    case VK_RETURN: return 4;
+    default: return -1;
+  }
+}
+
+// A handler's result: 2 redraws the back buffer and shows it.
+int Repainted(AppContext& app, int result) {
+  if (result == 2) {
+    if (app.redrawMask == 0) app.redrawMask = kRedrawChanged;
+    RenderToBackBuffer();
+    Sys().Invalidate();
+  }
+  return result;
+}
+
+int HandleKey(AppContext& app, std::uintptr_t vk) {
+  if (const int key = NavKeyOf(vk); key >= 0) return Repainted(app, HandleNavKey(&app, key));
+  if (vk >= '0' && vk <= '9') {
+    // A digit below the number of toolbar buttons acts as that button.
+    const int digit = static_cast<int>(vk - '0');
+    if (digit < app.toolbarButtons) return Repainted(app, HandleCommand(&app, digit));
+    return 0;
+  }
+  if (vk == VK_ESCAPE) return Repainted(app, HandleCommand(&app, kCommandBack));
+  return 0;
+}
+
+int AudioEventOf(std::uintptr_t notification) {
+  switch (notification) {
+    case AUDIO_NOTIFY_PROGRESS: return kAudioProgress;
+    case AUDIO_NOTIFY_END: return kAudioEnd;
+    case AUDIO_NOTIFY_RECORDING: return kAudioRecording;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::intptr_t MainWndProc(const Message& m) {
+  if (m.id == WM_DESTROY) {
+    CleanUpMainWindowState();
+    Sys().Quit(0);
+    return 1;
+  }
+  return HandleMainWindowMessage(m.id, m.wParam, m.lParam);
+}
+
+int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  ShellState& shell = Shell();
+  if (!shell.started || !shell.app) return 0;
+  AppContext& app = *shell.app;
+
+  switch (message) {
+    case WM_PAINT:
+      // The platform shows the attached back buffer itself.
+      return 1;
+
+    case WM_KEYDOWN:
+    case WM_FORWARDED_KEY:
+      return HandleKey(app, wParam);
+
+    case WM_COMMAND: {
+      if (HighWord(wParam) == kEditChangeNotification) return 0;  // look-up box, handled there
+      const int id = static_cast<int>(LowWord(wParam));
+      if (id == kCommandExit) {
+        Sys().DestroyMainWindow();
+        Sys().Quit(0);
+        return 1;
+      }
+      if (id <= 10) return 0;
+      return Repainted(app, HandleCommand(&app, id));
+    }
+
+    case WM_TIMER:
+      return Repainted(app, DispatchTimer(&app, static_cast<std::uint32_t>(wParam)));
+
+    case WM_VSCROLL:
+      SetLastScrollRequest(static_cast<std::uint32_t>(wParam));
+      return Repainted(app, HandleCommand(&app, kCommandScroll));
+
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+      const auto l = static_cast<std::uintptr_t>(lParam);
+      return Repainted(app, HandleTap(&app, static_cast<int>(LowWord(l)), static_cast<int>(HighWord(l)),
+                                      message == WM_LBUTTONDOWN ? 1 : 0));
+    }
+
+    case WM_AUDIO_NOTIFY: {
+      const int event = AudioEventOf(wParam);
+      if (event == 0) return 1;
+      return Repainted(app, DispatchPlayerEvent(&app, event, static_cast<std::uint32_t>(lParam)));
+    }
+
+    default:
+      return 0;
+  }
+}
+
+void RenderToBackBuffer() {
+  ShellState& shell = Shell();
+  // Messages can arrive while start-up still runs (a dialog on the first
+  // start), before the back buffer exists: there is nothing to draw into.
+  if (!shell.app || !shell.backCanvas || shell.backBuffer.Empty()) return;
+  Canvas& canvas = *shell.backCanvas;
+  canvas.ResetClip();
+  const FontHandle previousFont = canvas.SelectFont(shell.app->smallPageFont);
+  const ColorRef previousColor = canvas.TextColor();
+  canvas.SetTextColor(0);
+  PaintView(shell.app, &canvas);
+  canvas.SelectFont(previousFont);
+  canvas.SetTextColor(previousColor);
+}
+
+void PostExitCommand() {
+  if (HasPlatform()) Sys().PostMessage(Message{WM_COMMAND, kCommandExit, 0});
+}
+
+}  // namespace lrx

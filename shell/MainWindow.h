@@ -1,0 +1,42 @@
+#pragma once
+// The main window's message handling: window messages become calls on the
+// current mode, and a handler's request for a repaint redraws the back
+// buffer and shows it.
+#include <cstdint>
+
+#include "platform/Messages.h"
+
+namespace lrx {
+
+// Messages of the program's own.
+enum : std::uint32_t {
+  WM_FORWARDED_KEY = WM_USER + 2,  // a key the look-up box passes on
+};
+
+// Command ids the main window issues or treats itself.
+enum : int {
+  kCommandPauseAudio = 11,
+  kCommandBack = 32776,
+  kCommandExit = 40000,
+  kCommandScroll = 88888,
+};
+
+// EN_CHANGE in the high word of WM_COMMAND's wParam: the look-up box's text changed.
+constexpr std::uint32_t kEditChangeNotification = 0x300;
+
+// Every message of the main window. WM_DESTROY runs the exit; all others go
+// to HandleMainWindowMessage. The result is the message's result.
+std::intptr_t MainWndProc(const Message& m);
+
+// 0 not handled, 1 handled, 2 handled and redrawn. While the shell has not
+// started (or after its clean-up) every message is left unhandled.
+int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+// Draws one frame of the current view into the back buffer (nothing before
+// the back buffer exists).
+void RenderToBackBuffer();
+
+// Ends the program through the same command as the home screen's exit key.
+void PostExitCommand();
+
+}  // namespace lrx

@@ -1,0 +1,111 @@
+// The shell's small services for the learning modes and the media: text
+// measurement, the bitmap-font resource, message boxes, the browser and the
+// tick timer.
+#include <string>
+
+#include "modes/AppContext.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/Profile.h"
+#include "platform/Platform.h"
+#include "platform/Resources.h"
+#include "shell/Glue.h"
+#include "shell/ShellState.h"
+#include "shell/ShellUtf8.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr int kWynFontResource = 112;
+constexpr int kWynFontResourceSmartphone = 142;
+
+// Counts an open box in the modal flag for as long as it is up. Boxes can
+// open over dialogs and over other boxes, so the flag is a nesting count:
+// closing an inner box leaves the outer one still counted.
+class ModalScope {
+ public:
+  explicit ModalScope(AppContext& app) : app_(app) {
+    if (app_.modalFlag < 0xFF) ++app_.modalFlag;
+  }
+  ~ModalScope() {
+    if (app_.modalFlag > 0) --app_.modalFlag;
+  }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  AppContext& app_;
+};
+
+std::u16string_view TextOf(const char16_t* text) {
+  return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+}  // namespace
+
+// --- text measurement and resources -----------------------------------------
+
+Canvas* BeginTextMeasure(AppContext*, FontHandle font) {
+  if (!HasPlatform()) return nullptr;
+  ShellState& shell = Shell();
+  shell.measureCanvas.emplace(shell.measureSurface, &Sys().Fonts());
+  shell.savedMeasureFont = shell.measureCanvas->SelectFont(font);
+  return &*shell.measureCanvas;
+}
+
+int MeasureTextWidth(const char16_t* text, int count, Canvas* canvas) {
+  if (!text || count <= 0 || !canvas) return 0;
+  return canvas->MeasureText(std::u16string_view(text, static_cast<std::size_t>(count)));
+}
+
+void EndTextMeasure(AppContext*, Canvas* canvas) {
+  ShellState& shell = Shell();
+  if (!canvas || !shell.measureCanvas || canvas != &*shell.measureCanvas) return;
+  canvas->SelectFont(shell.savedMeasureFont);
+  shell.savedMeasureFont = kNoFont;
+}
+
+std::span<const std::uint8_t> LoadWynFontResource() {
+  return FindResource("WYN_FONT", CurrentProfile().smartphone ? kWynFontResourceSmartphone
+                                                              : kWynFontResource);
+}
+
+// --- message boxes -------------------------------------------------------------
+
+void ShowWarningBox(const char16_t* text) {
+  if (!HasPlatform()) return;
+  ModalScope modal(App());
+  Sys().MessageBox(TextOf(text), kProductTitle, MB_ICONEXCLAMATION);
+}
+
+bool ShowMessageBox(const char16_t* text, int type) {
+  if (!HasPlatform()) return false;
+  std::uint32_t style;
+  switch (type) {
+    case 0: style = MB_ICONINFORMATION; break;
+    case 1: style = MB_ICONEXCLAMATION; break;
+    case 2: style = MB_YESNO | MB_ICONQUESTION; break;
+    default: style = MB_OK; break;
+  }
+  ModalScope modal(App());
+  return Sys().MessageBox(TextOf(text), kProductTitle, style) == IDYES;
+}
+
+// --- browser -----------------------------------------------------------------------
+
+void OpenUrlInBrowser(AppContext*, const char16_t* url) {
+  if (!url || !*url || !HasPlatform()) return;
+  Sys().OpenUrl(ShellUtf16ToUtf8(url));  // a failure is not reported
+}
+
+// --- the tick timer ------------------------------------------------------------------
+
+void StartTickTimer(std::uint32_t intervalMs) {
+  if (HasPlatform()) Sys().StartTimer(ID_TICK_TIMER, intervalMs);
+}
+
+void StopTickTimer() {
+  if (HasPlatform()) Sys().StopTimer(ID_TICK_TIMER);
+}
+
+}  // namespace lrx

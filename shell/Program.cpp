@@ -1,0 +1,157 @@
+#include "shell/Program.h"
+
+#include <memory>
+#include <string>
+
+#include "modes/AppContext.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/ModeFramework.h"
+#include "modes/Profile.h"
+#include "platform/Platform.h"
+#include "shell/Glue.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellState.h"
+#include "shell/ShellUtf8.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr char16_t kPageFontFace[] = u"宋体";
+constexpr char16_t kConfigOpenFailed[] = u"打开配置文件失败！";
+
+char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+// Position just after the first case-insensitive occurrence of the
+// extension in [from, text end); npos when there is none.
+std::size_t FindAfter(std::u16string_view text, std::u16string_view ext, std::size_t from) {
+  if (text.size() < ext.size()) return std::u16string_view::npos;
+  for (std::size_t i = from; i + ext.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < ext.size() && LowerAscii(text[i + k]) == ext[k]) ++k;
+    if (k == ext.size()) return i + ext.size();
+  }
+  return std::u16string_view::npos;
+}
+
+// The two page fonts and their cells, measured as the layout uses them: the
+// cell height, the width of "W" and the width of an ideograph.
+void CreatePageFonts(AppContext& app, const Profile& profile, FontEngine& fonts) {
+  app.largePageFont = fonts.CreateFont(kPageFontFace, profile.largeFontPx, false);
+  app.smallPageFont = fonts.CreateFont(kPageFontFace, profile.smallFontPx, false);
+  const FontHandle handles[2] = {app.smallPageFont, app.largePageFont};
+  for (int i = 0; i < 2; ++i) {
+    FontMetrics m = fonts.Metrics(handles[i]);
+    if (handles[i] != kNoFont) {
+      m.averageWidth = fonts.MeasureText(handles[i], u"W");
+      m.maxWidth = fonts.MeasureText(handles[i], u"唐");
+    }
+    app.pageFontMetrics[i] = m;
+  }
+}
+
+void DeletePageFonts(AppContext& app, FontEngine& fonts) {
+  if (app.largePageFont != kNoFont) fonts.DeleteFont(app.largePageFont);
+  if (app.smallPageFont != kNoFont) fonts.DeleteFont(app.smallPageFont);
+  app.largePageFont = kNoFont;
+  app.smallPageFont = kNoFont;
+}
+
+std::u16string CommandLineOf(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc && argv && argv[i]; ++i) {
+    if (!joined.empty()) joined += ' ';
+    joined += argv[i];
+  }
+  return ShellUtf8ToUtf16(joined);
+}
+
+}  // namespace
+
+std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  // Look in the file name first, so that a folder whose name carries the
+  // extension does not cut the path short; then anywhere, as before.
+  const std::size_t slash = text.find_last_of(u'/');
+  const std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
+  std::size_t end = FindAfter(text, u".lrx", nameStart);
+  if (end == std::u16string_view::npos) end = FindAfter(text, u".lrp", nameStart);
+  if (end == std::u16string_view::npos) end = FindAfter(text, u".lrx", 0);
+  if (end == std::u16string_view::npos) end = FindAfter(text, u".lrp", 0);
+  if (end == std::u16string_view::npos) return std::nullopt;
+  return std::u16string(text.substr(0, end));
+}
+
+int StartProgram(const Profile& profile, Platform& platform, int argc, char** argv) {
+  SetPlatform(&platform);
+  ShellState& shell = Shell();
+  shell.Reset();
+
+  // A fresh application context.
+  AppContext& app = App();
+  std::destroy_at(&app);
+  std::construct_at(&app);
+  shell.app = &app;
+
+  const std::optional<std::u16string> commandLine = NormaliseCoursewareArgument(CommandLineOf(argc, argv));
+
+  CreatePageFonts(app, profile, platform.Fonts());
+
+  const int width = profile.backBufferWidth;
+  const int height = profile.backBufferHeight;
+  if (!platform.CreateMainWindow(kProductTitle, width, height, MainWndProc)) {
+    DeletePageFonts(app, platform.Fonts());
+    shell.app = nullptr;
+    return 1;
+  }
+
+  const std::string folder = platform.DataFolder();
+  if (folder.empty()) {
+    ShowWarningBox(kConfigOpenFailed);
+    DeletePageFonts(app, platform.Fonts());
+    platform.DestroyMainWindow();
+    shell.app = nullptr;
+    return 1;
+  }
+
+  // From here on the window's messages reach the modes.
+  shell.started = true;
+  if (StartUpApp(&app, folder.c_str(), commandLine ? commandLine->c_str() : nullptr, width, height) != 0) {
+    // StartUpApp has shown its message; the window's exit runs the clean-up.
+    platform.DestroyMainWindow();
+    return 1;
+  }
+
+  shell.backBuffer = Surface(width, height, 0xFFFFFF);
+  shell.backCanvas.emplace(shell.backBuffer, &platform.Fonts());
+  RenderToBackBuffer();
+  platform.AttachBackBuffer(&shell.backBuffer);
+  platform.ShowMainWindow();
+  return 0;
+}
+
+int RunProgram(const Profile& profile, Platform& platform, int argc, char** argv) {
+  if (const int failed = StartProgram(profile, platform, argc, argv); failed != 0) return failed;
+  const int code = platform.RunMessageLoop();
+  // The loop normally ends through the window's exit; when it ended some
+  // other way, shut down all the same so that nothing is left half-written.
+  if (Shell().started) platform.DestroyMainWindow();
+  return code;
+}
+
+void CleanUpMainWindowState() {
+  ShellState& shell = Shell();
+  if (!shell.started || !shell.app) return;
+  AppContext& app = *shell.app;
+  StartUpApp(&app, nullptr, nullptr, 0, 0);
+  if (HasPlatform()) {
+    DeletePageFonts(app, Sys().Fonts());
+    if (ScrollBarControl* bar = Sys().ScrollBar()) bar->SetVisible(false);
+    Sys().AttachBackBuffer(nullptr);
+  }
+  shell.backCanvas.reset();
+  shell.backBuffer = Surface();
+  shell.started = false;
+}
+
+}  // namespace lrx

@@ -1,0 +1,30 @@
+#pragma once
+// Program start: builds the application state around the main window, draws
+// the first frame and runs the message loop; and the matching clean-up.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lrx {
+
+class Platform;
+struct Profile;
+
+// The whole run: start-up, message loop, exit. Returns the process's exit code.
+int RunProgram(const Profile& profile, Platform& platform, int argc, char** argv);
+
+// Start-up up to the shown first frame. 0 when the program is ready for its
+// message loop; otherwise the exit code (everything has been cleaned up).
+int StartProgram(const Profile& profile, Platform& platform, int argc, char** argv);
+
+// The clean-up of StartProgram: shuts the learning modes down, deletes the
+// page fonts, hides the scroll bar and lets the back buffer go. Nothing
+// happens unless the start-up got as far as marking the shell started.
+void CleanUpMainWindowState();
+
+// The courseware or package named by a command line: the text cut right
+// after ".lrx" (else ".lrp"), the extension matched without regard to case
+// and the case of the text kept; nullopt when it names neither.
+std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view text);
+
+}  // namespace lrx

@@ -1,0 +1,20 @@
+#include "shell/ShellState.h"
+
+namespace lrx {
+
+void ShellState::Reset() {
+  started = false;
+  app = nullptr;
+  backCanvas.reset();
+  backBuffer = Surface();
+  lastScrollRequest = 0;
+  measureCanvas.reset();
+  savedMeasureFont = kNoFont;
+}
+
+ShellState& Shell() {
+  static ShellState state;
+  return state;
+}
+
+}  // namespace lrx

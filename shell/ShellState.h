@@ -1,0 +1,37 @@
+#pragma once
+// What the shell owns besides the application context: the started flag,
+// the back buffer and its canvas, the last scroll request and the canvas
+// used for measuring text. One instance, on the UI thread.
+#include <cstdint>
+#include <optional>
+
+#include "platform/Canvas.h"
+#include "platform/Surface.h"
+
+namespace lrx {
+
+struct AppContext;
+
+struct ShellState {
+  // Set once the page fonts are made and cleared by the clean-up; while it is
+  // false the main window leaves every message unhandled.
+  bool started = false;
+  AppContext* app = nullptr;
+  // The back buffer every frame is drawn into; empty until start-up made it.
+  Surface backBuffer;
+  std::optional<Canvas> backCanvas;
+  // wParam of the last WM_VSCROLL.
+  std::uint32_t lastScrollRequest = 0;
+  // Text measurement: a one-pixel canvas and the font it had before
+  // BeginTextMeasure selected another.
+  Surface measureSurface{1, 1};
+  std::optional<Canvas> measureCanvas;
+  FontHandle savedMeasureFont = kNoFont;
+
+  // Back to the state before start-up (tests use it between cases).
+  void Reset();
+};
+
+ShellState& Shell();
+
+}  // namespace lrx

@@ -1,0 +1,410 @@
+// The real back-end, offscreen: the window shows the back buffer, input and
+// posted messages arrive as the main window's messages, message boxes,
+// images, folders and the scroll bar behave as the program expects.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/qt/QtPlatform.h"
+
+namespace lrx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the event loop until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return done();
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "lrx-qt-XXXXXX").string();
+    path = mkdtemp(t.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_all, ec);
+    fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+class QtPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", 480, 536, [this](const Message& m) {
+      messages.push_back(m);
+      threads.push_back(std::this_thread::get_id());
+      return std::intptr_t{handlerResult};
+    }));
+    widget = platform.MainWidget();
+    ASSERT_NE(widget, nullptr);
+  }
+  void ShowWithBuffer() {
+    platform.AttachBackBuffer(&buffer);
+    platform.ShowMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    messages.clear();
+  }
+
+  QtPlatform platform;
+  QWidget* widget = nullptr;
+  Surface buffer{480, 536, 0xFFFFFF};
+  std::vector<Message> messages;
+  std::vector<std::thread::id> threads;
+  std::intptr_t handlerResult = 0;
+};
+
+TEST_F(QtPlatformTest, TheWindowShowsTheBackBuffer) {
+  for (int y = 0; y < buffer.height; ++y)
+    for (int x = 0; x < buffer.width; ++x)
+      buffer.Set(x, y, x < 240 ? MakeColorRef(255, 0, 0) : MakeColorRef(0, 0, 255));
+  buffer.Set(10, 500, MakeColorRef(0, 255, 0));
+  ShowWithBuffer();
+  EXPECT_EQ(widget->size(), QSize(480, 536));
+  EXPECT_EQ(widget->windowTitle(), QString::fromUtf16(u"墨岚移动言川"));
+  const QImage shot = widget->grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(480, 536));
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(400, 300), QColor(0, 0, 255));
+  EXPECT_EQ(shot.pixelColor(10, 500), QColor(0, 255, 0));
+
+  // A change in the buffer shows after Invalidate.
+  buffer.Set(400, 300, MakeColorRef(0, 0, 0));
+  platform.Invalidate();
+  EXPECT_EQ(widget->grab().toImage().pixelColor(400, 300), QColor(0, 0, 0));
+}
+
+TEST_F(QtPlatformTest, KeysBecomeKeyDownMessages) {
+  ShowWithBuffer();
+  struct Case {
+    Qt::Key key;
+    std::uintptr_t vk;
+  };
+  const Case cases[] = {
+      {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},    {Qt::Key_Left, VK_LEFT},
+      {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
+      {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_0, '0'},          {Qt::Key_7, '7'},
+      {Qt::Key_9, '9'},            {Qt::Key_F1, VK_F1},        {Qt::Key_F2, VK_F2},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    QTest::keyClick(widget, c.key);
+    ASSERT_EQ(messages.size(), 1u) << c.key;
+    EXPECT_EQ(messages[0].id, WM_KEYDOWN);
+    EXPECT_EQ(messages[0].wParam, c.vk) << c.key;
+  }
+  messages.clear();
+  QTest::keyClick(widget, Qt::Key_Shift);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(QtPlatformTest, TheLeftButtonIsThePen) {
+  ShowWithBuffer();
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(120, 340));
+  QMouseEvent move(QEvent::MouseMove, QPointF(130, 345), widget->mapToGlobal(QPointF(130, 345)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+  QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(131, 346));
+  QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].id, WM_LBUTTONDOWN);
+  EXPECT_EQ(messages[0].lParam, MakePointParam(120, 340));
+  EXPECT_EQ(messages[1].id, WM_MOUSEMOVE);
+  EXPECT_EQ(messages[1].lParam, MakePointParam(130, 345));
+  EXPECT_EQ(messages[2].id, WM_LBUTTONUP);
+  EXPECT_EQ(messages[2].lParam, MakePointParam(131, 346));
+}
+
+TEST_F(QtPlatformTest, MessagesPostedFromAnotherThreadArriveOnTheUiThread) {
+  std::thread poster([this] {
+    for (std::uintptr_t i = 0; i < 100; ++i) platform.PostMessage(Message{WM_AUDIO_NOTIFY, 4, static_cast<std::intptr_t>(i)});
+  });
+  poster.join();
+  ASSERT_TRUE(WaitFor([this] { return messages.size() == 100; }));
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].id, WM_AUDIO_NOTIFY);
+    EXPECT_EQ(messages[i].lParam, static_cast<std::intptr_t>(i));  // in order
+    EXPECT_EQ(threads[i], std::this_thread::get_id());
+  }
+}
+
+TEST_F(QtPlatformTest, TimersSendTheirIdUntilStopped) {
+  platform.StartTimer(100, 10);
+  ASSERT_TRUE(WaitFor([this] { return messages.size() >= 2; }));
+  EXPECT_EQ(messages[0].id, WM_TIMER);
+  EXPECT_EQ(messages[0].wParam, 100u);
+  platform.StopTimer(100);
+  QCoreApplication::processEvents();
+  const std::size_t n = messages.size();
+  QTest::qWait(60);
+  EXPECT_EQ(messages.size(), n);
+}
+
+TEST_F(QtPlatformTest, TheCloseBoxAsksTheProgramAndThenDestroysTheWindow) {
+  ShowWithBuffer();
+  handlerResult = 0;
+  widget->close();
+  ASSERT_TRUE(WaitFor([this] { return platform.MainWidget() == nullptr; }));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].id, WM_CLOSE);
+  EXPECT_EQ(messages[1].id, WM_DESTROY);
+}
+
+TEST_F(QtPlatformTest, TheScrollBarReportsItsActions) {
+  ScrollBarControl* bar = platform.ScrollBar();
+  ASSERT_NE(bar, nullptr);
+  auto* qbar = widget->findChild<QScrollBar*>(QStringLiteral("wyn_scrollbar"));
+  ASSERT_NE(qbar, nullptr);
+  EXPECT_FALSE(qbar->isVisibleTo(widget));  // hidden until a view wants it
+  bar->Move(455, 60, 25, 400);
+  bar->SetVisible(true);
+  EXPECT_EQ(qbar->geometry(), QRect(455, 60, 25, 400));
+  bar->SetInfo(ScrollInfo{0, 50, 10});
+  ScrollInfo info;
+  ASSERT_TRUE(bar->GetInfo(info));
+  EXPECT_EQ(info.maximum, 50);
+  EXPECT_EQ(info.position, 10);
+  EXPECT_TRUE(messages.empty());  // setting the bar reports nothing
+
+  struct Case {
+    QAbstractSlider::SliderAction action;
+    std::uint32_t code;
+  };
+  const Case cases[] = {
+      {QAbstractSlider::SliderSingleStepSub, SB_LINEUP},
+      {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
+      {QAbstractSlider::SliderPageStepSub, SB_PAGEUP},
+      {QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
+      {QAbstractSlider::SliderToMinimum, SB_TOP},
+      {QAbstractSlider::SliderToMaximum, SB_BOTTOM},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    qbar->triggerAction(c.action);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].id, WM_VSCROLL);
+    EXPECT_EQ(messages[0].wParam & 0xFFFF, c.code);
+  }
+  // Dragging the thumb: tracking while it moves, the position when let go.
+  messages.clear();
+  qbar->setSliderDown(true);
+  qbar->setSliderPosition(37);
+  qbar->setSliderDown(false);
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[0].wParam, SB_THUMBTRACK | (37u << 16));
+  EXPECT_EQ(messages[messages.size() - 2].wParam, SB_THUMBPOSITION | (37u << 16));
+  EXPECT_EQ(messages.back().wParam, SB_ENDSCROLL);
+}
+
+// --- message boxes --------------------------------------------------------------
+
+TEST_F(QtPlatformTest, MessageBoxesUseTheProgramsButtonsAndCaption) {
+  ShowWithBuffer();
+  QString caption, text;
+  QStringList buttons;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    text = box->text();
+    for (QAbstractButton* b : box->buttons()) buttons << b->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == QString::fromUtf16(u"否")) b->click();
+  });
+  EXPECT_EQ(platform.MessageBox(u"删除此课件？", u"墨岚移动言川", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(caption, QString::fromUtf16(u"墨岚移动言川"));
+  EXPECT_EQ(text, QString::fromUtf16(u"删除此课件？"));
+  EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"是")));
+  EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"否")));
+
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons()[0]->text(), QString::fromUtf16(u"确定"));
+    box->buttons()[0]->click();
+  });
+  EXPECT_EQ(platform.MessageBox(u"好", u"墨岚移动言川", MB_ICONINFORMATION), IDOK);
+}
+
+TEST_F(QtPlatformTest, AutomaticAnswersForUnattendedRuns) {
+  {
+    ScopedEnv env("LRX_AUTO_ANSWER", "no");
+    EXPECT_EQ(platform.MessageBox(u"q", u"c", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(platform.MessageBox(u"i", u"c", MB_ICONINFORMATION), IDOK);
+  }
+  ScopedEnv env("LRX_AUTO_ANSWER", "yes");
+  EXPECT_EQ(platform.MessageBox(u"q", u"c", MB_YESNO | MB_ICONQUESTION), IDYES);
+}
+
+// --- fonts ------------------------------------------------------------------------------
+
+TEST(QtFontEngineTest, TheSongFaceIsACjkFaceThatDrawsHanGlyphs) {
+  QtFontEngine fonts;
+  const FontHandle f = fonts.CreateFont(u"宋体", 24, false);
+  ASSERT_NE(f, kNoFont);
+  const QString family = QFontInfo(fonts.FontOf(f)).family();
+  EXPECT_TRUE(family.contains(QStringLiteral("CJK")) || family.contains(QStringLiteral("UMing")))
+      << family.toStdString();
+  const int w = fonts.MeasureText(f, u"唐");
+  EXPECT_GE(w, 20);
+  EXPECT_LE(w, 28);
+  EXPECT_EQ(fonts.MeasureText(f, u"唐唐"), 2 * w);
+
+  Surface s(64, 32, 0xFFFFFF);
+  fonts.DrawText(s, Rect{0, 0, 64, 32}, f, 2, 2, u"墨岚", 0);
+  int inked = 0;
+  for (std::uint32_t p : s.pixels) inked += (p & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_GT(inked, 40);
+  // Drawn with the cell's top at y: nothing above it.
+  for (int x = 0; x < 64; ++x) EXPECT_EQ(s.Get(x, 0), 0xFFFFFFu);
+
+  // Clipping is honoured.
+  Surface clipped(64, 32, 0xFFFFFF);
+  fonts.DrawText(clipped, Rect{40, 0, 64, 32}, f, 2, 2, u"墨", 0);
+  for (std::uint32_t p : clipped.pixels) EXPECT_EQ(p & 0xFFFFFF, 0xFFFFFFu);
+  fonts.DeleteFont(f);
+  EXPECT_EQ(fonts.LiveFonts(), 0);
+}
+
+// --- images -------------------------------------------------------------------------------
+
+std::vector<std::uint8_t> Encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(QtDecodeImageTest, DecodesAndRefuses) {
+  QtPlatform platform;
+  QImage small(3, 2, QImage::Format_RGB32);
+  small.fill(QColor(10, 20, 30));
+  small.setPixelColor(2, 1, QColor(200, 100, 50));
+  Surface out;
+  for (const char* format : {"PNG", "BMP", "JPG"}) {
+    const auto bytes = Encode(small, format);
+    ASSERT_FALSE(bytes.empty()) << format;
+    ASSERT_TRUE(platform.DecodeImage(bytes, out)) << format;
+    EXPECT_EQ(out.width, 3);
+    EXPECT_EQ(out.height, 2);
+  }
+  ASSERT_TRUE(platform.DecodeImage(Encode(small, "PNG"), out));
+  EXPECT_EQ(out.Get(0, 0), MakeColorRef(10, 20, 30));
+  EXPECT_EQ(out.Get(2, 1), MakeColorRef(200, 100, 50));
+
+  const auto oversize = Encode(QImage(4097, 1, QImage::Format_RGB32), "PNG");
+  EXPECT_FALSE(platform.DecodeImage(oversize, out));
+  EXPECT_TRUE(out.Empty());
+  EXPECT_TRUE(out.pixels.empty());
+
+  std::vector<std::uint8_t> garbage(64);
+  for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37 + 5);
+  ASSERT_TRUE(platform.DecodeImage(Encode(small, "PNG"), out));
+  EXPECT_FALSE(platform.DecodeImage(garbage, out));
+  EXPECT_TRUE(out.Empty());
+
+  // A PNG whose header claims a huge size is refused before any decoding.
+  auto huge = Encode(small, "PNG");
+  huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x00; huge[19] = 0x00;  // width 65536
+  EXPECT_FALSE(platform.DecodeImage(huge, out));
+  EXPECT_FALSE(platform.DecodeImage({}, out));
+}
+
+// --- folders and clock -------------------------------------------------------------------------
+
+TEST(QtFoldersTest, DataFolderIsCreatedPrivateUnderTheConfigHome) {
+  QtPlatform platform;
+  TempDir tmp;
+  {
+    ScopedEnv env("XDG_CONFIG_HOME", tmp.path + "/conf");
+    EXPECT_EQ(platform.DataFolder(), tmp.path + "/conf/lrx/");
+    struct stat st {};
+    ASSERT_EQ(stat((tmp.path + "/conf/lrx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(platform.DataFolder(), tmp.path + "/conf/lrx/");  // again: the same folder
+  }
+  {
+    // A file where the folder should be: no data folder.
+    std::ofstream(tmp.path + "/file") << "x";
+    ScopedEnv env("XDG_CONFIG_HOME", tmp.path + "/file");
+    EXPECT_EQ(platform.DataFolder(), "");
+  }
+  {
+    ScopedEnv env("XDG_CONFIG_HOME", "");
+    ScopedEnv home("HOME", tmp.path + "/home");
+    EXPECT_EQ(platform.DataFolder(), tmp.path + "/home/.config/lrx/");
+  }
+}
+
+TEST(QtFoldersTest, DocumentsAndStorageCardsFromTheEnvironment) {
+  QtPlatform platform;
+  TempDir tmp;
+  fs::create_directories(tmp.path + "/b");
+  fs::create_directories(tmp.path + "/a");
+  std::ofstream(tmp.path + "/plain") << "x";
+  {
+    ScopedEnv docs("LRX_DOCUMENTS_DIR", tmp.path + "/docs");
+    EXPECT_EQ(platform.DocumentsFolder(), tmp.path + "/docs/");
+  }
+  ScopedEnv cards("LRX_STORAGE_CARDS",
+                  tmp.path + "/b:" + tmp.path + "/missing:" + tmp.path + "/plain::" + tmp.path + "/a/");
+  EXPECT_EQ(platform.StorageCards(), (std::vector<std::string>{tmp.path + "/b/", tmp.path + "/a/"}));
+}
+
+TEST(QtClockTest, FileTimeCountsFrom1601) {
+  QtPlatform platform;
+  const std::uint64_t t = platform.FileTimeNow();
+  // Between 2020-01-01 and 2100-01-01.
+  EXPECT_GT(t, 132223104000000000ull);
+  EXPECT_LT(t, 157469184000000000ull);
+  const std::uint32_t a = platform.TickCount();
+  QTest::qWait(20);
+  EXPECT_GE(platform.TickCount() - a, 15u);
+}
+
+}  // namespace
+}  // namespace lrx

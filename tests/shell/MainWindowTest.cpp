@@ -1,0 +1,245 @@
+// The main window's routing on the fake platform: which message reaches
+// which handler slot of the current mode, and when the back buffer is redrawn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modes/AppContext.h"
+#include "modes/Profile.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/Glue.h"
+#include "shell/MainWindow.h"
+#include "shell/Program.h"
+#include "shell/ShellState.h"
+
+namespace lrx {
+namespace {
+
+struct Call {
+  char slot;  // 'K' key, 'T' tap, 'I' tick, 'A' audio event, 'C' command
+  long a = 0, b = 0, c = 0;
+  bool operator==(const Call&) const = default;
+};
+
+std::vector<Call> g_calls;
+int g_result = 1;
+int g_paints = 0;
+std::int32_t g_maskAtPaint = 0;
+
+int KeySlot(AppContext*, int key) { g_calls.push_back({'K', key}); return g_result; }
+int TapSlot(AppContext*, int x, int y, int down) { g_calls.push_back({'T', x, y, down}); return g_result; }
+int TickSlot(AppContext*, std::uint32_t id) { g_calls.push_back({'I', static_cast<long>(id)}); return g_result; }
+int AudioSlot(AppContext*, int type, std::uint32_t data) {
+  g_calls.push_back({'A', type, static_cast<long>(data)});
+  return g_result;
+}
+int CommandSlot(AppContext*, int id) { g_calls.push_back({'C', id}); return g_result; }
+void PaintSlot(AppContext* app) {
+  ++g_paints;
+  g_maskAtPaint = app->redrawMask;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentProfile(PocketPcProfile());
+    char name[] = "lrxppc";
+    char* argv[] = {name, nullptr};
+    ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+    AppContext& app = App();
+    app.handlers = ModeHandlers{};
+    app.handlers.Key = KeySlot;
+    app.handlers.Tap = TapSlot;
+    app.handlers.Tick = TickSlot;
+    app.handlers.AudioEvent = AudioSlot;
+    app.handlers.Command = CommandSlot;
+    app.handlers.Paint = PaintSlot;
+    g_calls.clear();
+    g_result = 1;
+    g_paints = 0;
+    fake.invalidations = 0;
+  }
+  void TearDown() override {
+    fake.DestroyMainWindow();
+    SetPlatform(nullptr);
+  }
+
+  FakePlatform fake;
+};
+
+TEST_F(MainWindowTest, StartUpShowsTheFirstFrameInAWindowOfTheBackBufferSize) {
+  ASSERT_TRUE(fake.windowCreated);
+  EXPECT_TRUE(fake.windowShown);
+  ASSERT_NE(fake.backBuffer, nullptr);
+  EXPECT_EQ(fake.backBuffer->width, 480);
+  EXPECT_EQ(fake.backBuffer->height, 536);
+  // Page fonts "宋体" 18 and 24 px: cells measured from "W" and an ideograph.
+  const AppContext& app = App();
+  EXPECT_EQ(app.pageFontMetrics[0].averageWidth, 9);
+  EXPECT_EQ(app.pageFontMetrics[0].maxWidth, 18);
+  EXPECT_EQ(app.pageFontMetrics[1].averageWidth, 12);
+  EXPECT_EQ(app.pageFontMetrics[1].maxWidth, 24);
+  EXPECT_EQ(fake.fonts.LiveFonts(), 2);
+}
+
+TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
+  struct Case {
+    const char* what;
+    Message message;
+    std::vector<Call> calls;
+    std::intptr_t result;
+  };
+  App().toolbarButtons = 9;
+  const Case cases[] = {
+      {"up", {WM_KEYDOWN, VK_UP, 0}, {{'K', 0}}, 1},
+      {"down", {WM_KEYDOWN, VK_DOWN, 0}, {{'K', 1}}, 1},
+      {"left", {WM_KEYDOWN, VK_LEFT, 0}, {{'K', 2}}, 1},
+      {"right", {WM_KEYDOWN, VK_RIGHT, 0}, {{'K', 3}}, 1},
+      {"enter", {WM_KEYDOWN, VK_RETURN, 0}, {{'K', 4}}, 1},
+      {"forwarded enter", {WM_FORWARDED_KEY, VK_RETURN, 0}, {{'K', 4}}, 1},
+      {"other key", {WM_KEYDOWN, 'A', 0}, {}, 0},
+      {"digit 8 below nine buttons", {WM_KEYDOWN, '8', 0}, {{'C', 8}}, 1},
+      {"digit 9 not below nine buttons", {WM_KEYDOWN, '9', 0}, {}, 0},
+      {"pen down", {WM_LBUTTONDOWN, 1, MakePointParam(100, 200)}, {{'T', 100, 200, 1}}, 1},
+      {"pen up", {WM_LBUTTONUP, 0, MakePointParam(479, 535)}, {{'T', 479, 535, 0}}, 1},
+      {"pen move", {WM_MOUSEMOVE, 1, MakePointParam(3, 4)}, {}, 0},
+      {"tick timer", {WM_TIMER, ID_TICK_TIMER, 0}, {{'I', 100}}, 1},
+      {"audio progress", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, 1500}, {{'A', kAudioProgress, 1500}}, 1},
+      {"audio end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, 2000}, {{'A', kAudioEnd, 2000}}, 1},
+      {"recording", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_RECORDING, 300}, {{'A', kAudioRecording, 300}}, 1},
+      {"other audio code", {WM_AUDIO_NOTIFY, 7, 0}, {}, 1},
+      {"menu command", {WM_COMMAND, 32772, 0}, {{'C', 32772}}, 1},
+      {"menu id 7", {WM_COMMAND, 7, 0}, {}, 0},
+      {"scroll", {WM_VSCROLL, SB_LINEDOWN, 0}, {{'C', kCommandScroll}}, 1},
+      {"unknown message", {WM_USER + 77, 0, 0}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    g_calls.clear();
+    EXPECT_EQ(fake.Send(c.message), c.result) << c.what;
+    EXPECT_EQ(g_calls, c.calls) << c.what;
+  }
+  EXPECT_EQ(g_paints, 0);
+  EXPECT_EQ(fake.invalidations, 0);
+}
+
+TEST_F(MainWindowTest, DigitKeysAreIgnoredWithoutAToolbar) {
+  App().toolbarButtons = 0;
+  for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(fake.Send({WM_KEYDOWN, static_cast<std::uintptr_t>(d), 0}), 0);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(MainWindowTest, EscapeIsTheBackCommand) {
+  fake.Send({WM_KEYDOWN, VK_ESCAPE, 0});
+  EXPECT_EQ(g_calls, (std::vector<Call>{{'C', kCommandBack}}));
+}
+
+TEST_F(MainWindowTest, ScrollBarEventsStoreTheRequestBeforeTheCommand) {
+  fake.Send({WM_VSCROLL, SB_THUMBPOSITION | (37u << 16), 0});
+  EXPECT_EQ(GetScrollRequest(), 37);
+  fake.Send({WM_VSCROLL, SB_THUMBTRACK | (12u << 16), 0});
+  EXPECT_EQ(GetScrollRequest(), -6);
+}
+
+TEST_F(MainWindowTest, AResultOfTwoRedrawsTheBackBufferAndShowsIt) {
+  g_result = 2;
+  App().redrawMask = 0;
+  EXPECT_EQ(fake.Send({WM_KEYDOWN, VK_DOWN, 0}), 2);
+  EXPECT_EQ(g_paints, 1);
+  EXPECT_EQ(g_maskAtPaint, kRedrawChanged);  // a mask left 0 asks each view for what changed
+  EXPECT_EQ(fake.invalidations, 1);
+
+  App().redrawMask = kRedrawAll;
+  EXPECT_EQ(fake.Send({WM_TIMER, ID_TICK_TIMER, 0}), 2);
+  EXPECT_EQ(g_maskAtPaint, kRedrawAll);
+  EXPECT_EQ(fake.invalidations, 2);
+
+  g_result = 1;
+  fake.Send({WM_LBUTTONDOWN, 1, MakePointParam(5, 5)});
+  EXPECT_EQ(g_paints, 2);
+  EXPECT_EQ(fake.invalidations, 2);
+}
+
+TEST_F(MainWindowTest, TheExitCommandShutsDownAndLeavesLaterMessagesUnhandled) {
+  fake.PostMessage({WM_COMMAND, kCommandExit, 0});
+  fake.DispatchAll();
+  EXPECT_FALSE(fake.windowCreated);
+  EXPECT_TRUE(fake.quit);
+  EXPECT_EQ(fake.exitCode, 0);
+  EXPECT_FALSE(Shell().started);
+  EXPECT_EQ(fake.backBuffer, nullptr);
+  EXPECT_EQ(fake.fonts.LiveFonts(), 0);
+  EXPECT_EQ(HandleMainWindowMessage(WM_KEYDOWN, VK_UP, 0), 0);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(MainWindowTest, PostExitCommandEndsTheProgramThroughTheQueue) {
+  PostExitCommand();
+  EXPECT_TRUE(fake.windowCreated);
+  fake.DispatchAll();
+  EXPECT_FALSE(fake.windowCreated);
+  EXPECT_TRUE(fake.quit);
+}
+
+TEST_F(MainWindowTest, TheTickTimerReachesTheTickSlot) {
+  StartTickTimer(1000);
+  fake.Advance(999);
+  EXPECT_TRUE(g_calls.empty());
+  fake.Advance(1);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{'I', 100}}));
+  StartTickTimer(200);  // again: the new interval replaces the old
+  fake.Advance(400);
+  EXPECT_EQ(g_calls.size(), 3u);
+  StopTickTimer();
+  fake.Advance(5000);
+  EXPECT_EQ(g_calls.size(), 3u);
+}
+
+// --- start-up failures --------------------------------------------------------
+
+class NoDataFolderPlatform : public FakePlatform {
+ public:
+  std::string DataFolder() override { return {}; }
+};
+
+TEST(ProgramStartTest, AMissingDataFolderEndsTheStartWithAMessage) {
+  NoDataFolderPlatform fake;
+  char name[] = "lrxppc";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunProgram(PocketPcProfile(), fake, 1, argv), 1);
+  const auto boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"打开配置文件失败！");
+  EXPECT_EQ(boxes[0].caption, u"墨岚移动言川");
+  EXPECT_FALSE(fake.windowCreated);
+  EXPECT_FALSE(fake.windowShown);
+  EXPECT_EQ(fake.fonts.LiveFonts(), 0);
+  EXPECT_FALSE(Shell().started);
+  EXPECT_EQ(App().modalFlag, 0);
+  SetPlatform(nullptr);
+}
+
+TEST(ProgramStartTest, NormalisesTheCoursewareArgument) {
+  struct Case {
+    std::u16string in;
+    std::optional<std::u16string> out;
+  };
+  const Case cases[] = {
+      {u"", std::nullopt},
+      {u"/home/a/notes.txt", std::nullopt},
+      {u"/home/a/English.lrx", u"/home/a/English.lrx"},
+      {u"/home/a/English.LRX.bak", u"/home/a/English.LRX"},  // case kept, cut after the extension
+      {u"/home/a/Pack.Lrp", u"/home/a/Pack.Lrp"},
+      {u"/home/a/x.lrp.lrx", u"/home/a/x.lrp.lrx"},          // ".lrx" wins over ".lrp"
+      {u"/m/old.lrx.d/book.lrx", u"/m/old.lrx.d/book.lrx"},  // the file name is looked at first
+      {u"/m/old.lrx.d/notes.txt", u"/m/old.lrx"},            // else anywhere, as before
+      {u".lrx", u".lrx"},
+      {u"/a/课件.lrx", u"/a/课件.lrx"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NormaliseCoursewareArgument(c.in), c.out) << std::string(c.in.begin(), c.in.end());
+  }
+}
+
+}  // namespace
+}  // namespace lrx
