@@ -199,8 +199,7 @@ void TextCourseware::Close(CoursewareFile* cw, LineLayout* layout) {
     if (f->status & kStatusStateValid) WriteAt(cw, DataPos(cw, 0), &f->state, sizeof f->state);
     f->status = 0;
   }
-  close(cw->handle);
-  cw->handle = kInvalidFile;
+  CoursewareFile::Close(cw);
 }
 
 int TextCourseware::CurrentChapter(const CoursewareFile* cw) {
