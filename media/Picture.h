@@ -1,17 +1,99 @@
 #pragma once
-// Pictures decoded from resources or from courseware data.
+// Pictures decoded from the program's "JPG" resources or from a byte range of
+// the open courseware file, kept as a bitmap ready to be copied to the page.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
+#include "engine/FileIO.h"
 #include "platform/Surface.h"
 
 namespace lrx {
 
-// The picture record every view keeps: width 0 means no picture.
+// Largest image accepted, in either direction (the decoder's limit).
+constexpr int kMaxPictureSide = 10000;
+// Largest compressed image read from a courseware file.
+constexpr std::uint32_t kMaxPictureBytes = 32u << 20;
+// Size of the pieces the decoder pulls its input in.
+constexpr std::size_t kPictureReadBuffer = 1024;
+
+// Source of a file range: an open file and the bytes that remain of the range.
+struct FileRangeReader {
+  FileHandle file = kInvalidFile;
+  std::uint64_t position = 0;  // file offset of the next byte
+  std::uint32_t remaining = 0;
+};
+
+// Source of a block in memory.
+struct MemoryReader {
+  std::uint32_t position = 0;
+  std::uint32_t size = 0;
+  const std::uint8_t* data = nullptr;
+};
+
+// The data callbacks: the number of bytes delivered, 0 at the end.
+std::uint32_t ReadImageFromFile(std::uint8_t* buffer, std::uint32_t size, FileRangeReader* reader);
+std::uint32_t ReadImageFromMemory(std::uint8_t* buffer, std::uint32_t size, MemoryReader* reader);
+
+// A resource block: its data and size, both 0 when the resource is missing.
+struct ResourceBlock {
+  std::uint32_t position = 0;
+  std::uint32_t size = 0;
+  const std::uint8_t* data = nullptr;
+};
+void LoadResourceBlock(ResourceBlock* out, int module, std::uint32_t id, std::string_view type);
+
+// Module 0 stands for the program itself; this is its handle.
+constexpr int kProgramModule = 1;
+
+class Picture {
+ public:
+  Picture() = default;
+  virtual ~Picture() = default;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  // The decoded image; empty when nothing was decoded.
+  const Surface& Bitmap() const { return bitmap_; }
+  bool HasBitmap() const { return hasBitmap_; }
+
+  // Decodes resource (module, id, type); module 0 is the program. 0 when the
+  // resource is missing (the picture unchanged), else 1. The same resource
+  // twice in a row is decoded once.
+  int LoadFromResource(std::uint32_t id, std::string_view type = "JPG", int module = 0);
+  // Decodes the image stored in `length` bytes at `offset` of an open file.
+  void LoadFromFile(FileHandle file, std::uint32_t offset, std::uint32_t length);
+
+  // Counts decodes, for tests of the cache.
+  int decodes = 0;
+
+ private:
+  // Pulls the source in pieces through the read buffer and decodes it; a
+  // failure leaves an empty picture.
+  template <typename Reader, typename ReadFn>
+  void Decode(Reader* reader, ReadFn read, std::size_t expected);
+
+  int module_ = 0;
+  std::uint32_t resourceId_ = 0;
+  int height_ = 0;
+  int width_ = 0;
+  Surface bitmap_;
+  bool hasBitmap_ = false;
+  std::uint8_t readBuffer_[kPictureReadBuffer] = {};
+};
+
+// The picture record every view keeps: width and height 0 and no picture
+// when nothing is loaded. Filled by LoadPictureFromResource and
+// LoadPictureFromCourseware, drawn by DrawPicturePart, released by FreePicture.
 struct LoadedPicture {
-  int width = 0;
-  int height = 0;
-  std::shared_ptr<Surface> pixels;
-  bool Loaded() const { return width != 0 && pixels != nullptr; }
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  Picture* picture = nullptr;  // owned
+  bool Loaded() const { return width != 0 && picture != nullptr; }
 };
 
 }  // namespace lrx

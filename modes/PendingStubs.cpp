@@ -47,11 +47,6 @@ int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRe
 // --- line layout and bitmap font (until their operations land) ----------------
 
 bool PendingLineLayoutInit(LineLayout*, std::uint32_t) { return true; }
-void PendingBitmapFontSetContext(BitmapFont*, int, int, AppContext*) {}
-void PendingBitmapFontSelect(BitmapFont*, int) {}
-void PendingBitmapFontInitDrawOps(BitmapFont*, int) {}
-void PendingBitmapFontSetTrimFlag(BitmapFont*, int) {}
-bool PendingBitmapFontMapBack(BitmapFont*, int*, int*) { return false; }
 
 // Operations of the mode framework that need the line-layout engine.
 int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }

@@ -44,6 +44,8 @@ void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uin
                                std::uint32_t size);
 void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
                      int sourceX, int sourceY);
+void BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height,
+                 int sourceX, int sourceY);
 void FreePicture(LoadedPicture* picture);
 
 // --- the wave player --------------------------------------------------------

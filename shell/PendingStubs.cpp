@@ -9,25 +9,6 @@
 
 namespace lrx {
 
-void LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
-  *picture = LoadedPicture{};
-  auto bytes = FindResource("JPG", resourceId);
-  if (bytes.empty() || !HasPlatform()) return;
-  auto surface = std::make_shared<Surface>();
-  if (!Sys().DecodeImage(bytes, *surface) || surface->Empty()) return;
-  picture->width = surface->width;
-  picture->height = surface->height;
-  picture->pixels = std::move(surface);
-}
-void LoadPictureFromCourseware(AppContext*, LoadedPicture* picture, std::uint32_t, std::uint32_t) {
-  *picture = LoadedPicture{};
-}
-void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
-                     int sourceX, int sourceY) {
-  if (dest == nullptr || picture == nullptr || !picture->Loaded()) return;
-  dest->Blit(x, y, width, height, *picture->pixels, sourceX, sourceY);
-}
-void FreePicture(LoadedPicture* picture) { *picture = LoadedPicture{}; }
 
 AudioSource* OpenMp3Source(AppContext*, CoursewareRef*) { return nullptr; }
 AudioSource* PreparePlayer(AudioSource*, int) { return nullptr; }

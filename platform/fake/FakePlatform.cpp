@@ -1,5 +1,7 @@
 #include "platform/fake/FakePlatform.h"
 
+#include "platform/fake/FakeImageDecoder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -62,9 +64,8 @@ int FakePlatform::MessageBox(std::u16string_view text, std::u16string_view capti
   return IDOK;
 }
 
-bool FakePlatform::DecodeImage(std::span<const std::uint8_t>, Surface& out) {
-  out = Surface();
-  return false;
+bool FakePlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
+  return DecodePng(bytes, out);
 }
 
 std::string FakePlatform::DataFolder() {

@@ -1,0 +1,604 @@
+#include "media/BitmapFont.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "shell/Glue.h"
+
+namespace lrx {
+
+// ---------------------------------------------------------------------------
+// Transforms and system-text drawers
+
+void DoNothing(const FontDrawContext*, Point*) {}
+
+void RotatePointClockwise(const FontDrawContext* ctx, Point* p) {
+  const int x = p->x, y = p->y;
+  p->x = ctx->surfaceWidth - y;
+  p->y = x;
+}
+
+void UnrotatePointClockwise(const FontDrawContext* ctx, Point* p) {
+  const int x = p->x, y = p->y;
+  p->x = y;
+  p->y = ctx->surfaceWidth - x;
+}
+
+void RotatePointCounterclockwise(const FontDrawContext* ctx, Point* p) {
+  const int x = p->x, y = p->y;
+  p->x = y;
+  p->y = ctx->surfaceHeight - x;
+}
+
+void UnrotatePointCounterclockwise(const FontDrawContext* ctx, Point* p) {
+  const int x = p->x, y = p->y;
+  p->x = ctx->surfaceHeight - y;
+  p->y = x;
+}
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// One line of system text placed in the box by the horizontal flags.
+void DrawSystemLine(Canvas* dc, std::u16string_view line, const Rect& box, int y,
+                    std::uint32_t format) {
+  int x = box.left;
+  if (format & (DT_CENTER | DT_RIGHT)) {
+    const int w = dc->MeasureText(line);
+    if (format & DT_CENTER) {
+      x = box.left + (box.Width() - w) / 2;
+    } else {
+      x = box.right - w;
+    }
+  }
+  dc->DrawText(x, y, line);
+}
+
+// Renders the text unturned into a scratch surface and plots its ink through
+// the context's forward transform, so the text turns with the page.
+void DrawTurnedText(Canvas* dc, const char16_t* text, int length, int x, int y,
+                    const FontDrawContext* ctx) {
+  if (!dc || !text || length <= 0 || !dc->fonts()) return;
+  const std::u16string_view s(text, static_cast<std::size_t>(length));
+  const int w = dc->MeasureText(s);
+  const int h = dc->Metrics().height;
+  if (w <= 0 || h <= 0) return;
+  Surface scratch(w, h, 0xFFFFFF);
+  Canvas c(scratch, dc->fonts());
+  c.SelectFont(dc->SelectedFont());
+  c.SetTextColor(0x000000);
+  c.DrawText(0, 0, s);
+  const ColorRef ink = dc->TextColor();
+  for (int ty = 0; ty < h; ++ty) {
+    for (int tx = 0; tx < w; ++tx) {
+      const ColorRef p = scratch.Get(tx, ty);
+      if (RedOf(p) + GreenOf(p) + BlueOf(p) >= 3 * 128) continue;
+      Point pt{x + tx, y + ty};
+      ctx->forward(ctx, &pt);
+      dc->SetPixel(pt.x, pt.y, ink);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, int width,
+                    int height, std::uint32_t format, const FontDrawContext*) {
+  if (!dc || !text || length <= 0 || width <= 0 || height <= 0) return;
+  const Rect box{x, y, x + width, y + height};
+  const Rect saved = dc->Clip();
+  const Rect clip = Intersect(saved, box);
+  if (clip.Empty()) return;
+  dc->SetClip(clip);
+  const std::u16string_view s(text, static_cast<std::size_t>(length));
+  const int lineHeight = dc->Metrics().height;
+  if (format & DT_SINGLELINE) {
+    int top = y;
+    if (format & DT_VCENTER) top = y + (height - lineHeight) / 2;
+    DrawSystemLine(dc, s, box, top, format);
+  } else {
+    // Lines break only at CR, LF and CR LF.
+    std::size_t start = 0;
+    int top = y;
+    while (start <= s.size()) {
+      std::size_t end = start;
+      while (end < s.size() && !IsLineBreak(s[end])) ++end;
+      if (end > start) DrawSystemLine(dc, s.substr(start, end - start), box, top, format);
+      if (end >= s.size()) break;
+      if (s[end] == u'\r' && end + 1 < s.size() && s[end + 1] == u'\n') ++end;
+      start = end + 1;
+      top += lineHeight;
+      if (top >= box.bottom) break;
+    }
+  }
+  dc->SetClip(saved);
+}
+
+void DrawTextClockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int,
+                       int, std::uint32_t, const FontDrawContext* ctx) {
+  DrawTurnedText(dc, text, length, x, y, ctx);
+}
+
+void DrawTextCounterclockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int,
+                              int, std::uint32_t, const FontDrawContext* ctx) {
+  DrawTurnedText(dc, text, length, x, y, ctx);
+}
+
+// ---------------------------------------------------------------------------
+// The font block
+
+namespace {
+
+constexpr int kHangulBases = 399;
+constexpr int kHangulFinals = 27;
+constexpr int kHangulSyllables = kHangulBases * 28;  // 11172
+
+struct HangulSizes {
+  int full, base, final_;      // bytes of a full glyph, a short base, a final
+  int baseRows, finalRows;     // rows of a short base and of a final
+};
+
+HangulSizes HangulSizesOf(int size) {
+  if (size == 16) return {32, 18, 14, 9, 7};
+  return {18, 9, 9, 6, 6};
+}
+
+int HangulDataBytes(int size) {
+  const HangulSizes h = HangulSizesOf(size);
+  return kHangulBases * (h.full + h.base) + kHangulFinals * h.final_;
+}
+
+std::uint16_t ReadU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+struct IndexEntry {
+  int width, dy, height, offset;
+};
+
+IndexEntry ReadIndex(const FontDescriptor* font, char16_t code) {
+  const std::uint8_t* e = font->index + (code - font->first) * 3;
+  IndexEntry r;
+  r.width = e[0] >> 4;
+  r.dy = e[0] & 0x0F;
+  r.height = (e[1] & 0x0F) == 0 ? 16 : (e[1] & 0x0F);
+  r.offset = ((e[1] >> 4) << 8) | e[2];
+  return r;
+}
+
+std::size_t BitsBytes(int width, int height) {
+  return (static_cast<std::size_t>(width) * height + 7) / 8;
+}
+
+// Checks that every glyph the sub-font can be asked for lies inside the block.
+bool GlyphDataFits(const FontDescriptor& d) {
+  const std::size_t codes = static_cast<std::size_t>(d.end - d.first);
+  if (codes == 0) return true;  // an empty range never reads its data
+  const std::size_t avail = static_cast<std::size_t>(d.limit - d.glyphs);
+  if (d.flags & kFontFlagProportional) {
+    for (std::size_t i = 0; i < codes; ++i) {
+      const IndexEntry e = ReadIndex(&d, static_cast<char16_t>(d.first + i));
+      if (e.width == 0) continue;
+      if (static_cast<std::size_t>(e.offset) + BitsBytes(e.width, e.height) > avail) return false;
+    }
+    return true;
+  }
+  if (d.kind == kFontKindHangul) {
+    if (codes > static_cast<std::size_t>(kHangulSyllables)) return false;
+    return static_cast<std::size_t>(HangulDataBytes(d.size)) <= avail;
+  }
+  return codes * d.size * d.size / 8 <= avail;
+}
+
+}  // namespace
+
+std::uint8_t ParseFontBlock(std::span<const std::uint8_t> block, FontDescriptor* out,
+                            int capacity) {
+  if (block.size() < 4 || !out) return 0;
+  const int n = block[0];
+  if (n == 0 || n > capacity) return 0;
+  const std::size_t glyphArea = 4 + 12 * static_cast<std::size_t>(n);
+  if (block.size() < glyphArea) return 0;
+  const std::uint8_t* base = block.data();
+  const std::uint8_t* limit = base + block.size();
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t* h = base + 4 + 4 * i;
+    const std::uint8_t* r = base + 4 + 4 * n + 4 * i;
+    FontDescriptor d;
+    d.kind = h[0];
+    d.extra = h[1];
+    d.size = h[2];
+    d.flags = h[3];
+    d.first = ReadU16(r);
+    d.end = ReadU16(r + 2);
+    d.limit = limit;
+    if (d.size != 12 && d.size != 16) return 0;
+    if (d.end < d.first) return 0;
+    if (!(d.flags & kFontFlagNoGlyphs)) {
+      const std::uint32_t offset = ReadU32(base + 4 + 8 * n + 4 * i);
+      if (offset > block.size() - glyphArea) return 0;
+      d.glyphs = base + glyphArea + offset;
+      if (d.flags & kFontFlagProportional) {
+        d.kind &= 0x7F;
+        const std::size_t indexBytes = static_cast<std::size_t>(d.end - d.first) * 3;
+        if (indexBytes > static_cast<std::size_t>(limit - d.glyphs)) return 0;
+        d.index = d.glyphs;
+        d.glyphs = d.index + indexBytes;
+      }
+      if (!GlyphDataFits(d)) return 0;
+    } else {
+      if (d.flags & kFontFlagProportional) d.kind &= 0x7F;
+    }
+    out[i] = d;
+  }
+  return static_cast<std::uint8_t>(n);
+}
+
+void DrawGlyphBits(const std::uint8_t* bits, std::uint8_t width, std::uint8_t height, int x, int y,
+                   const FontDrawContext* ctx) {
+  if (!bits || !ctx || !ctx->dc) return;
+  const int rows = height == 0 ? 16 : height;
+  Canvas* dc = ctx->dc;
+  const PointTransform forward = ctx->forward ? ctx->forward : DoNothing;
+  const bool plain = forward == DoNothing;
+  std::size_t bit = 0;
+  for (int r = 0; r < rows; ++r) {
+    for (int k = 0; k < width; ++k, ++bit) {
+      if (!(bits[bit >> 3] & (0x80 >> (bit & 7)))) continue;
+      Point p{x + k, y + r};
+      if (!plain) forward(ctx, &p);
+      dc->SetPixel(p.x, p.y, ctx->colour);  // dropped outside the clip and surface
+    }
+  }
+}
+
+int ProportionalAdvance(const FontDescriptor* font, char16_t code) {
+  if (!font || !font->index || !font->Contains(code)) return 0;
+  const IndexEntry e = ReadIndex(font, code);
+  return e.width == 0 ? 0 : e.width + 1;
+}
+
+int DrawProportionalGlyph(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
+                          char16_t code) {
+  if (!font || !font->index || !font->glyphs || !font->Contains(code)) return 0;
+  const IndexEntry e = ReadIndex(font, code);
+  if (e.width == 0) return 0;
+  DrawGlyphBits(font->glyphs + e.offset, static_cast<std::uint8_t>(e.width),
+                static_cast<std::uint8_t>(e.height), x, y + e.dy, ctx);
+  return e.width + 1;
+}
+
+int BitmapFont::DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
+                           const char16_t* text, int count) {
+  if (!font || !font->glyphs || !text || count <= 0) return 0;
+  if (font->flags & kFontFlagProportional) {
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+      const int a = DrawProportionalGlyph(ctx, font, x, y, text[i]);
+      x += a;
+      total += a;
+    }
+    return total;
+  }
+  const int size = font->size;
+  int drawn = 0;
+  if (font->kind == kFontKindHangul) {
+    const HangulSizes h = HangulSizesOf(size);
+    const std::uint8_t* data = font->glyphs;
+    for (int i = 0; i < count; ++i, x += size, ++drawn) {
+      if (!font->Contains(text[i])) continue;
+      const int c = text[i] - font->first;
+      const int b = c / 28, f = c % 28;
+      if (f == 0) {
+        DrawGlyphBits(data + b * h.full, static_cast<std::uint8_t>(size),
+                      static_cast<std::uint8_t>(size), x, y, ctx);
+      } else {
+        DrawGlyphBits(data + kHangulBases * (h.full + h.base) + (f - 1) * h.final_,
+                      static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(h.finalRows), x,
+                      y + h.baseRows, ctx);
+        DrawGlyphBits(data + kHangulBases * h.full + b * h.base, static_cast<std::uint8_t>(size),
+                      static_cast<std::uint8_t>(h.baseRows), x, y, ctx);
+      }
+    }
+    return size * count;
+  }
+  const int glyphBytes = size * size / 8;
+  for (int i = 0; i < count; ++i, x += size) {
+    if (!font->Contains(text[i])) continue;
+    DrawGlyphBits(font->glyphs + (text[i] - font->first) * glyphBytes,
+                  static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size), x, y, ctx);
+  }
+  (void)drawn;
+  return size * count;
+}
+
+// ---------------------------------------------------------------------------
+// The renderer
+
+void BitmapFont::Init(AppContext* app, int surfaceWidth, int surfaceHeight) {
+  draw.surfaceWidth = static_cast<std::uint16_t>(surfaceWidth);
+  draw.surfaceHeight = static_cast<std::uint16_t>(surfaceHeight);
+  draw.app = app;
+  rotation = InitDrawOps(&draw, 0);
+}
+
+void BitmapFont::Select(std::uint8_t kind) {
+  if (kind == 0) {
+    systemOnly = 12;
+    selected = active = nullptr;
+    return;
+  }
+  if (descriptorCount == 0) {
+    resource = loadResource ? loadResource() : LoadWynFontResource();
+    const std::uint8_t n =
+        resource.empty() ? 0 : ParseFontBlock(resource, descriptors, kMaxFontDescriptors - 1);
+    if (n == 0) {
+      // Missing or refused: system font only; the load is tried again next time.
+      resource = {};
+      systemOnly = 12;
+      selected = active = nullptr;
+      return;
+    }
+    descriptorCount = n;
+    descriptors[n] = FontDescriptor{};  // end mark: kind 0, size 0
+    size = 12;
+  }
+  systemOnly = 0;
+  if (selected && selected->kind == kind) {
+    SetSize(size);
+    return;
+  }
+  for (int i = 0; i < descriptorCount; ++i) {
+    if (descriptors[i].kind == kind) {
+      selected = &descriptors[i];
+      SetSize(size);
+      return;
+    }
+  }
+  selected = active = nullptr;
+}
+
+void BitmapFont::SetSize(std::uint8_t newSize) {
+  size = newSize;
+  if (!selected) return;
+  if (selected->size != newSize) {
+    const FontDescriptor* neighbour = nullptr;
+    if (newSize == 12) {
+      if (selected > descriptors) neighbour = selected - 1;
+    } else {
+      neighbour = selected + 1;  // at worst the end mark
+    }
+    if (neighbour && neighbour->kind == selected->kind && neighbour->size == newSize) {
+      selected = neighbour;
+    }
+  }
+  active = selected->glyphs ? selected : nullptr;
+}
+
+void BitmapFont::SplitRuns(const char16_t* text, int count) {
+  runCount = 0;
+  if (!active || !text || count <= 0) return;
+  int n = 0;
+  bool anyInFont = false;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t in = active->Contains(text[i]) ? 1 : 0;
+    anyInFont = anyInFont || in;
+    if (n > 0 && runs[n - 1].inFont == in && runs[n - 1].length < 255) {
+      ++runs[n - 1].length;
+      continue;
+    }
+    if (n == kMaxFontRuns) {
+      // Too many alternations for the table: the whole text goes to the
+      // system font, which covers every script on this platform.
+      return;
+    }
+    runs[n++] = Run{in, 1};
+  }
+  runCount = anyInFont ? static_cast<std::uint8_t>(n) : 0;
+}
+
+int BitmapFont::SystemWidth(const char16_t* text, int count) const {
+  Canvas* dc = measureDc ? measureDc : draw.dc;
+  if (!dc || !text || count <= 0) return 0;
+  return dc->MeasureText(std::u16string_view(text, static_cast<std::size_t>(count)));
+}
+
+int BitmapFont::MeasureRuns(const char16_t* text, int count) {
+  if (count <= 0 || !text) return 0;
+  if (dropTrailingControl && text[count - 1] < 0x20) --count;
+  if (count == 0) return 0;
+  SplitRuns(text, count);
+  if (runCount == 0) return SystemWidth(text, count);
+  int width = 0, pos = 0;
+  const bool proportional = (active->flags & kFontFlagProportional) != 0;
+  for (int r = 0; r < runCount; ++r) {
+    const int len = runs[r].length;
+    if (runs[r].inFont) {
+      if (proportional) {
+        for (int i = 0; i < len; ++i) width += ProportionalAdvance(active, text[pos + i]);
+      } else {
+        width += active->size * len;
+      }
+    } else {
+      width += SystemWidth(text + pos, len);
+    }
+    pos += len;
+  }
+  return width;
+}
+
+int BitmapFont::MeasureText(const char16_t* text, int count, BitmapFont* font, std::uint8_t* mode) {
+  if (!font) return 0;
+  if (font->systemOnly == 12) {
+    if (mode) *mode = 0;
+    return font->SystemWidth(text, count);
+  }
+  if (!mode || (*mode != 0 && *mode != 2)) return font->SystemWidth(text, count);
+  const int width = font->MeasureRuns(text, count);
+  if (*mode == 0) *mode = font->runCount;
+  return width;
+}
+
+void BitmapFont::DrawText(int x, int y, int width, int height, const char16_t* text, int count,
+                          std::uint32_t format, int useBitmapFont) {
+  if (count <= 0 || !text) return;
+  if (dropTrailingControl && text[count - 1] < 0x20) --count;
+  if (count == 0) return;
+  const SystemTextDrawer drawer = draw.drawSystemText ? draw.drawSystemText : DrawSystemText;
+  if (useBitmapFont == 0) {
+    drawer(draw.dc, text, count, x, y, width, height, format, &draw);
+    return;
+  }
+  SplitRuns(text, count);
+  if (runCount == 0) {
+    drawer(draw.dc, text, count, x, y, width, height, format, &draw);
+    return;
+  }
+  if (format & (DT_CENTER | DT_RIGHT)) {
+    // MeasureRuns splits again; the text is already without its dropped character.
+    const std::uint8_t drop = dropTrailingControl;
+    dropTrailingControl = 0;
+    const int total = MeasureRuns(text, count);
+    dropTrailingControl = drop;
+    const int nx = (format & DT_CENTER) ? x + (width - total) / 2 : x + width - total;
+    if (nx > x) x = nx;
+  }
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y += (height - active->size) / 2;
+  int remaining = width, pos = 0;
+  for (int r = 0; r < runCount; ++r) {
+    const int len = runs[r].length;
+    int advance;
+    if (runs[r].inFont) {
+      advance = DrawGlyphs(&draw, active, x, y, text + pos, len);
+    } else {
+      advance = SystemWidth(text + pos, len);
+      drawer(draw.dc, text + pos, len, x, y, remaining, height, 0, &draw);
+    }
+    x += advance;
+    remaining -= advance;
+    pos += len;
+  }
+}
+
+std::uint8_t BitmapFont::InitDrawOps(FontDrawContext* ctx, std::uint8_t rot) {
+  // Only the 176x220 screens turn their pages.
+  const bool turning = ctx->surfaceWidth == 176 && ctx->surfaceHeight == 220;
+  if (!turning || rot == 0) {
+    ctx->backward = DoNothing;
+    ctx->forward = DoNothing;
+    ctx->drawSystemText = DrawSystemText;
+  } else if (rot == 1) {
+    ctx->backward = UnrotatePointClockwise;
+    ctx->forward = RotatePointClockwise;
+    ctx->drawSystemText = DrawTextClockwise;
+  } else {
+    ctx->backward = UnrotatePointCounterclockwise;
+    ctx->forward = RotatePointCounterclockwise;
+    ctx->drawSystemText = DrawTextCounterclockwise;
+  }
+  return rot;
+}
+
+void BitmapFont::RotateRect(Point* origin, Size* sz) const {
+  if (rotation == 0 || !origin || !sz) return;
+  if (draw.forward) draw.forward(&draw, origin);
+  std::swap(sz->width, sz->height);
+  if (rotation == 1) {
+    origin->x -= sz->width;
+  } else {
+    origin->y -= sz->height;
+  }
+}
+
+void BitmapFont::DrawHorizontalLine(int y, int x0, int x1, ColorRef pen) {
+  if (!draw.dc) return;
+  Point a{x0, y}, b{x1, y};
+  if (rotation != 0 && draw.forward) {
+    draw.forward(&draw, &a);
+    draw.forward(&draw, &b);
+  }
+  // A polyline leaves out its last point.
+  if (a.x == b.x && a.y == b.y) return;
+  const int dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
+  draw.dc->Line(a.x, a.y, b.x - dx, b.y - dy, pen);
+}
+
+int BitmapFont::MeasureText(const char16_t* text, std::size_t n, MeasureMode mode, int* bitmapRuns) {
+  std::uint8_t m = static_cast<std::uint8_t>(mode);
+  const int count = static_cast<int>(std::min<std::size_t>(n, 0x7FFFFFFF));
+  const int width = MeasureText(text, count, this, &m);
+  if (bitmapRuns) *bitmapRuns = mode == kMeasureReport ? m : 0;
+  return width;
+}
+
+int BitmapFont::CellHeight(int fontIndex) {
+  Canvas* dc = measureDc ? measureDc : draw.dc;
+  if (!dc || !dc->fonts() || fontIndex < 0 || fontIndex > 1) return 0;
+  return dc->fonts()->Metrics(pageFonts[fontIndex]).height;
+}
+
+void BitmapFont::SelectFont(int fontIndex) {
+  if (fontIndex < 0 || fontIndex > 1) return;
+  if (measureDc) measureDc->SelectFont(pageFonts[fontIndex]);
+  SetSize(fontIndex == 1 ? 16 : 12);
+}
+
+bool BitmapFont::LoadPhonetic() {
+  if (phonetic.index) return true;
+  FontDescriptor d[1];
+  if (ParseFontBlock(PhoneticFontBlock(), d, 1) != 1 || !d[0].index) return false;
+  phonetic = d[0];
+  return true;
+}
+
+int BitmapFont::MeasurePhonetic(const std::uint8_t* codes, int count) {
+  if (!LoadPhonetic()) return 0;
+  int width = phonetic.extra;
+  for (int i = 0; i < count && codes; ++i) width += ProportionalAdvance(&phonetic, codes[i]);
+  return width;
+}
+
+int MeasurePhonetic(BitmapFont* font, const std::uint8_t* codes, int count) {
+  return font ? font->MeasurePhonetic(codes, count) : 0;
+}
+
+void BitmapFont::DrawPhonetic(Canvas* dc, ColorRef colour, int x, int y, int width, int height,
+                              int textHeight, std::uint32_t format, const std::uint8_t* codes,
+                              int count) {
+  if (!LoadPhonetic()) return;
+  if (format & (DT_CENTER | DT_RIGHT)) {
+    const int total = MeasurePhonetic(codes, count);
+    const int nx = (format & DT_CENTER) ? x + (width - total) / 2 : x + width - total;
+    if (nx > x) x = nx;
+  }
+  int top = y;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) top = y + (height - 16) / 2;
+  const int glyphTop = top + (textHeight - 16) / 2;
+  FontDrawContext ctx;
+  ctx.surfaceWidth = draw.surfaceWidth;
+  ctx.surfaceHeight = draw.surfaceHeight;
+  ctx.colour = colour;
+  ctx.dc = dc;
+  ctx.app = draw.app;
+  ctx.backward = DoNothing;
+  ctx.forward = DoNothing;
+  ctx.drawSystemText = DrawSystemText;
+  x += DrawProportionalGlyph(&ctx, &phonetic, x, glyphTop, 0x28);
+  for (int i = 0; i < count && codes; ++i) {
+    if (phonetic.Contains(codes[i])) x += DrawProportionalGlyph(&ctx, &phonetic, x, glyphTop, codes[i]);
+  }
+  DrawProportionalGlyph(&ctx, &phonetic, x, glyphTop, 0x29);
+}
+
+}  // namespace lrx

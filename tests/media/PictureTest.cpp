@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "media/Picture.h"
+#include "modes/AppContext.h"
+#include "platform/Resources.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/Glue.h"
+
+namespace lrx {
+namespace {
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetPlatform(&fake_); }
+  void TearDown() override {
+    SetPlatform(nullptr);
+    if (fd_ >= 0) close(fd_);
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  // A file of `before` filler bytes, the bytes, and `after` filler bytes.
+  FileHandle FileWith(std::span<const std::uint8_t> bytes, std::size_t before, std::size_t after) {
+    char name[] = "/tmp/lrx-picture-XXXXXX";
+    fd_ = mkstemp(name);
+    path_ = name;
+    std::vector<std::uint8_t> all(before, 0xAB);
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    all.insert(all.end(), after, 0xCD);
+    EXPECT_EQ(write(fd_, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    return fd_;
+  }
+  FakePlatform fake_;
+  int fd_ = -1;
+  std::string path_;
+};
+
+std::span<const std::uint8_t> Arrows() { return FindResource("JPG", 111); }
+
+TEST_F(PictureTest, MemoryReaderDeliversWhatIsLeft) {
+  std::vector<std::uint8_t> data(300, 7);
+  MemoryReader r{0, 300, data.data()};
+  std::uint8_t buf[1024];
+  EXPECT_EQ(ReadImageFromMemory(buf, 1024, &r), 300u);
+  EXPECT_EQ(ReadImageFromMemory(buf, 1024, &r), 0u);
+  EXPECT_EQ(ReadImageFromMemory(buf, 1024, nullptr), 0u);
+  FileRangeReader none;
+  EXPECT_EQ(ReadImageFromFile(buf, 1024, &none), 0u);
+}
+
+TEST_F(PictureTest, ResourceDecodesOnceAndMissingOnesReportZero) {
+  ASSERT_FALSE(Arrows().empty());
+  Picture p;
+  EXPECT_EQ(p.LoadFromResource(111), 1);
+  EXPECT_EQ(p.GetWidth(), 96);
+  EXPECT_EQ(p.GetHeight(), 24);
+  EXPECT_EQ(p.LoadFromResource(111), 1);
+  EXPECT_EQ(p.decodes, 1);
+  // A missing resource leaves the picture as it was.
+  EXPECT_EQ(p.LoadFromResource(9999), 0);
+  EXPECT_EQ(p.GetWidth(), 96);
+  // A resource that is no image gives an empty picture.
+  EXPECT_EQ(p.LoadFromResource(112, "WYN_FONT"), 1);
+  EXPECT_EQ(p.GetWidth(), 0);
+  EXPECT_FALSE(p.HasBitmap());
+}
+
+TEST_F(PictureTest, FileRanges) {
+  const std::span<const std::uint8_t> png = Arrows();
+  const FileHandle f = FileWith(png, 1000, 50);
+  const std::uint32_t n = static_cast<std::uint32_t>(png.size());
+  struct Case {
+    const char* name;
+    FileHandle file;
+    std::uint32_t offset, length;
+    int width;
+  } cases[] = {
+      {"the image in its range", f, 1000, n, 96},
+      {"a range of length 0", f, 1000, 0, 0},
+      {"a range past the end of the file", f, 1000 + 40, n + 100, 0},
+      {"an offset past the end of the file", f, 0xFFFFFF00u, n, 0},
+      {"a range cut short", f, 1000, n - 20, 0},
+      {"filler bytes", f, 0, 1000, 0},
+      {"an invalid handle", kInvalidFile, 1000, n, 0},
+      {"a huge length", f, 1000, 0xFFFFFFFFu, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture p;
+    p.LoadFromFile(c.file, c.offset, c.length);
+    EXPECT_EQ(p.GetWidth(), c.width);
+    EXPECT_EQ(p.HasBitmap(), c.width != 0);
+  }
+  // A failed load replaces the previous image.
+  Picture p;
+  p.LoadFromFile(f, 1000, n);
+  EXPECT_EQ(p.GetWidth(), 96);
+  p.LoadFromFile(f, 0, 500);
+  EXPECT_EQ(p.GetWidth(), 0);
+}
+
+TEST_F(PictureTest, DamagedImagesAreEmpty) {
+  const std::span<const std::uint8_t> png = Arrows();
+  std::vector<std::vector<std::uint8_t>> damaged;
+  damaged.emplace_back(png.begin(), png.begin() + 30);  // cut inside the header
+  std::vector<std::uint8_t> b(png.begin(), png.end());
+  for (std::size_t i = 60; i < b.size() - 12; i += 3) b[i] ^= 0x5A;  // compressed data garbled
+  damaged.push_back(b);
+  b.assign(png.begin(), png.end());
+  b[16] = 0x7F;  // a width of two thousand million pixels
+  damaged.push_back(b);
+  damaged.push_back(std::vector<std::uint8_t>(4096, 0x00));
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    const FileHandle f = FileWith(damaged[i], 10, 0);
+    Picture p;
+    p.LoadFromFile(f, 10, static_cast<std::uint32_t>(damaged[i].size()));
+    EXPECT_EQ(p.GetWidth(), 0);
+    EXPECT_EQ(p.GetHeight(), 0);
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+TEST_F(PictureTest, GlueLoadsDrawsAndFrees) {
+  LoadedPicture lp;
+  LoadPictureFromResource(&lp, 111);
+  ASSERT_TRUE(lp.Loaded());
+  EXPECT_EQ(lp.width, 96);
+  EXPECT_EQ(lp.height, 24);
+  // The down arrow's cell copied to the page; everything else untouched.
+  Surface page(50, 50, 0x123456);
+  Canvas c(page, nullptr);
+  DrawPicturePart(&c, 10, 10, 24, 24, &lp, 24, 0);
+  EXPECT_EQ(page.Get(9, 9), 0x123456u);
+  EXPECT_EQ(page.Get(34, 34), 0x123456u);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x)
+      ASSERT_EQ(page.Get(10 + x, 10 + y), lp.picture->Bitmap().Get(24 + x, y));
+  // The arrow's point is ink, the cell's corner background.
+  EXPECT_NE(page.Get(10 + 12, 10 + 12), page.Get(10 + 0, 10 + 0));
+  // Drawing half off the page is clipped.
+  DrawPicturePart(&c, 40, -10, 24, 24, &lp, 0, 0);
+  FreePicture(&lp);
+  EXPECT_EQ(lp.picture, nullptr);
+  EXPECT_EQ(lp.width, 0);
+  DrawPicturePart(&c, 0, 0, 24, 24, &lp, 0, 0);  // an empty record draws nothing
+
+  // From the open courseware's file; no courseware gives an empty picture.
+  AppContext* app = new AppContext();
+  LoadPictureFromCourseware(app, &lp, 0, 100);
+  EXPECT_FALSE(lp.Loaded());
+  const FileHandle f = FileWith(Arrows(), 77, 3);
+  CoursewareFile cw;
+  cw.handle = f;
+  app->coursewareFile = &cw;
+  LoadPictureFromCourseware(app, &lp, 77, static_cast<std::uint32_t>(Arrows().size()));
+  EXPECT_EQ(lp.width, 96);
+  // Loading into a record that holds a picture releases the old one.
+  LoadPictureFromCourseware(app, &lp, 77, static_cast<std::uint32_t>(Arrows().size()));
+  EXPECT_EQ(lp.width, 96);
+  app->coursewareFile = nullptr;
+  FreePicture(&lp);
+  delete app;
+}
+
+}  // namespace
+}  // namespace lrx
