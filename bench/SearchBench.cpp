@@ -24,7 +24,7 @@ struct SearchFixture {
     b.kind = 5;
     b.title = u"Benchmark";
     for (int c = 0; c < 200; ++c) {
-      TextChapterSpec chapter;
+      TextChapterData chapter;
       chapter.name = u"Chapter " + std::u16string(1, char16_t(u'A' + c % 26));
       for (int i = 0; i < 130; ++i) {
         std::u16string a = u"Sentence number ";

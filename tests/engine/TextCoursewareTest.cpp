@@ -103,8 +103,8 @@ std::u16string Translation(int chapter, int i) {
          u"句：狐狸走到河边看了看。";
 }
 
-TextChapterSpec PairChapter(int chapter, int pairs, bool audio) {
-  TextChapterSpec c;
+TextChapterData PairChapter(int chapter, int pairs, bool audio) {
+  TextChapterData c;
   c.name = u"Chapter " + std::u16string(1, char16_t(u'0' + chapter));
   for (int i = 0; i < pairs; ++i) {
     c.pairs.emplace_back(Sentence(chapter, i), Translation(chapter, i));
@@ -129,10 +129,10 @@ TextCoursewareBuilder SampleBuilder() {
   TextCoursewareBuilder b;
   b.title = u"Fables";
   b.Chapter(PairChapter(0, 80, true));
-  TextChapterSpec withEmpty = PairChapter(1, 6, true);
+  TextChapterData withEmpty = PairChapter(1, 6, true);
   withEmpty.pairs[2] = {u"", u""};
   b.Chapter(withEmpty);
-  TextChapterSpec longText;
+  TextChapterData longText;
   longText.name = u"Long";
   longText.text = LongText(30);
   b.Chapter(longText);
@@ -315,7 +315,7 @@ TEST(TextCourseware, LongTextReadsThroughItsWindowInBothEncodings) {
   for (int wide = 0; wide < 2; ++wide) {
     TextCoursewareBuilder b;
     b.encoding = wide ? 3 : 2;
-    TextChapterSpec c;
+    TextChapterData c;
     c.name = u"Long";
     c.text = text;
     b.Chapter(c);
@@ -365,7 +365,7 @@ TEST(TextCourseware, LongTextReadsThroughItsWindowInBothEncodings) {
 TEST(TextCourseware, LongTextOpensAroundItsSavedPosition) {
   const std::u16string text = LongText(40);
   TextCoursewareBuilder b;
-  TextChapterSpec c;
+  TextChapterData c;
   c.name = u"Long";
   c.text = text;
   c.savedPosition = static_cast<std::uint32_t>(text.size() - 5);  // near the end
@@ -467,13 +467,13 @@ std::vector<Hit> SearchAll(OpenText& t, const std::u16string& query, bool thisCh
 
 TEST(TextCourseware, SearchFindsOneHitPerPairInChapterOrder) {
   TextCoursewareBuilder b;
-  TextChapterSpec c0;
+  TextChapterData c0;
   c0.name = u"A";
   c0.pairs = {{u"cat", u"猫cat"}, {u"", u""}, {u"dog", u"狗"}, {u"big dog", u"大狗"}};
-  TextChapterSpec longText;
+  TextChapterData longText;
   longText.name = u"L";
   longText.text = u"dog cat dog\r";
-  TextChapterSpec c2;
+  TextChapterData c2;
   c2.name = u"B";
   c2.pairs = {{u"no", u"dog"}, {u"dogs", u"狗们"}};
   b.Chapter(c0).Chapter(longText).Chapter(c2);
@@ -532,7 +532,7 @@ TEST(TextCourseware, ContentsTreeGroupsChaptersIntoFolders) {
   b.kind = 5;
   b.folders = {{u"Animals", 0xFF}, {u"Birds", 0}, {u"Stray", 40}};
   for (int i = 0; i < 4; ++i) {
-    TextChapterSpec c = PairChapter(i, 2, false);
+    TextChapterData c = PairChapter(i, 2, false);
     c.folder = std::array<std::uint8_t, 4>{0xFF, 0, 1, 9}[i];
     b.Chapter(c);
   }
