@@ -55,6 +55,10 @@ int CuePlayerSegment(AppContext* app, AudioSource* source, std::uint32_t startMs
 int PauseOrResumePlayer(AppContext* app, AudioSource* source, int resume);
 void StopPlayerAndReleaseSource(AppContext* app, AudioSource* source);
 int GetOrSetVolume(int value);
+// WM_AUDIO_NOTIFY of the player or the recorder: false for a notification of
+// a segment that has been closed or cued again since it was posted (drop
+// it); else true with the time in ms in *dataMs.
+bool AcceptAudioNotify(std::uintptr_t wParam, std::intptr_t lParam, std::uint32_t* dataMs);
 
 // --- the tick timer (ID_TICK_TIMER) ----------------------------------------
 void StartTickTimer(std::uint32_t intervalMs);
@@ -64,5 +68,12 @@ void StopTickTimer();
 void StopRecording(RecordingSession* session);
 int PlayRecording(RecordingSession* session);
 void PlayRecordingFrom(RecordingSession* session, int play);
+// MM_WIM_DATA and MM_WIM_CLOSE of the main window, handed to the recorder
+// while the listening view records.
+void ForwardRecorderMessage(AppContext* app, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// The listening view's recording session and recording state (0 idle,
+// 1 recording, 2 playing the recording, 3 playing the sentence, 4 stopped);
+// null when it has none. Provided by the listening view.
+RecordingSession* ListeningRecordingSession(AppContext* app, int* recordingState);
 
 }  // namespace lrx

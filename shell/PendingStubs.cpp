@@ -10,15 +10,11 @@
 namespace lrx {
 
 
-AudioSource* OpenMp3Source(AppContext*, CoursewareRef*) { return nullptr; }
-AudioSource* PreparePlayer(AudioSource*, int) { return nullptr; }
-int CuePlayerSegment(AppContext*, AudioSource*, std::uint32_t, std::uint32_t) { return 0; }
-int PauseOrResumePlayer(AppContext*, AudioSource*, int) { return 0; }
-void StopPlayerAndReleaseSource(AppContext*, AudioSource*) {}
-int GetOrSetVolume(int value) { return value < 0 ? 100 : (value > 100 ? 100 : value); }
 
-void StopRecording(RecordingSession*) {}
-int PlayRecording(RecordingSession*) { return 0; }
-void PlayRecordingFrom(RecordingSession*, int) {}
+// The listening view: no recording session yet, so recorder messages are ignored.
+RecordingSession* ListeningRecordingSession(AppContext*, int* recordingState) {
+  if (recordingState) *recordingState = 0;
+  return nullptr;
+}
 
 }  // namespace lrx

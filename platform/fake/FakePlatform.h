@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeFontEngine.h"
 
 namespace lrx {
@@ -73,6 +74,8 @@ class FakePlatform : public Platform {
     return true;
   }
 
+  AudioDevices* Audio() override { return &audio; }
+
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty
   // or the loop was quit; returns how many were delivered.
@@ -87,6 +90,7 @@ class FakePlatform : public Platform {
 
   FakeFontEngine fonts;
   FakeScrollBar scrollBar;
+  FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
