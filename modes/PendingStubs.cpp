@@ -46,7 +46,6 @@ int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRe
 
 // --- line layout and bitmap font (until their operations land) ----------------
 
-bool PendingLineLayoutInit(LineLayout*, std::uint32_t) { return true; }
 
 // Operations of the mode framework that need the line-layout engine.
 int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }
