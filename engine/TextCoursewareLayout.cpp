@@ -57,7 +57,10 @@ int OpenChapterAt(CoursewareFile* cw, int chapter, LineLayout* layout, TextMeasu
     TextCourseware::LayoutPairs(cw, layout, font);
     const std::uint32_t streamChars = (target & kStreamBBit) ? e->streamBChars : e->streamAChars;
     damaged = offset != 0 && offset >= streamChars;
-    if (offset != 0 && !damaged) TextCourseware::GoToPosition(cw, layout, target, font);
+    // A saved position of 0 in either stream is the top; a bookmark goes to
+    // its line even at the first character of the translations.
+    const bool go = start ? (target & kStreamBBit) != 0 || offset != 0 : offset != 0;
+    if (go && !damaged) TextCourseware::GoToPosition(cw, layout, target, font);
   } else {
     f->audioTableOffset = 0;
     f->windowAt = f->bufferAt;
