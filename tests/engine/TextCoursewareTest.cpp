@@ -420,7 +420,7 @@ TEST(TextCourseware, BookmarksAreAddedOnceDeletedAndKept) {
 TEST(TextCourseware, BookmarkTextAndJumps) {
   TextCoursewareBuilder b = SampleBuilder();
   const std::uint32_t offsetA = static_cast<std::uint32_t>(Sentence(3, 0).size() - 4);
-  b.bookmarks = {{3, offsetA}, {0, 2 | kStreamBBit}, {2, 10}, {7, 0}, {3, 99999}};
+  b.bookmarks = {{3, offsetA}, {0, 2 | kStreamBBit}, {2, 10}, {7, 0}, {3, 99999}, {3, kStreamBBit}};
   OpenText t(WriteSample("bookmark-text.lrx", b));
   char16_t out[20];
   // The text runs on across the end of a sentence.
@@ -432,7 +432,7 @@ TEST(TextCourseware, BookmarkTextAndJumps) {
   EXPECT_EQ(std::u16string(out, 5), LongText(30).substr(10, 5));
   EXPECT_EQ(TextCourseware::ReadBookmarkText(&t.cw, 3, out, 20), 0);  // chapter past the last
   EXPECT_EQ(TextCourseware::ReadBookmarkText(&t.cw, 4, out, 20), 0);  // past the end of the stream
-  EXPECT_EQ(TextCourseware::ReadBookmarkText(&t.cw, 5, out, 20), 0);  // no such bookmark
+  EXPECT_EQ(TextCourseware::ReadBookmarkText(&t.cw, 6, out, 20), 0);  // no such bookmark
 
   ASSERT_EQ(t.OpenChapter(0), 1);
   EXPECT_EQ(TextCourseware::GoToBookmark(&t.cw, 3, &t.layout, &t.font), 0);
@@ -442,6 +442,12 @@ TEST(TextCourseware, BookmarkTextAndJumps) {
   LineInfo info;
   ASSERT_TRUE(t.layout.FindLineByOffset(info, offsetA, false));
   EXPECT_EQ(t.layout.firstVisible, info.line);
+  // The first character of the translations is a line of its own in the
+  // view of both streams; the bookmark opens there, not at the top.
+  ASSERT_EQ(t.OpenChapter(0), 1);
+  ASSERT_EQ(TextCourseware::GoToBookmark(&t.cw, 5, &t.layout, &t.font), 1);
+  EXPECT_EQ(t.Top(), kStreamBBit);
+  EXPECT_GT(t.layout.firstVisible, 0u);
 }
 
 struct Hit {
