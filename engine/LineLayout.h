@@ -145,6 +145,9 @@ struct LineLayout {
   int NextLine(LineInfo& info) const;
   void ResolveSegment(LineInfo& info) const;
   int FindLineByOffset(LineInfo& info, std::uint32_t offset, bool streamB) const;
+  // Walks the visible lines for drawing: start with a cleared info
+  // (LineInfo{}); the first call gives the first visible line at y = top,
+  // each further call the next line one pitch lower; 0 after the last.
   int NextDrawLine(LineInfo& info, int& y) const;
 
   // --- moving ---

@@ -97,10 +97,9 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
   if (clip.Empty()) return;
   dc->SetClip(clip);
   const std::u16string_view s(text, static_cast<std::size_t>(length));
-  const int lineHeight = dc->Metrics().height;
   if (format & DT_SINGLELINE) {
     int top = y;
-    if (format & DT_VCENTER) top = y + (height - lineHeight) / 2;
+    if (format & DT_VCENTER) top = y + (height - dc->Metrics().height) / 2;
     DrawSystemLine(dc, s, box, top, format);
   } else {
     // Lines break only at CR, LF and CR LF.
@@ -113,7 +112,7 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
       if (end >= s.size()) break;
       if (s[end] == u'\r' && end + 1 < s.size() && s[end + 1] == u'\n') ++end;
       start = end + 1;
-      top += lineHeight;
+      top += dc->Metrics().height;
       if (top >= box.bottom) break;
     }
   }
@@ -252,6 +251,23 @@ void DrawGlyphBits(const std::uint8_t* bits, std::uint8_t width, std::uint8_t he
   Canvas* dc = ctx->dc;
   const PointTransform forward = ctx->forward ? ctx->forward : DoNothing;
   const bool plain = forward == DoNothing;
+  if (plain) {
+    // Unturned: clip the glyph's box once and write the ink straight into
+    // the surface (the clip rectangle always lies inside it).
+    const Rect& clip = dc->Clip();
+    Surface& s = dc->surface();
+    const std::uint32_t ink = Surface::ToArgb(ctx->colour);
+    const int k0 = std::max(0, clip.left - x), k1 = std::min<int>(width, clip.right - x);
+    const int r0 = std::max(0, clip.top - y), r1 = std::min(rows, clip.bottom - y);
+    for (int r = r0; r < r1; ++r) {
+      std::uint32_t* row = s.pixels.data() + static_cast<std::size_t>(y + r) * s.width;
+      std::size_t bit = static_cast<std::size_t>(r) * width + k0;
+      for (int k = k0; k < k1; ++k, ++bit) {
+        if (bits[bit >> 3] & (0x80 >> (bit & 7))) row[x + k] = ink;
+      }
+    }
+    return;
+  }
   std::size_t bit = 0;
   for (int r = 0; r < rows; ++r) {
     for (int k = 0; k < width; ++k, ++bit) {

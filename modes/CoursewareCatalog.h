@@ -1,9 +1,8 @@
 #pragma once
 // The catalogue of coursewares found on storage (at most 200 entries) behind
 // the courseware list and the dictionary settings list.
-// Only what the configuration file needs is declared so far; the catalogue
-// module completes this header.
 #include <cstdint>
+#include <string>
 
 #include "engine/CoursewareFile.h"
 #include "modes/CoursewareRef.h"
@@ -12,6 +11,8 @@ namespace lrx {
 
 struct AppContext;
 struct DictionarySettings;
+
+constexpr int kCatalogTitleChars = 40;
 
 // One found courseware: one allocation holding the fields, the title and the
 // reference body that `ref` points to.
@@ -24,9 +25,13 @@ struct CatalogEntry {
   std::uint32_t number = 0;
   std::uint32_t reserved2 = 0;
   CoursewareRef* ref = nullptr;
+  char16_t title[kCatalogTitleChars + 1] = {};  // NUL-terminated
+  CoursewareRef body;                           // what ref points to
 };
 
 constexpr int kCatalogCapacity = 200;
+
+enum CatalogSet : std::uint8_t { kLearningSet = 0, kDictionarySet = 1 };
 
 struct CoursewareCatalog {
   std::uint8_t kindFilter = 0;
@@ -40,8 +45,23 @@ struct CoursewareCatalog {
   CoursewareHeader scratchHeader;
   CatalogEntry* entries[kCatalogCapacity] = {};
 
+  // Searches storage and keeps the valid coursewares of the set (and kind
+  // filter, 0 = every learning kind); null when nothing was found (after the
+  // empty-list message) or memory ran out.
+  static CoursewareCatalog* Create(AppContext* app, int capacity, int set, int kindFilter);
+  // 1 go on, 0 stop the search (full, or out of memory).
+  static int AddFile(CoursewareCatalog* catalog, const std::string& path, bool foundAsMp3);
   // Index of the entry whose reference equals ref (CoursewareRef::Equals), or -1.
   static int Find(const CoursewareCatalog* catalog, const CoursewareRef* ref);
+  // Deletes the courseware file (and its companion audio where that goes with it).
+  static void RemoveEntry(CoursewareCatalog* catalog, int index);
+  // action 0 frees the catalogue (index non-zero: after the empty-list
+  // message); negative deletes after asking; positive opens (learning set)
+  // or moves / applies (dictionary set). Returns the entry acted on or null.
+  static CatalogEntry* Act(CoursewareCatalog* catalog, int index, int action, std::int32_t* result);
+  static void ApplyDictionarySettings(CoursewareCatalog* catalog);
+  // Orders the entries by kind (selection sort, as the lists show them).
+  static void SortByKind(CoursewareCatalog* catalog);
 };
 
 }  // namespace lrx

@@ -11,5 +11,8 @@ void FreeDictionaryState(AppContext* app, int all);
 // Installs the dictionary handlers; enterMode 1 for the dictionary mode, 0
 // for the look-up overlay. 1, or 0 when the state cannot be allocated.
 int InstallDictionaryView(AppContext* app, int enterMode);
+// 1 when the word has a pronunciation in the pronunciation library (its
+// segment is kept as the pronunciation segment of the audio ranges), else 0.
+int FindWordPronunciation(AppContext* app, const char16_t* word, int length);
 
 }  // namespace lrx

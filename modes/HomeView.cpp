@@ -3,9 +3,9 @@
 #include "modes/HomeView.h"
 
 #include "engine/CoursewareFile.h"
+#include "media/BitmapFont.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
-#include "modes/PendingOperations.h"
 #include "modes/Profile.h"
 #include "shell/Glue.h"
 
@@ -103,9 +103,10 @@ int HomeView::Init(AppContext* app, int enter) {
   if (enter) {
     LoadPictureFromResource(&app->skin, CurrentProfile().homeSkinImage);
     app->homeItemCount = kHomeItemCount;
-    PendingBitmapFontSelect(&app->bitmapFont, 0);
-    PendingBitmapFontInitDrawOps(&app->bitmapFont, 0);
-    PendingBitmapFontSetTrimFlag(&app->bitmapFont, 0);
+    BitmapFont& font = app->bitmapFont;
+    font.Select(0);
+    font.rotation = BitmapFont::InitDrawOps(&font.draw, 0);
+    font.dropTrailingControl = 0;
     return 0;
   }
   FreePicture(&app->skin);

@@ -10,6 +10,8 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "engine/LineLayout.h"
+#include "media/BitmapFont.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
 #include "modes/ExamView.h"
@@ -17,8 +19,9 @@
 #include "modes/HomeView.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListeningView.h"
+#include "modes/LookupOverlay.h"
 #include "modes/OpenCourseware.h"
-#include "modes/PendingOperations.h"
+#include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
@@ -71,7 +74,7 @@ void LeaveCurrentMode(AppContext* app) {
   app->redrawMask = kRedrawAll;
   app->displayModeCopy = 0;
   app->wantsScrollBar = 0;
-  PendingBitmapFontSelect(&app->bitmapFont, 0);
+  app->bitmapFont.Select(0);
 
   if (VolumeOverlayShown(app)) FreePicture(&app->volumeImage);
 
@@ -109,7 +112,7 @@ void LeaveCurrentMode(AppContext* app) {
   app->coursewareAudio = nullptr;
   app->audioRanges.current.endMs = 0;
   app->speed = 0;
-  PendingBitmapFontSetTrimFlag(&app->bitmapFont, 0);
+  app->bitmapFont.dropTrailingControl = 0;
   app->modeState.Clear();
 }
 
@@ -154,6 +157,9 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
     return 0;
   }
 
+  // The look-up overlay stands in for the mode's own handlers; close it
+  // first, so that the mode itself is left (its records saved, its Init run).
+  if (app->lookupOverlayState != 0) CloseLookupOverlay(app, 1);
   LeaveCurrentMode(app);
 
   bool dictionaryInstalled = true;
@@ -206,13 +212,8 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
 // --- the player ------------------------------------------------------------
 
 int DispatchPlayerEvent(AppContext* app, int type, std::uint32_t data) {
-  const bool playerEvent = type == kAudioStarted || type == kAudioProgress || type == kAudioPaused ||
-                           type == kAudioEnd;
-  if (playerEvent && app->playerSource == nullptr) {
-    // Posted before the source was let go (a mode switch, a close): it
-    // belongs to nothing that is still playing.
-    return 0;
-  }
+  // Events arrive with no player source too: the learner's recording is
+  // handed to the player without becoming the context's player source.
   if (app->playerSource != nullptr && app->playerSource == app->pronunciationAudio) {
     if (type == kAudioPaused || type == kAudioEnd) app->playbackState = kPlaybackPaused;
     return 0;
@@ -272,6 +273,7 @@ void PaintView(AppContext* app, Canvas* backBuffer) {
   if (app->redrawMask == 0) app->redrawMask = kRedrawAll;
   app->highlightedWordWidth = 0;
   app->paintCanvas = backBuffer;
+  app->bitmapFont.draw.dc = backBuffer;
   app->selectedPageFont = 255;
 
   if (app->redrawMask != kRedrawVolumeKnob) {
@@ -291,6 +293,7 @@ void PaintView(AppContext* app, Canvas* backBuffer) {
 
   app->redrawMask = 0;
   app->paintCanvas = nullptr;
+  app->bitmapFont.draw.dc = nullptr;
 }
 
 // --- keys and taps -----------------------------------------------------------
@@ -333,8 +336,102 @@ int HandleTap(AppContext* app, int x, int y, int penDown) {
     }
     return 1;
   }
-  PendingBitmapFontMapBack(&app->bitmapFont, &x, &y);
+  const BitmapFont& font = app->bitmapFont;
+  if (font.rotation != 0 && font.draw.backward != nullptr) {
+    // The turned display: back to page coordinates.
+    Point p{x, y};
+    font.draw.backward(&font.draw, &p);
+    x = p.x;
+    y = p.y;
+  }
   return app->handlers.Tap ? app->handlers.Tap(app, x, y, penDown) : 0;
+}
+
+int HandleScrollBar(AppContext* app) {
+  LineLayout& page = app->mainPage;
+  const int request = GetScrollRequest();
+  if (request >= -1) {
+    std::uint32_t line = static_cast<std::uint32_t>(request);
+    if (request == -1) line = page.lineCount > page.linesPerPage ? page.lineCount - page.linesPerPage : 0;
+    if (line == page.firstVisible) return 1;
+    LineInfo info;
+    if (!page.GetLine(info, line)) return 1;
+    // The cursor keeps its line while that line stays on the page.
+    page.SetTop(info, page.firstVisible + page.cursorLine);
+    UpdateScrollBar(0, static_cast<int>(page.firstVisible));
+    return 2;
+  }
+  int key;
+  switch (request) {
+    case -2: key = 0; break;
+    case -3: key = 1; break;
+    case -4: key = 2; break;
+    case -5: key = 3; break;
+    default: return 0;
+  }
+  if (app->learningMode == kModeExam && (key == 2 || key == 3)) return page.MoveCursor(key);
+  return app->handlers.Key ? app->handlers.Key(app, key) : 0;
+}
+
+// --- words on text pages -------------------------------------------------------
+
+int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, WordSpans* spans) {
+  if (spans == nullptr || spans->line == kNoWordLine) return 0;
+  const int line = layout->LineAtY(y);
+  if (line < 0) return 0;
+  if (static_cast<std::uint32_t>(line) == spans->line && app->highlightedWordWidth != 0 &&
+      x >= app->highlightedWordX && x < app->highlightedWordX + app->highlightedWordWidth) {
+    return MoveWordSelection(app, layout, spans, 4);
+  }
+
+  // The vocabulary page centres its word and explanation sections, each in its own font.
+  const int centred = IsHiddenWordLine(app, line);
+  if (centred != 0) fontIndex = centred == 2 ? kLargePageFont : kSmallPageFont;
+  BitmapFont* font = BeginPageText(app, fontIndex);
+  TextMeasurer* measurer = font;
+  const std::uint16_t left = layout->left;
+  if (centred != 0) {
+    LineInfo info;
+    TextMeasurer* m = measurer ? measurer : layout->font;
+    if (layout->GetLine(info, static_cast<std::uint32_t>(line)) && info.text && m) {
+      const MeasureMode mode = info.bitmapFont ? kMeasureBitmap : kMeasureSystem;
+      const int width = m->MeasureText(info.text, info.count, mode, nullptr);
+      const bool keypad = CurrentProfile().smartphone;
+      const int start = keypad ? (310 - width) / 2 + 4 : (469 - width) / 2 + 5;
+      layout->left = static_cast<std::uint16_t>(std::max(0, start));
+    }
+  }
+  const int result = layout->WordAtX(x, measurer, static_cast<std::uint32_t>(line), *spans);
+  layout->left = left;
+  EndPageText(app, font);
+  return result;
+}
+
+int HitTestTextScroll(AppContext*, LineLayout* layout, int x, int y) {
+  const int arrow = CurrentProfile().smartphone ? 12 : 24;
+  const int column = layout->left + layout->width;
+  if (x < column || x > column + arrow - 1 || y < layout->top) return 0;
+  if (layout->firstVisible > 0 && y < layout->top + arrow) return 1;
+  const int bottom = layout->top + layout->height;
+  const bool textBelow = layout->firstVisible + layout->visibleLines < layout->lineCount;
+  if (textBelow && y >= bottom - arrow && y <= bottom - 1) return 2;
+  return 0;
+}
+
+int MoveWordSelection(AppContext* app, LineLayout* layout, WordSpans* spans, int key) {
+  if (key >= 0 && key <= 3) {
+    const int moved = spans ? layout->MoveWordCursor(key, *spans) : layout->MoveCursor(key);
+    return moved ? 2 : 0;
+  }
+  if (key != 4 || spans == nullptr || spans->line == kNoWordLine || spans->currentWord >= spans->wordCount) {
+    return 0;
+  }
+  LineInfo info;
+  if (!layout->GetLine(info, spans->line) || info.text == nullptr) return 0;
+  const WordSpan& word = spans->spans[spans->currentWord];
+  if (word.start + word.length > info.count || word.length == 0) return 0;
+  OpenLookupOverlay(app, info.text + word.start, word.length);
+  return 2;
 }
 
 // --- commands ------------------------------------------------------------------

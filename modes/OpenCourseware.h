@@ -1,5 +1,7 @@
 #pragma once
 // Opening coursewares: by reference, by path, with the move to the library.
+#include <string>
+
 namespace lrx {
 
 struct AppContext;
@@ -10,5 +12,22 @@ struct CoursewareRef;
 int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind);
 // 1 handled, 0 failed (reported). length 0: the path is NUL-terminated.
 int OpenPathOrReport(AppContext* app, const char16_t* path, int length);
+
+// A kind-1 reference for the path in work, opened with any kind; nothing
+// (result 1) while a dialog or message box is up, or when the path does not
+// fit a reference.
+int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string& path);
+// Moves the courseware (and its companion ".mp3", else ".amr") into the
+// library folder without replacing anything there; true with the
+// destination reference in work. A courseware of that name already in the
+// library is used as it is.
+bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work);
+// 1 moved and opened; 0 not moved (then opened where it is) or not opened.
+int MoveAndOpenCourseware(AppContext* app, const std::string& path);
+// 1 handled (opened; a package without a courseware counts), 0 refused or failed.
+int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
+// Finds the word's pronunciation (when a word is given) and, with play,
+// plays it from the pronunciation audio. 1 done, 0 not found or nothing to play.
+int PronounceWord(AppContext* app, const char16_t* word, int length, int play);
 
 }  // namespace lrx

@@ -21,6 +21,13 @@ FontHandle PageFont(const AppContext* app, int index) {
   return index == 1 ? app->largePageFont : app->smallPageFont;
 }
 
+// The canvas of the page being painted: the view's paint canvas while a paint
+// is in progress, which also becomes the renderer's drawing canvas.
+Canvas* PaintDc(AppContext* app) {
+  if (app->paintCanvas) app->bitmapFont.draw.dc = app->paintCanvas;
+  return app->bitmapFont.draw.dc;
+}
+
 void SetTextColour(AppContext* app, ColorRef colour) {
   BitmapFont& font = app->bitmapFont;
   if (font.draw.dc) font.draw.dc->SetTextColor(colour);
@@ -40,7 +47,7 @@ void SelectPageFont(AppContext* app, int index) {
   if (!app) return;
   app->selectedPageFont = static_cast<std::uint8_t>(index);
   BitmapFont& font = app->bitmapFont;
-  if (font.draw.dc) font.draw.dc->SelectFont(PageFont(app, index));
+  if (Canvas* dc = PaintDc(app)) dc->SelectFont(PageFont(app, index));
   PrepareFont(app, index);
   font.measureDc = font.draw.dc;
 }
@@ -69,6 +76,7 @@ void EndPageText(AppContext* app, BitmapFont* font) {
 void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const ColorRef* pen,
                    const ColorRef colours[2]) {
   if (!app || !layout || layout->lineCount == 0 || !colours) return;
+  PaintDc(app);
   BitmapFont& font = app->bitmapFont;
   LineInfo info;
   int y = 0;
@@ -113,6 +121,7 @@ void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo&
 int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const char16_t* text,
                         int length, std::uint8_t bitmapFont) {
   if (!app || !layout) return 0;
+  PaintDc(app);
   BitmapFont& font = app->bitmapFont;
   std::uint8_t flag = bitmapFont;
   const int w = BitmapFont::MeasureText(text, length, &font, &flag);
@@ -139,7 +148,7 @@ int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const
 void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   if (!app || !layout) return;
   BitmapFont& font = app->bitmapFont;
-  Canvas* dc = font.draw.dc;
+  Canvas* dc = PaintDc(app);
   // The strip holds four square cells: up, down, and the two arrows of turned pages.
   const int cell = app->scrollArrows.height ? app->scrollArrows.height : 24;
   const int x = layout->left + layout->width;

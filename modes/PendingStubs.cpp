@@ -21,7 +21,6 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
-#include "modes/PendingOperations.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
@@ -32,26 +31,6 @@
 
 namespace lrx {
 
-// --- catalogue look-up (until the catalogue module lands) --------------------------
-
-// A plain scan of the entries.
-int CoursewareCatalog::Find(const CoursewareCatalog* catalog, const CoursewareRef* ref) {
-  if (!catalog || !ref) return -1;
-  for (int i = 0; i < catalog->count && i < kCatalogCapacity; ++i) {
-    const CatalogEntry* e = catalog->entries[i];
-    if (e && e->ref && CoursewareRef::Equals(e->ref, ref)) return i;
-  }
-  return -1;
-}
-
-// --- line layout and bitmap font (until their operations land) ----------------
-
-
-// Operations of the mode framework that need the line-layout engine.
-int TapWord(AppContext*, LineLayout*, int, int, int, WordSpans*) { return 0; }
-int HitTestTextScroll(AppContext*, LineLayout*, int, int) { return 0; }
-int MoveWordSelection(AppContext*, LineLayout*, WordSpans*, int) { return 0; }
-int HandleScrollBar(AppContext*) { return 0; }
 
 // --- the learning views (until each view lands) ------------------------------------
 // A view that is not in the program yet: entering it tells the learner so and
@@ -70,8 +49,8 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 }  // namespace
 
 void InstallListeningView(AppContext* app) { InstallUnavailableView(app); }
-void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
+int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
   InstallUnavailableView(app);
   return app;
@@ -84,20 +63,19 @@ int InstallDictionaryView(AppContext* app, int) {
 // No dictionary is configured until the dictionary view can read its settings.
 int CheckDictionarySettings(AppContext*) { return 0; }
 void FreeDictionaryState(AppContext*, int) {}
+// No pronunciation library can be read yet.
+int FindWordPronunciation(AppContext*, const char16_t*, int) { return 0; }
 int OpenLookupOverlay(AppContext*, const char16_t*, int) { return 0; }
 void CloseLookupOverlay(AppContext* app, int) { app->lookupOverlayState = 0; }
 
-// --- opening coursewares, device identity ----------------------------------------
+// --- device identity ----------------------------------------
 
-int OpenCourseware(AppContext*, CoursewareRef*, int) { return 1; }
-int OpenPathOrReport(AppContext*, const char16_t*, int) { return 0; }
 void GetDeviceSerialNumber(AppContext*) {}
 void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
 // --- shell: menu bars and dialogs ------------------------------------------------
 
 int ShowModeChrome(AppContext*, int) { return 1; }
-int RunCoursewareListDialog(AppContext*, int) { return 6; }
 void RunDictionarySettingsDialog(AppContext*) {}
 
 // --- global commands: none handled yet; every command goes to the mode ------------

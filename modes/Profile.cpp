@@ -28,6 +28,7 @@ const Profile& SmartphoneProfile() {
     q.largeFontPx = 16;
     q.scrollBarWidth = 0;
     q.scrollArrowImage = 141;
+    q.homeSkinImage = 147;
     q.volumePanelOrigin = Point{273, 79};
     return q;
   }();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/CoursewareFile.h"
+#include "media/BitmapFont.h"
 #include "media/SerialNumber.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
@@ -16,7 +17,6 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
-#include "modes/PendingOperations.h"
 #include "modes/Profile.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
@@ -27,7 +27,6 @@ namespace lrx {
 namespace {
 
 constexpr const char* kConfigFileName = "lrx.cfg";
-constexpr std::uint32_t kMainPageLineBufferBytes = 10240;
 
 constexpr int kTextConfigOpenFailed = 28;  // "打开配置文件失败！"
 constexpr int kTextOutOfMemory = 29;       // "内存不足！"
@@ -104,7 +103,7 @@ int ShutDown(AppContext* app) {
   FreeDictionaryState(app, 1);
   CoursewareFile::Destroy(app->coursewareFile);
   app->coursewareFile = nullptr;
-  PendingLineLayoutInit(&app->mainPage, 0);
+  app->mainPage.Init(0);
   FreePicture(&app->scrollArrows);
   FreePicture(&app->skin);
   FreePicture(&app->volumeImage);
@@ -125,7 +124,7 @@ int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine,
   }
 
   app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  if (app->coursewareFile == nullptr || !PendingLineLayoutInit(&app->mainPage, kMainPageLineBufferBytes)) {
+  if (app->coursewareFile == nullptr || app->mainPage.Init(kMainPageLineBytes) == 0) {
     ShowWarningBox(InterfaceText(kTextOutOfMemory));
     return -2;
   }
@@ -140,7 +139,7 @@ int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine,
   app->highlightBrush = kPalette[3];
 
   app->drawingArea = Size{backBufferWidth, backBufferHeight};
-  PendingBitmapFontSetContext(&app->bitmapFont, backBufferWidth, backBufferHeight, app);
+  app->bitmapFont.Init(app, backBufferWidth, backBufferHeight);
 
   app->selectedHomeItem = 5;
   app->selectedPageFont = 255;

@@ -2,6 +2,7 @@
 
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
+#include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "shell/Glue.h"
 #include "shell/Program.h"
@@ -113,8 +114,16 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
     case WM_AUDIO_NOTIFY: {
       const int event = AudioEventOf(wParam);
       if (event == 0) return 1;
-      return Repainted(app, DispatchPlayerEvent(&app, event, static_cast<std::uint32_t>(lParam)));
+      // A notification of a segment closed or cued again since is dropped.
+      std::uint32_t ms = 0;
+      if (!AcceptAudioNotify(wParam, lParam, &ms)) return 1;
+      return Repainted(app, DispatchPlayerEvent(&app, event, ms));
     }
+
+    case MM_WIM_DATA:
+    case MM_WIM_CLOSE:
+      ForwardRecorderMessage(&app, message, wParam, lParam);
+      return 1;
 
     default:
       return 0;

@@ -149,6 +149,7 @@ void CleanUpMainWindowState() {
     if (ScrollBarControl* bar = Sys().ScrollBar()) bar->SetVisible(false);
     Sys().AttachBackBuffer(nullptr);
   }
+  app.paintCanvas = nullptr;
   shell.backCanvas.reset();
   shell.backBuffer = Surface();
   shell.started = false;

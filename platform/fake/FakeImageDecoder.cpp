@@ -81,6 +81,9 @@ bool DecodePng(std::span<const std::uint8_t> bytes, Surface& out, int maxSide) {
   }
   if (colourType == 3 && palette.empty()) return false;
   const std::size_t stride = static_cast<std::size_t>(width) * channels;
+  // Deflate expands at most about 1032 to 1: a header that promises more
+  // pixels than its data can hold is refused before anything is allocated.
+  if ((stride + 1) * height / 1032 > idat.size() + 1) return false;
   std::vector<std::uint8_t> raw((stride + 1) * height);
   if (!Inflate(idat, raw)) return false;
   std::vector<std::uint8_t> prev(stride, 0), cur(stride);

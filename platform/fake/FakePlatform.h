@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeAudio.h"
+#include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
 
 namespace lrx {
@@ -73,6 +74,7 @@ class FakePlatform : public Platform {
     openedUrls.push_back(url);
     return true;
   }
+  DialogHost* Dialogs() override { return &dialogs; }
 
   AudioDevices* Audio() override { return &audio; }
 
@@ -89,6 +91,7 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
 
   FakeFontEngine fonts;
+  FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)
   FakeScrollBar scrollBar;
   FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;

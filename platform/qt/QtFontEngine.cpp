@@ -62,7 +62,20 @@ FontMetrics QtFontEngine::Metrics(FontHandle font) {
 int QtFontEngine::MeasureText(FontHandle font, std::u16string_view text) {
   const Entry* e = Find(font);
   if (!e || text.empty()) return 0;
-  return e->metrics.horizontalAdvance(ToQString(text));
+  if (e->advances.empty()) e->advances.assign(0x10000, -1);
+  int width = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      width += e->metrics.horizontalAdvance(ToQString(text.substr(i, 2)));
+      ++i;
+      continue;
+    }
+    std::int16_t& a = e->advances[c];
+    if (a < 0) a = static_cast<std::int16_t>(e->metrics.horizontalAdvance(QChar(c)));
+    width += a;
+  }
+  return width;
 }
 
 void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <map>
+#include <vector>
 
 #include "platform/FontEngine.h"
 
@@ -30,6 +31,10 @@ class QtFontEngine : public FontEngine {
   struct Entry {
     QFont font;
     QFontMetrics metrics;
+    // Advance of each UTF-16 unit, asked of Qt once; -1 not yet asked. Text
+    // widths are the sums of these, as on a device with integer glyph widths,
+    // so that a line measured in pieces has the width of the whole.
+    mutable std::vector<std::int16_t> advances;
   };
   const Entry* Find(FontHandle font) const;
 

@@ -1,5 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtAudio.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/qt/QtDialogHost.h"
 
 namespace lrx {
 
@@ -337,6 +341,8 @@ void QtPlatform::FirstFrameShown() {
   QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
 }
 
+AudioDevices* QtPlatform::Audio() { return QtAudio(); }
+
 QWidget* QtPlatform::MainWidget() const { return window_.data(); }
 
 // --- timers ----------------------------------------------------------------
@@ -506,6 +512,11 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
+}
+
+DialogHost* QtPlatform::Dialogs() {
+  static QtDialogHost host;
+  return &host;
 }
 
 }  // namespace lrx

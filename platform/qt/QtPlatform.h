@@ -50,6 +50,8 @@ class QtPlatform : public Platform {
   std::uint64_t FileTimeNow() override;
   std::uint32_t TickCount() override;
   bool OpenUrl(const std::string& url) override;
+  AudioDevices* Audio() override;
+  DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
 
   // The main window's widget (null before CreateMainWindow and after
   // DestroyMainWindow).

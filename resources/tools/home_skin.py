@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the home skin (resource image 151) with ImageMagick.
+"""Draws the home skins with ImageMagick: image 151 of the 480x640 build and
+image 147 of the 320x240 keypad build.
 
-The skin holds every part the home view draws:
+The 480x640 skin holds every part the home view draws:
   background     (0, 0)            480x536
   tile of row r  (r%3*196, 536 + r//3*196)  196x196
   icon of row r  (480 + r%2*65, 276 + r//2*65)  65x65, highlighted
@@ -9,7 +10,11 @@ The skin holds every part the home view draws:
 The background carries the items in their quiet state: a round button in each
 item's hit box and the item's icon in grey at its icon position.
 
-Usage: home_skin.py [output.png]   (default: ../embed/JPG_151.png)
+The keypad skin (320x470) follows the same scheme: background 320x186, tiles
+96x96 at (96*(r%3), 186 or 282), icons 16x15 at (162 + 16r, 378), upright
+labels 27x92 at (27r, 378).
+
+Usage: home_skin.py [output folder]   (default: ../embed)
 Needs ImageMagick (convert) and the Noto Sans CJK fonts.
 """
 import os
@@ -17,7 +22,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "embed", "JPG_151.png")
+OUT_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "embed")
 
 FONT = "Noto-Sans-CJK-SC-Bold"
 W, H = 480 + 145, 536 + 2 * 196
@@ -87,14 +92,21 @@ def icon(kind, x, y, size, colour, paper="#FFFFFF"):
     return out
 
 
+TOP, BOTTOM = (0xE8, 0xF1, 0xFB), (0xFF, 0xFF, 0xFF)
+
+
+def sky(y):
+    """The background colour of row y (a vertical gradient)."""
+    t = (y - y % 4) / 535.0
+    r, g, b = (int(TOP[k] + (BOTTOM[k] - TOP[k]) * t) for k in range(3))
+    return f"#{r:02X}{g:02X}{b:02X}"
+
+
 def mvg():
     m = ["fill #FFFFFF", f"rectangle 0,0 {W - 1},{H - 1}"]
     # --- background: sky gradient is approximated by bands, a title, the tile panel
-    top, bottom = (0xE8, 0xF1, 0xFB), (0xFF, 0xFF, 0xFF)
     for i in range(0, 536, 4):
-        t = i / 535.0
-        r, g, b = (int(top[k] + (bottom[k] - top[k]) * t) for k in range(3))
-        m += [f"fill #{r:02X}{g:02X}{b:02X}", f"rectangle 0,{i} 479,{i + 3}"]
+        m += [f"fill {sky(i)}", f"rectangle 0,{i} 479,{i + 3}"]
     m += ["fill #2E4A6B", f"font {FONT}", "font-size 30", "text-anchor start", "text 24,58 '墨岚移动言川'",
           "fill #5C7391", "font-size 16", "text 26,86 '选择一项，开始学习'",
           # the panel behind the large tile
@@ -127,9 +139,10 @@ def mvg():
         m += [f"fill {colour}", f"font {FONT}", "font-size 24", "text-anchor middle",
               f"text {x + 98},{y + 176} '{label}'"]
     # --- highlighted icons
-    for r, (_, _, colour, kind, _, _, _) in enumerate(ROWS):
+    # (the corners take the sky of the place the icon is drawn at)
+    for r, (_, _, colour, kind, _, _, ic) in enumerate(ROWS):
         x, y = 480 + (r % 2) * 65, 276 + (r // 2) * 65
-        m += ["fill #FFFFFF", f"rectangle {x},{y} {x + 64},{y + 64}",
+        m += [f"fill {sky(ic[1] + 32)}", f"rectangle {x},{y} {x + 64},{y + 64}",
               f"fill {colour}", f"roundrectangle {x + 1},{y + 1} {x + 63},{y + 63} 12,12"]
         m += icon(kind, x + 8, y + 8, 49, "#FFFFFF", colour)
     # --- labels
@@ -142,11 +155,67 @@ def mvg():
     return "\n".join(m) + "\n"
 
 
-def main():
+# The keypad build: hit-box origin, tile position, icon position per row.
+SP_W, SP_H = 320, 470
+SP_ROWS = [((9, 50), (52, 77), (46, 60)), ((56, 25), (49, 79), (90, 36)), ((106, 32), (52, 78), (146, 50)),
+           ((149, 56), (52, 77), (184, 75)), ((178, 93), (56, 80), (215, 118)), ((179, 146), (51, 80), (216, 158))]
+
+
+def sp_sky(y):
+    t = (y - y % 2) / 185.0
+    r, g, b = (int(TOP[k] + (BOTTOM[k] - TOP[k]) * t) for k in range(3))
+    return f"#{r:02X}{g:02X}{b:02X}"
+
+
+def mvg_smartphone():
+    m = ["fill #FFFFFF", f"rectangle 0,0 {SP_W - 1},{SP_H - 1}"]
+    for i in range(0, 186, 2):
+        m += [f"fill {sp_sky(i)}", f"rectangle 0,{i} 319,{i + 1}"]
+    m += ["fill #FFFFFF", "stroke #C9D6E6", "stroke-width 1", "roundrectangle 44,72 158,181 8,8", "stroke none"]
+    for r, ((short, _, colour, kind, _, _, _), (hit, _, ic)) in enumerate(zip(ROWS, SP_ROWS)):
+        x0, y0 = hit[0] + 1, hit[1] + 3
+        x1 = min(hit[0] + 40, ic[0] - 2)
+        m += ["fill #FFFFFF", f"stroke {QUIET}", "stroke-width 1", f"roundrectangle {x0},{y0} {x1},{y0 + 27} 9,9",
+              "stroke none", f"fill {colour}", f"font {FONT}", "font-size 13", "text-anchor middle",
+              f"text {(x0 + x1) / 2:.0f},{y0 + 19} '{short}'"]
+        m += icon(kind, ic[0], ic[1] - 0.5, 16, QUIET, sp_sky(ic[1]))
+    for r, (_, label, colour, kind, _, _, _) in enumerate(ROWS):
+        x, y = 96 * (r % 3), 186 if r < 3 else 282
+        m += ["fill #FFFFFF", f"rectangle {x},{y} {x + 95},{y + 95}",
+              f"fill {colour}", "fill-opacity 0.14", f"roundrectangle {x + 2},{y + 2} {x + 93},{y + 93} 10,10",
+              "fill-opacity 1", "fill none", f"stroke {colour}", "stroke-width 2",
+              f"roundrectangle {x + 2},{y + 2} {x + 93},{y + 93} 10,10", "stroke none"]
+        m += icon(kind, x + 22, y + 8, 52, colour)
+        m += [f"fill {colour}", f"font {FONT}", "font-size 14", "text-anchor middle", f"text {x + 48},{y + 85} '{label}'"]
+    for r, (_, label, colour, kind, _, _, _) in enumerate(ROWS):
+        ic = SP_ROWS[r][2]
+        x, y = 162 + 16 * r, 378
+        m += [f"fill {sp_sky(ic[1] + 7)}", f"rectangle {x},{y} {x + 15},{y + 14}",
+              f"fill {colour}", f"roundrectangle {x},{y} {x + 15},{y + 14} 3,3"]
+        m += icon(kind, x + 2, y + 1.5, 12, "#FFFFFF", colour)
+    for r, (_, label, colour, _, _, _, _) in enumerate(ROWS):
+        x, y = 27 * r, 378
+        m += [f"fill {sp_sky(105)}", f"rectangle {x},{y} {x + 26},{y + 91}",
+              f"fill {colour}", f"roundrectangle {x + 1},{y + 1} {x + 25},{y + 90} 10,10",
+              "fill #FFFFFF", f"font {FONT}", f"font-size {18 if len(label) < 4 else 16}", "text-anchor middle"]
+        step = 21 if len(label) < 4 else 19
+        top = y + (92 - step * len(label)) // 2
+        for j, ch in enumerate(label):
+            m.append(f"text {x + 13},{top + step * j + step - 4} '{ch}'")
+    return "\n".join(m) + "\n"
+
+
+def draw(width, height, drawing, name):
     # The drawing goes in as one argument: reading it from a file is refused
     # by the default security policy of some ImageMagick packages.
-    subprocess.run(["convert", "-size", f"{W}x{H}", "xc:white", "-draw", mvg(),
-                    "-strip", "-define", "png:exclude-chunks=date,time", "PNG24:" + OUT], check=True)
+    subprocess.run(["convert", "-size", f"{width}x{height}", "xc:white", "-draw", drawing,
+                    "-strip", "-define", "png:exclude-chunks=date,time", "PNG24:" + os.path.join(OUT_DIR, name)],
+                   check=True)
+
+
+def main():
+    draw(W, H, mvg(), "JPG_151.png")
+    draw(SP_W, SP_H, mvg_smartphone(), "JPG_147.png")
 
 
 if __name__ == "__main__":

@@ -18,25 +18,16 @@
 #include "media/WaveRecorder.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/TempFiles.h"
 
 namespace lrx::test {
 
-using Bytes = std::vector<std::uint8_t>;
 
 inline std::string MakeTempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "lrx-audio-XXXXXX").string();
   char* p = mkdtemp(tmpl.data());
   return p ? std::string(p) + "/" : std::string();
-}
-
-inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
 inline void PutU32(Bytes& b, std::uint32_t v) {
@@ -103,20 +94,12 @@ inline Bytes SilentLsfFrames(int count) {
   return b;
 }
 
-// An MP3 file followed by a courseware, as the courseware container
-// appends it: marker "WYN_LRX_KJ" and NUL, the courseware at C, C as the last 4 bytes.
-inline Bytes AppendCourseware(const Bytes& mp3, const Bytes& courseware) {
-  Bytes b = mp3;
-  const char magic[11] = {'W', 'Y', 'N', '_', 'L', 'R', 'X', '_', 'K', 'J', '\0'};
-  b.insert(b.end(), magic, magic + 11);
-  const std::uint32_t c = static_cast<std::uint32_t>(b.size());
-  b.insert(b.end(), courseware.begin(), courseware.end());
-  PutU32(b, c);
-  return b;
-}
-
 // MP3 files made once per test run with sox and lame.
 struct Mp3Files {
+  ~Mp3Files() {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  }
   std::string folder;
   std::string cbr;     // 44.1 kHz stereo, 128 kbit/s CBR, 3 s
   std::string mono22;  // 22.05 kHz mono, 64 kbit/s, 3 s

@@ -411,6 +411,29 @@ TEST(BitmapFont, TurnedPages) {
   EXPECT_EQ(p.x, 216);
   EXPECT_EQ(p.y, 175);
 
+  // Glyphs on a turned page are the unturned glyphs turned: pixel (x, y)
+  // lands at (176 - y, x) clockwise and at (y, 220 - x) counterclockwise.
+  for (std::uint8_t rot : {1, 2}) {
+    Rig plain(176, 220), turned(176, 220);
+    turned.font.rotation = BitmapFont::InitDrawOps(&turned.font.draw, rot);
+    for (Rig* r : {&plain, &turned}) {
+      r->font.Select(1);
+      r->font.SetSize(16);
+      r->font.DrawText(20, 30, 150, 20, u"각힣", 2, 0, 1);
+      r->font.Select(3);
+      r->font.DrawText(20, 60, 150, 20, u"Жы", 2, 0, 1);
+    }
+    int ink = 0;
+    for (int y = 1; y < 100; ++y) {
+      for (int x = 1; x < 100; ++x) {
+        const int tx = rot == 1 ? 176 - y : y, ty = rot == 1 ? x : 220 - x;
+        ASSERT_EQ(plain.surface.Get(x, y), turned.surface.Get(tx, ty)) << x << "," << y;
+        ink += plain.surface.Get(x, y) == 0;
+      }
+    }
+    EXPECT_GT(ink, 50);
+  }
+
   BitmapFont f;
   f.Init(nullptr, 176, 220);
   f.rotation = BitmapFont::InitDrawOps(&f.draw, 1);

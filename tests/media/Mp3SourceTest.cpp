@@ -244,10 +244,9 @@ TEST_F(Mp3SourceTest, UnrecoverableErrorEndsTheAudio) {
 
 TEST_F(Mp3SourceTest, AppendedCoursewareIsNeverPlayed) {
   // The courseware part holds bytes that decode as MP3 frames themselves.
-  Bytes courseware(292, 0);
-  courseware[0] = 1;
-  Bytes inside = SilentFrames(30);
-  courseware.insert(courseware.end(), inside.begin(), inside.end());
+  HeaderFields fields;
+  fields.kind = 1;
+  const Bytes courseware = BuildCourseware(fields, SilentFrames(30));
   Bytes file = AppendCourseware(SilentFrames(40), courseware);
   Mp3Source s;
   ASSERT_EQ(s.OpenFileUtf8(Put("appended.mp3", file)), 1);

@@ -113,6 +113,9 @@ TEST_F(PictureTest, DamagedImagesAreEmpty) {
   b.assign(png.begin(), png.end());
   b[16] = 0x7F;  // a width of two thousand million pixels
   damaged.push_back(b);
+  b.assign(png.begin(), png.end());
+  b[18] = 0x23, b[19] = 0x28, b[22] = 0x23, b[23] = 0x28;  // 9000 x 9000 from a few hundred bytes
+  damaged.push_back(b);
   damaged.push_back(std::vector<std::uint8_t>(4096, 0x00));
   for (std::size_t i = 0; i < damaged.size(); ++i) {
     SCOPED_TRACE(i);

@@ -156,10 +156,8 @@ TEST_F(WavePlayerTest, StaleNotificationsAreToldApart) {
   std::vector<std::uint32_t> current;
   int stale = 0;
   for (auto& m : notes) {
-    std::uint32_t ms = 0;
     if (player.IsCurrentNotify(m.lParam)) current.push_back(WavePlayer::NotifyMs(m.lParam));
     else ++stale;
-    (void)ms;
   }
   EXPECT_EQ(stale, 3);
   EXPECT_EQ(current, (std::vector<std::uint32_t>{5128, 5256}));

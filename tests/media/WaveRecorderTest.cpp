@@ -86,7 +86,9 @@ TEST_F(WaveRecorderTest, StartFailuresReleaseEverything) {
     EXPECT_EQ(recorder.Start(path), c.code) << c.name;
     EXPECT_FALSE(recorder.HasDevice()) << c.name;
     EXPECT_EQ(recorder.file, kInvalidFile) << c.name;
-    if (c.code == 1) EXPECT_FALSE(std::filesystem::exists(path));
+    if (c.code == 1) {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
   }
   // A session that cannot start leaves no file behind.
   window.platform.dataFolder = dir;

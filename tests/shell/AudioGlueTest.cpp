@@ -51,7 +51,7 @@ TEST_F(AudioGlueTest, CompanionAudioIsFoundBesideTheCourseware) {
   EXPECT_EQ(OpenMp3Source(&app, &missing), nullptr);
   EXPECT_EQ(std::u16string(missing.path), std::u16string(Ref(1, dir + "other.lrx").path));
 
-  WriteFileBytes(dir + "joined.mp3", AppendCourseware(SilentFrames(10), Bytes(400, 1)));
+  WriteFileBytes(dir + "joined.mp3", AppendCourseware(SilentFrames(10), BuildCourseware(HeaderFields{})));
   CoursewareRef appended = Ref(2, dir + "joined.mp3");
   s = OpenMp3Source(&app, &appended);
   ASSERT_NE(s, nullptr);

@@ -6,6 +6,7 @@
 
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
+#include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Glue.h"
 #include "shell/ShellState.h"
@@ -164,6 +165,24 @@ TEST_F(ScrollBarGlueTest, UpdatesOnlyWhatChanged) {
   fake.scrollBar.failReads = true;
   UpdateScrollBar(80, 1);
   EXPECT_EQ(fake.scrollBar.setInfoCalls, 2);
+}
+
+}  // namespace
+}  // namespace lrx
+
+namespace lrx {
+namespace {
+
+TEST(FontResourceTest, EachProgramLoadsItsOwnFontBlock) {
+  SetCurrentProfile(PocketPcProfile());
+  const auto pocketPc = LoadWynFontResource();
+  EXPECT_FALSE(pocketPc.empty());
+  EXPECT_EQ(pocketPc.data(), FindResource("WYN_FONT", 112).data());
+  SetCurrentProfile(SmartphoneProfile());
+  const auto smartphone = LoadWynFontResource();
+  EXPECT_FALSE(smartphone.empty());
+  EXPECT_EQ(smartphone.data(), FindResource("WYN_FONT", 142).data());
+  SetCurrentProfile(PocketPcProfile());
 }
 
 }  // namespace

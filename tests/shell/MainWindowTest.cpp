@@ -91,6 +91,10 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
     std::intptr_t result;
   };
   App().toolbarButtons = 9;
+  // Player events count only while a source is given to the player; the
+  // source is only compared, never used, here.
+  alignas(16) static unsigned char source[64];
+  App().playerSource = reinterpret_cast<AudioSource*>(source);
   const Case cases[] = {
       {"up", {WM_KEYDOWN, VK_UP, 0}, {{'K', 0}}, 1},
       {"down", {WM_KEYDOWN, VK_DOWN, 0}, {{'K', 1}}, 1},
@@ -119,6 +123,7 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
     EXPECT_EQ(fake.Send(c.message), c.result) << c.what;
     EXPECT_EQ(g_calls, c.calls) << c.what;
   }
+  App().playerSource = nullptr;
   EXPECT_EQ(g_paints, 0);
   EXPECT_EQ(fake.invalidations, 0);
 }
@@ -129,9 +134,35 @@ TEST_F(MainWindowTest, DigitKeysAreIgnoredWithoutAToolbar) {
   EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(MainWindowTest, EscapeIsTheBackCommand) {
-  fake.Send({WM_KEYDOWN, VK_ESCAPE, 0});
-  EXPECT_EQ(g_calls, (std::vector<Call>{{'C', kCommandBack}}));
+// Escape does what the back command does, whatever that is on the screen shown.
+struct Outcome {
+  std::vector<Call> calls;
+  bool windowLeft = false;
+  int mode = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome RunOnHome(const Message& m) {
+  FakePlatform fake;
+  char name[] = "lrxppc";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+  App().handlers.Command = CommandSlot;
+  g_calls.clear();
+  fake.Send(m);
+  fake.DispatchAll();
+  Outcome o{g_calls, !fake.windowCreated, App().learningMode};
+  fake.DestroyMainWindow();
+  SetPlatform(nullptr);
+  return o;
+}
+
+TEST(MainWindowKeyTest, EscapeIsTheBackCommand) {
+  const Outcome byKey = RunOnHome({WM_KEYDOWN, VK_ESCAPE, 0});
+  const Outcome byCommand = RunOnHome({WM_COMMAND, kCommandBack, 0});
+  EXPECT_EQ(byKey, byCommand);
+  EXPECT_TRUE(!byKey.calls.empty() || byKey.windowLeft);  // it did something
+  EXPECT_EQ(RunOnHome({WM_KEYDOWN, VK_F1, 0}), Outcome{});
 }
 
 TEST_F(MainWindowTest, ScrollBarEventsStoreTheRequestBeforeTheCommand) {

@@ -1,0 +1,183 @@
+#include "engine/CoursewarePackage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace lrx {
+namespace {
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool ReadAt(FileHandle h, std::int64_t offset, void* out, std::size_t n) {
+  return SeekFile(h, offset) == offset && ReadBytes(h, out, n) == n;
+}
+
+// The entry name as the program shows it: each byte widened with sign
+// extension, as the package format has always been read.
+std::u16string WidenName(const char* name) {
+  std::u16string out;
+  for (std::size_t i = 0; i < kPackageNameSize && name[i]; ++i)
+    out.push_back(static_cast<char16_t>(static_cast<std::int16_t>(static_cast<signed char>(name[i]))));
+  return out;
+}
+
+bool NamesCourseware(const char* name) {
+  const char* dot = static_cast<const char*>(std::memchr(name, '.', kPackageNameSize));
+  if (!dot) return false;
+  std::size_t at = static_cast<std::size_t>(dot - name);
+  if (std::memchr(name, 0, at)) return false;  // the dot lies behind the terminator
+  if (at + 3 >= kPackageNameSize) return false;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(dot[1]) == 'l' && lower(dot[2]) == 'r' && lower(dot[3]) == 'x';
+}
+
+}  // namespace
+
+bool CoursewarePackage::IsPlainEntryName(const char (&name)[kPackageNameSize]) {
+  const void* end = std::memchr(name, 0, kPackageNameSize);
+  if (!end) return false;
+  std::size_t n = static_cast<std::size_t>(static_cast<const char*>(end) - name);
+  if (n == 0) return false;
+  if ((n == 1 && name[0] == '.') || (n == 2 && name[0] == '.' && name[1] == '.')) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+  }
+  return true;
+}
+
+int CoursewarePackage::CheckHeader(FileHandle h, std::uint8_t* header) {
+  if (!ReadAt(h, 0, header, kPackageHeaderSize)) return 0;
+  const std::uint8_t n = header[0];
+  if (n == 0 || header[1] == 0 || header[2] == 0 || header[3] != 0) return 0;
+  if (header[12] != ('W' | n) || header[13] != ('y' | n) || header[14] != ('N' | n)) return 0;
+  if (ReadU32(header + 56) == 0) return 0;
+  return 1;
+}
+
+CoursewarePackage* OpenCoursewarePackage(const std::string& path) {
+  if (path.empty()) return nullptr;
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  auto* package = new (std::nothrow) CoursewarePackage;
+  if (!package) {
+    close(fd);
+    return nullptr;
+  }
+  package->handle = fd;
+  if (!CoursewarePackage::CheckHeader(fd, package->header) ||
+      static_cast<std::int64_t>(ReadU32(package->header + 56)) != FileSizeOf(fd)) {
+    CloseCoursewarePackage(package);
+    return nullptr;
+  }
+  return package;
+}
+
+void CloseCoursewarePackage(CoursewarePackage* package) {
+  if (!package) return;
+  if (package->handle != kInvalidFile) CloseFile(package->handle);
+  delete package;
+}
+
+int CopyFileBytes(FileHandle from, FileHandle to, std::uint32_t n, std::uint8_t* buffer) {
+  while (n > 0) {
+    std::size_t chunk = n < kPackageCopyChunk ? n : kPackageCopyChunk;
+    if (ReadBytes(from, buffer, chunk) != chunk) return 0;
+    if (WriteBytes(to, buffer, chunk) != chunk) return 0;
+    n -= static_cast<std::uint32_t>(chunk);
+  }
+  return 1;
+}
+
+const std::string& CoursewarePackage::BuildEntryPath(CoursewarePackage* package, const std::string& folder) {
+  package->path.clear();
+  if (!IsPlainEntryName(package->entry.name)) return package->path;
+  std::u16string name = WidenName(package->entry.name);
+  if (FromUtf8(folder).size() + name.size() + 1 > kPackagePathChars) return package->path;
+  package->path = folder + ToUtf8(name);
+  return package->path;
+}
+
+int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const std::string& folder,
+                                    bool findCourseware) {
+  if (!package || index < 0 || index >= package->header[0]) return 0;
+  std::uint8_t raw[kPackageEntrySize];
+  if (!ReadAt(package->handle, static_cast<std::int64_t>(kPackageHeaderSize + kPackageEntrySize * index), raw,
+              sizeof raw))
+    return 0;
+  PackageEntry& e = package->entry;
+  e.size = ReadU32(raw);
+  e.offset = ReadU32(raw + 4);
+  std::memcpy(e.name, raw + 8, kPackageNameSize);
+
+  // Only a plain file name is ever joined to the folder.
+  if (BuildEntryPath(package, folder).empty()) return 0;
+  std::string name = package->path.substr(folder.size());
+
+  int dir;
+  do {
+    dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (dir < 0 && errno == EINTR);
+  if (dir < 0) return 0;
+
+  struct stat st;
+  bool exists = fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists) {
+    int out;
+    do {
+      out = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    } while (out < 0 && errno == EINTR);
+    if (out < 0) {
+      bool raced = (errno == EEXIST);  // created meanwhile: left alone like any existing file
+      if (!raced) {
+        close(dir);
+        return 0;
+      }
+    } else {
+      bool copied = SeekFile(package->handle, e.offset) == static_cast<std::int64_t>(e.offset) &&
+                    CopyFileBytes(package->handle, out, e.size, package->buffer);
+      if (close(out) != 0) copied = false;
+      if (!copied) {
+        unlinkat(dir, name.c_str(), 0);
+        close(dir);
+        return 0;
+      }
+    }
+  }
+  close(dir);
+
+  if (findCourseware && package->coursewareName[0] == 0 && NamesCourseware(e.name))
+    std::memcpy(package->coursewareName, e.name, kPackageNameSize);
+  return 1;
+}
+
+int CoursewarePackage::ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware) {
+  if (!package) return 0;
+  std::memset(package->coursewareName, 0, kPackageNameSize);
+  for (int i = 0; i < package->header[0]; ++i)
+    if (!ExtractEntry(package, i, folder, findCourseware)) return 0;
+  package->path.clear();
+  if (findCourseware && package->coursewareName[0] != 0) {
+    std::memcpy(package->entry.name, package->coursewareName, kPackageNameSize);
+    BuildEntryPath(package, folder);
+  }
+  return 1;
+}
+
+}  // namespace lrx

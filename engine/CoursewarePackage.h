@@ -1,0 +1,58 @@
+#pragma once
+// Courseware packages (".lrp"): several files in one, only ever unpacked.
+// A 60-byte header, then N 28-byte entries {u32 size, u32 absolute offset,
+// 20-byte NUL-terminated name}.
+#include <cstdint>
+#include <string>
+
+#include "engine/FileIO.h"
+
+namespace lrx {
+
+constexpr std::size_t kPackageHeaderSize = 60;
+constexpr std::size_t kPackageEntrySize = 28;
+constexpr std::size_t kPackageNameSize = 20;
+constexpr std::size_t kPackagePathChars = 512;  // folder, name and terminator, UTF-16
+constexpr std::size_t kPackageCopyChunk = 1024;
+
+struct PackageEntry {
+  std::uint32_t size = 0;
+  std::uint32_t offset = 0;
+  char name[kPackageNameSize] = {};
+};
+
+struct CoursewarePackage {
+  FileHandle handle = kInvalidFile;
+  std::uint8_t header[kPackageHeaderSize] = {};
+  PackageEntry entry;
+  char coursewareName[kPackageNameSize] = {};  // first courseware entry; empty when none
+  std::string path;                            // the entry path last built
+  std::uint8_t buffer[kPackageCopyChunk] = {};
+
+  // 1 when the header read from the start of the file follows the rules
+  // (count, flag bytes, reserved byte, magic, non-zero size), else 0.
+  static int CheckHeader(FileHandle h, std::uint8_t* header);
+  // Extracts every entry in table order into folder (ending in '/'); stops
+  // with 0 at the first entry that fails. With findCourseware, `path` then
+  // holds folder + the first courseware entry's name (empty when none).
+  static int ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware);
+  static int ExtractEntry(CoursewarePackage* package, int index, const std::string& folder,
+                          bool findCourseware);
+  // folder + the current entry's name into `path`; empty when the name is
+  // not a plain file name or the path is too long.
+  static const std::string& BuildEntryPath(CoursewarePackage* package, const std::string& folder);
+  // True when the 20 name bytes hold a plain file name: terminated within
+  // them, not empty, not "." or "..", no separator, no control character.
+  static bool IsPlainEntryName(const char (&name)[kPackageNameSize]);
+};
+
+// Null when the file is missing, breaks a header rule or differs in size
+// from the header's package size.
+CoursewarePackage* OpenCoursewarePackage(const std::string& path);
+void CloseCoursewarePackage(CoursewarePackage* package);  // null allowed
+// Copies n bytes from the current position of one file to the current
+// position of the other in chunks through the buffer (kPackageCopyChunk
+// bytes); 0 as soon as a read or write falls short.
+int CopyFileBytes(FileHandle from, FileHandle to, std::uint32_t n, std::uint8_t* buffer);
+
+}  // namespace lrx

@@ -1,0 +1,105 @@
+#include "engine/FileMove.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace lrx {
+namespace {
+
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef SYS_renameat2
+  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+int ResultOf(int error) { return error == EEXIST ? kMoveTargetExists : kMoveFailed; }
+
+bool CopyAll(int in, int out) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += w;
+    }
+  }
+}
+
+int CopyAcross(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return kMoveFailed;
+  struct stat st;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    return kMoveFailed;
+  }
+  std::string folder = to.substr(0, to.find_last_of('/') + 1);
+  std::random_device seed;
+  std::string temp;
+  int out = -1;
+  for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".lrx-move-%08x", static_cast<unsigned>(seed()));
+    temp = folder + name;
+    out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0 && errno != EEXIST) break;
+  }
+  if (out < 0) {
+    close(in);
+    return kMoveFailed;
+  }
+  bool ok = CopyAll(in, out) && fsync(out) == 0;
+  close(in);
+  if (close(out) != 0) ok = false;
+  if (!ok) {
+    unlink(temp.c_str());
+    return kMoveFailed;
+  }
+  // link() never replaces: the destination appears whole or not at all.
+  if (link(temp.c_str(), to.c_str()) != 0) {
+    int error = errno;
+    unlink(temp.c_str());
+    return ResultOf(error);
+  }
+  unlink(temp.c_str());
+  unlink(from.c_str());
+  return kMoved;
+}
+
+}  // namespace
+
+int MoveFileNoReplace(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return kMoveFailed;
+  struct stat st;
+  if (lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kMoveFailed;
+  if (RenameNoReplace(from.c_str(), to.c_str()) == 0) return kMoved;
+  int error = errno;
+  if (error == EXDEV) return CopyAcross(from, to);
+  if (error == EINVAL || error == ENOSYS || error == EPERM) {
+    // No RENAME_NOREPLACE on this file system: link, then unlink.
+    if (link(from.c_str(), to.c_str()) == 0) {
+      unlink(from.c_str());
+      return kMoved;
+    }
+    error = errno;
+    if (error == EXDEV) return CopyAcross(from, to);
+  }
+  return ResultOf(error);
+}
+
+}  // namespace lrx

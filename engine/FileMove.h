@@ -1,0 +1,19 @@
+#pragma once
+// Moving a file without ever replacing one at the destination.
+#include <string>
+
+namespace lrx {
+
+enum MoveResult : int {
+  kMoved = 0,
+  kMoveTargetExists = 1,  // nothing moved; the file at the destination is untouched
+  kMoveFailed = 2,        // nothing moved
+};
+
+// Renames from to to, never replacing an existing file (not through a race
+// either). Across file systems the bytes are copied to a new temporary name
+// in the destination folder first, then linked into place and the source
+// removed. Symbolic links are not followed at either end.
+int MoveFileNoReplace(const std::string& from, const std::string& to);
+
+}  // namespace lrx

@@ -1,0 +1,224 @@
+#include "modes/OpenCourseware.h"
+
+#include <sys/stat.h>
+
+#include "engine/CoursewareFile.h"
+#include "engine/CoursewarePackage.h"
+#include "engine/FileMove.h"
+#include "modes/AppContext.h"
+#include "modes/CoursewareRef.h"
+#include "modes/DictionaryView.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/LookupOverlay.h"
+#include "modes/ModeFramework.h"
+#include "shell/Glue.h"
+#include "shell/StorageSearch.h"
+
+namespace lrx {
+namespace {
+
+constexpr int kTextMoveQuestion = 3;
+constexpr int kTextOperationFailed = 24;
+constexpr std::size_t kReportChars = 100;  // the failure message, with its terminator
+
+std::string RefPath(const CoursewareRef* ref) {
+  int n = ref->pathLength > kCoursewareRefMaxPath ? kCoursewareRefMaxPath : ref->pathLength;
+  return ToUtf8(std::u16string_view(ref->path, static_cast<std::size_t>(n)));
+}
+
+// Fills a kind-1 reference; false when the path does not fit.
+bool MakeRef(const std::string& path, CoursewareRef* ref) {
+  std::u16string wide = FromUtf8(path);
+  *ref = CoursewareRef{};
+  if (wide.empty() || wide.size() > static_cast<std::size_t>(kCoursewareRefMaxPath)) return false;
+  ref->kind = 1;
+  ref->pathLength = static_cast<std::uint8_t>(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) ref->path[i] = wide[i];
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWithIgnoringCase(const std::string& s, const char* ext) {
+  std::size_t e = std::char_traits<char>::length(ext);
+  if (s.size() < e) return false;
+  for (std::size_t i = 0; i < e; ++i) {
+    char a = s[s.size() - e + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != ext[i]) return false;
+  }
+  return true;
+}
+
+// Runs SwitchMode without letting it record the open courseware as the
+// leaving mode's last one.
+void SwitchModeWithoutRecording(AppContext* app, int mode) {
+  std::uint8_t kind = app->openCourseware.kind;
+  app->openCourseware.kind = 0;
+  SwitchMode(app, mode, 0);
+  app->openCourseware.kind = kind;
+}
+
+void SelectCoursewareScript(AppContext* app);
+
+}  // namespace
+
+int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
+  if (!app || !ref || ref->kind == 0) return 1;
+  const int previousMode = app->learningMode;
+  std::uint8_t expected = anyKind ? 0 : app->learningMode;
+
+  FileHandle h = OpenFileForWriting(RefPath(ref));
+  if (h == kInvalidFile) return 1;
+  std::uint32_t base = 0;
+  CoursewareHeader header;
+  int check = CheckCoursewareHeader(h, &expected, ref->kind == 2 ? &base : nullptr, &header);
+  if (check == 1 && (header.Kind() == kKindDictionary || header.Kind() == kKindWordVoice)) check = -2;
+  if (check != 1) {
+    CloseFile(h);
+    return check;
+  }
+  SeekFile(h, 0);
+
+  // The look-up overlay holds the mode's slots: give them back first, so that
+  // the mode itself lets its courseware go.
+  if (app->lookupOverlayState != 0) CloseLookupOverlay(app, 1);
+  if (app->coursewareFile && app->coursewareFile->handle != kInvalidFile && app->handlers.CoursewareChanged)
+    app->handlers.CoursewareChanged(app, 0);
+
+  SwitchModeWithoutRecording(app, header.Kind());
+
+  int loaded = CoursewareFile::LoadHeader(h, ref->kind == 2, &app->coursewareFile);
+  if (loaded != 0) {
+    CloseFile(h);
+    SwitchModeWithoutRecording(app, previousMode);
+    // Nothing is open now: no stale reference or number remains.
+    app->openCourseware.kind = 0;
+    app->coursewareNumber = 0;
+    return loaded;
+  }
+
+  CoursewareRef::CopyTo(ref, &app->openCourseware);
+  app->coursewareNumber = header.Number();
+
+  SetPlayback(app, 0);
+  StopPlayerAndReleaseSource(app, app->coursewareAudio);
+  app->coursewareAudio = nullptr;
+  app->playerSource = nullptr;
+  app->playbackState = kPlaybackNone;
+  if (app->modeUsesAudio) {
+    app->coursewareAudio = OpenMp3Source(app, &app->openCourseware);
+    if (app->coursewareAudio) {
+      app->playerSource = PreparePlayer(app->coursewareAudio, app->speed);
+      app->playbackState = app->playerSource ? kPlaybackPaused : kPlaybackNone;
+    }
+  }
+
+  SelectCoursewareScript(app);
+  if (app->handlers.CoursewareChanged) app->handlers.CoursewareChanged(app, 1);
+  app->redrawMask = kRedrawAll;
+  return 0;
+}
+
+int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string& path) {
+  if (!app || !work || app->modalFlag) return 1;
+  if (!MakeRef(path, work)) return 1;
+  return OpenCourseware(app, work, 1);
+}
+
+bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash + 1 >= path.size()) return false;
+  std::string name = path.substr(slash + 1);
+  std::string library;
+  if (!GetLibraryFolder(app, &library)) return false;
+  std::string destination = library + name;
+  if (!MakeRef(destination, work)) return false;  // would not fit the reference
+  int moved = MoveFileNoReplace(path, destination);
+  if (moved == kMoveFailed) return false;  // kMoveTargetExists: the library's file is used
+
+  std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || dot < slash) return true;
+  std::size_t destinationDot = destination.find_last_of('.');
+  for (const char* ext : {"mp3", "amr"}) {
+    std::string audio = path.substr(0, dot + 1) + ext;
+    if (!FileExists(audio)) continue;
+    MoveFileNoReplace(audio, destination.substr(0, destinationDot + 1) + ext);  // a failure is ignored
+    break;
+  }
+  return true;
+}
+
+int MoveAndOpenCourseware(AppContext* app, const std::string& path) {
+  CoursewareRef work;
+  if (!MoveCoursewareToLibrary(app, path, &work)) {
+    OpenCoursewareByPath(app, &work, path);
+    return 0;  // reported as a failure although the courseware may be open
+  }
+  work.kind = 1;
+  return OpenCourseware(app, &work, 1) == 0 ? 1 : 0;
+}
+
+int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
+  if (!app || path.empty() || !FileExists(path) || FromUtf8(path).size() <= 4) return 0;
+  CoursewareRef work;
+  if (EndsWithIgnoringCase(path, ".lrx")) {
+    if (IsOutsideLibraryFolder(app, path) && ShowMessageBox(InterfaceText(kTextMoveQuestion), 2))
+      return MoveAndOpenCourseware(app, path);
+    return OpenCoursewareByPath(app, &work, path) == 0 ? 1 : 0;
+  }
+  if (!EndsWithIgnoringCase(path, ".lrp")) return 0;
+
+  CoursewarePackage* package = OpenCoursewarePackage(path);
+  if (!package) return 0;
+  int result = 0;
+  std::string library;
+  if (GetLibraryFolder(app, &library) && CoursewarePackage::ExtractAll(package, library, true)) {
+    result = 1;
+    if (!package->path.empty()) result = OpenCoursewareByPath(app, &work, package->path) == 0 ? 1 : 0;
+  }
+  CloseCoursewarePackage(package);
+  return result;
+}
+
+int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
+  if (!app || !path) return 0;
+  if (length <= 0) length = static_cast<int>(std::char_traits<char16_t>::length(path));
+  // A path that arrives while a dialog or message box is up is dropped.
+  if (app->modalFlag) return 1;
+  std::u16string wide(path, static_cast<std::size_t>(length));
+  if (OpenCoursewareOrPackage(app, ToUtf8(wide)) == 1) return 1;
+  std::size_t slash = wide.find_last_of(u'/');
+  if (slash == std::u16string::npos) return 0;
+  std::u16string tail = InterfaceText(kTextOperationFailed);
+  std::u16string name = wide.substr(slash + 1);
+  std::size_t room = kReportChars - 1 - 1 - tail.size();
+  if (name.size() > room) name.resize(room);
+  std::u16string text = name + u"\n" + tail;
+  ShowWarningBox(text.c_str());
+  return 0;
+}
+
+int PronounceWord(AppContext* app, const char16_t* word, int length, int play) {
+  if (!app) return 0;
+  if (word && !FindWordPronunciation(app, word, length)) return 0;
+  if (!play) return 1;
+  AudioSegment* segment = &app->audioRanges.pronunciation;
+  if (segment->endMs == 0 || !app->pronunciationAudio) return 0;
+  // The courseware audio stays open; its mode gives it back to the player
+  // before it plays a sentence again.
+  if (app->playerSource != app->pronunciationAudio) app->playerSource = PreparePlayer(app->pronunciationAudio, 0);
+  PlaySegment(app, segment, 1);
+  return 1;
+}
+
+namespace {
+void SelectCoursewareScript(AppContext* app) {
+  if (app->coursewareFile) app->bitmapFont.Select(app->coursewareFile->scriptKind);
+}
+}  // namespace
+
+}  // namespace lrx

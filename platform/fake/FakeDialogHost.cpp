@@ -1,0 +1,236 @@
+#include "platform/fake/FakeDialogHost.h"
+
+#include "platform/Platform.h"
+
+namespace lrx {
+
+FakeDialogWindow::FakeDialogWindow(const DialogTemplate& t, DialogProc procedure)
+    : templateId_(t.id), procedure_(procedure), caption_(t.caption) {
+  for (const DialogControl& c : t.controls) {
+    Control k;
+    k.spec = c;
+    k.text = c.text;
+    k.visible = c.visible;
+    controls_.push_back(std::move(k));
+  }
+}
+
+const FakeDialogWindow::Control* FakeDialogWindow::Find(int id) const {
+  if (id == kStaticControlId) return nullptr;
+  for (const Control& c : controls_)
+    if (c.spec.id == id) return &c;
+  return nullptr;
+}
+
+FakeDialogWindow::Control* FakeDialogWindow::FindMutable(int id) {
+  return const_cast<Control*>(static_cast<const FakeDialogWindow*>(this)->Find(id));
+}
+
+void FakeDialogWindow::End(int result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+}
+
+void FakeDialogWindow::SetText(int id, std::u16string_view text) {
+  if (Control* c = FindMutable(id)) {
+    c->text = text;
+    if (c->spec.kind == ControlKind::kEdit && c->spec.textLimit > 0 &&
+        c->text.size() > static_cast<std::size_t>(c->spec.textLimit))
+      c->text.resize(c->spec.textLimit);
+  }
+}
+
+std::u16string FakeDialogWindow::GetText(int id) const {
+  const Control* c = Find(id);
+  if (!c) return {};
+  if (c->spec.kind == ControlKind::kComboBox)
+    return c->selection >= 0 ? c->items[c->selection].text : std::u16string();
+  return c->text;
+}
+
+void FakeDialogWindow::Show(int id, bool visible) {
+  if (Control* c = FindMutable(id)) c->visible = visible;
+}
+bool FakeDialogWindow::IsVisible(int id) const {
+  const Control* c = Find(id);
+  return c && c->visible;
+}
+void FakeDialogWindow::Enable(int id, bool enabled) {
+  if (Control* c = FindMutable(id)) c->enabled = enabled;
+}
+bool FakeDialogWindow::IsEnabled(int id) const {
+  const Control* c = Find(id);
+  return c && c->enabled;
+}
+void FakeDialogWindow::SetFocus(int id) {
+  if (Find(id)) focus_ = id;
+}
+void FakeDialogWindow::SetCheck(int id, bool checked) {
+  if (Control* c = FindMutable(id)) c->checked = checked;
+}
+bool FakeDialogWindow::IsChecked(int id) const {
+  const Control* c = Find(id);
+  return c && c->checked;
+}
+
+int FakeDialogWindow::ItemCount(int id) const {
+  const Control* c = Find(id);
+  return c ? static_cast<int>(c->items.size()) : 0;
+}
+
+int FakeDialogWindow::InsertItem(int id, int index, std::u16string_view text, std::intptr_t data,
+                                 int image) {
+  Control* c = FindMutable(id);
+  if (!c) return -1;
+  int n = static_cast<int>(c->items.size());
+  if (index < 0 || index > n) index = n;
+  c->items.insert(c->items.begin() + index, Item{std::u16string(text), data, image});
+  if (c->selection >= index) ++c->selection;
+  return index;
+}
+
+bool FakeDialogWindow::DeleteItem(int id, int index) {
+  Control* c = FindMutable(id);
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return false;
+  c->items.erase(c->items.begin() + index);
+  c->selection = -1;
+  return true;
+}
+
+void FakeDialogWindow::ClearItems(int id) {
+  if (Control* c = FindMutable(id)) {
+    c->items.clear();
+    c->selection = -1;
+  }
+}
+
+std::u16string FakeDialogWindow::ItemText(int id, int index) const {
+  const Control* c = Find(id);
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return {};
+  return c->items[index].text;
+}
+
+std::intptr_t FakeDialogWindow::ItemData(int id, int index) const {
+  const Control* c = Find(id);
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return 0;
+  return c->items[index].data;
+}
+
+void FakeDialogWindow::SetItemData(int id, int index, std::intptr_t data) {
+  Control* c = FindMutable(id);
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return;
+  c->items[index].data = data;
+}
+
+void FakeDialogWindow::SelectItem(int id, int index) {
+  Control* c = FindMutable(id);
+  if (!c) return;
+  c->selection = (index >= 0 && index < static_cast<int>(c->items.size())) ? index : -1;
+}
+
+int FakeDialogWindow::SelectedItem(int id) const {
+  const Control* c = Find(id);
+  return c ? c->selection : -1;
+}
+
+std::intptr_t FakeDialogWindow::Send(const Message& m) {
+  if (ended_ && m.id != WM_DESTROY) return 0;
+  return procedure_ ? procedure_(this, m) : 0;
+}
+
+void FakeDialogWindow::Command(int id, int code) {
+  Send({WM_COMMAND, MakeCommandParam(id, code), id});
+}
+
+void FakeDialogWindow::Click(int id) {
+  Control* c = FindMutable(id);
+  if (ended_ || !c || !c->visible || !c->enabled) return;
+  if (c->spec.kind == ControlKind::kCheckBox) c->checked = !c->checked;
+  focus_ = id;
+  Command(id, BN_CLICKED);
+}
+
+void FakeDialogWindow::Choose(int id, int index) {
+  Control* c = FindMutable(id);
+  if (ended_ || !c || !c->visible || !c->enabled) return;
+  SelectItem(id, index);
+  focus_ = id;
+  switch (c->spec.kind) {
+    case ControlKind::kListBox: Command(id, LBN_SELCHANGE); break;
+    case ControlKind::kComboBox: Command(id, CBN_SELCHANGE); break;
+    case ControlKind::kListView: {
+      NotifyHeader h{id, LVN_ITEMCHANGED};
+      Send({WM_NOTIFY, static_cast<std::uintptr_t>(id), reinterpret_cast<std::intptr_t>(&h)});
+      break;
+    }
+    default: break;
+  }
+}
+
+void FakeDialogWindow::DoubleClick(int id, int index) {
+  Control* c = FindMutable(id);
+  if (ended_ || !c || !c->visible || !c->enabled) return;
+  Choose(id, index);
+  if (ended_) return;
+  if (c->spec.kind == ControlKind::kListView) {
+    NotifyHeader h{id, NM_DBLCLK};
+    Send({WM_NOTIFY, static_cast<std::uintptr_t>(id), reinterpret_cast<std::intptr_t>(&h)});
+  } else if (c->spec.kind == ControlKind::kListBox) {
+    Command(id, LBN_DBLCLK);
+  }
+}
+
+void FakeDialogWindow::Type(int id, std::u16string_view text) {
+  Control* c = FindMutable(id);
+  if (ended_ || !c || c->spec.kind != ControlKind::kEdit || !c->visible || !c->enabled) return;
+  SetText(id, text);
+  focus_ = id;
+  Command(id, EN_CHANGE);
+}
+
+std::vector<std::u16string> FakeDialogWindow::Items(int id) const {
+  std::vector<std::u16string> out;
+  if (const Control* c = Find(id))
+    for (const Item& i : c->items) out.push_back(i.text);
+  return out;
+}
+
+int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
+                        DialogWindow*) {
+  if (failCreate) return -1;
+  FakeDialogWindow window(dialog, procedure);
+  FakeDialogWindow* outer = current;
+  current = &window;
+  ++depth_;
+  RunRecord record;
+  record.templateId = dialog.id;
+  record.depth = depth_;
+  window.Send({WM_SETFONT, 0, 0});
+  window.Send({WM_INITDIALOG, 0, initParam});
+  record.shown = !window.Ended();
+  if (record.shown) {
+    if (!scripts.empty()) {
+      Script script = std::move(scripts.front());
+      scripts.pop_front();
+      if (script) script(window);
+    }
+    if (!window.Ended()) window.PressEscape();
+    if (!window.Ended()) window.End(IDCANCEL);
+  }
+  record.caption = window.Caption();
+  for (const DialogControl& c : dialog.controls)
+    if (c.id != kStaticControlId) record.texts[c.id] = window.GetText(c.id);
+  for (const DialogControl& c : dialog.controls)
+    if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox ||
+        c.kind == ControlKind::kComboBox)
+      record.items[c.id] = window.Items(c.id);
+  window.Send({WM_DESTROY, 0, 0});
+  record.result = window.Result();
+  --depth_;
+  current = outer;
+  runs.push_back(std::move(record));
+  return window.Result();
+}
+
+}  // namespace lrx

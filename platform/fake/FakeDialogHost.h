@@ -1,0 +1,117 @@
+#pragma once
+// Dialogs for tests: the dialog's controls are plain records; a test scripts
+// the learner's input for each dialog run and reads what the dialog showed.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/DialogHost.h"
+
+namespace lrx {
+
+class FakeDialogWindow : public DialogWindow {
+ public:
+  struct Item {
+    std::u16string text;
+    std::intptr_t data = 0;
+    int image = -1;
+  };
+  struct Control {
+    DialogControl spec;
+    std::u16string text;
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<Item> items;
+    int selection = -1;
+  };
+
+  FakeDialogWindow(const DialogTemplate& dialogTemplate, DialogProc procedure);
+
+  // DialogWindow
+  void End(int result) override;
+  bool Ended() const override { return ended_; }
+  void SetCaption(std::u16string_view caption) override { caption_ = caption; }
+  std::u16string Caption() const override { return caption_; }
+  bool HasControl(int id) const override { return Find(id) != nullptr; }
+  void SetText(int id, std::u16string_view text) override;
+  std::u16string GetText(int id) const override;
+  void Show(int id, bool visible) override;
+  bool IsVisible(int id) const override;
+  void Enable(int id, bool enabled) override;
+  bool IsEnabled(int id) const override;
+  void SetFocus(int id) override;
+  int FocusedControl() const override { return focus_; }
+  void SetCheck(int id, bool checked) override;
+  bool IsChecked(int id) const override;
+  int ItemCount(int id) const override;
+  int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0,
+                 int image = -1) override;
+  bool DeleteItem(int id, int index) override;
+  void ClearItems(int id) override;
+  std::u16string ItemText(int id, int index) const override;
+  std::intptr_t ItemData(int id, int index) const override;
+  void SetItemData(int id, int index, std::intptr_t data) override;
+  void SelectItem(int id, int index) override;
+  int SelectedItem(int id) const override;
+
+  // --- the learner's input; each sends what the real dialog sends ---------
+  void Click(int id);  // a button; a check box toggles first
+  void PressEnter() { Command(IDOK_ID, 0); }
+  void PressEscape() { Command(IDCANCEL_ID, 0); }
+  void Choose(int id, int index);       // selects an item of a list or combo box
+  void DoubleClick(int id, int index);  // selects it, then the double-click notification
+  void Type(int id, std::u16string_view text);  // replaces an edit's text
+  std::intptr_t Send(const Message& m);
+
+  // --- inspection -----------------------------------------------------------
+  const Control* Find(int id) const;
+  std::vector<std::u16string> Items(int id) const;
+  int Result() const { return result_; }
+  int TemplateId() const { return templateId_; }
+
+ private:
+  static constexpr int IDOK_ID = 1;
+  static constexpr int IDCANCEL_ID = 2;
+  Control* FindMutable(int id);
+  void Command(int id, int code);
+
+  int templateId_;
+  DialogProc procedure_;
+  std::u16string caption_;
+  std::vector<Control> controls_;
+  int focus_ = 0;
+  bool ended_ = false;
+  int result_ = 0;
+};
+
+class FakeDialogHost : public DialogHost {
+ public:
+  using Script = std::function<void(FakeDialogWindow&)>;
+  struct RunRecord {
+    int templateId = 0;
+    std::u16string caption;
+    bool shown = false;  // false: ended during its initialisation
+    int result = 0;
+    int depth = 0;       // 1 for a dialog over the main window, 2 over another dialog
+    std::map<int, std::vector<std::u16string>> items;  // list contents when it ended
+    std::map<int, std::u16string> texts;               // control texts when it ended
+  };
+
+  int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
+          DialogWindow* owner) override;
+
+  // One script per dialog that is shown, in order. A shown dialog without a
+  // script, or one still up when its script returns, is cancelled (Escape).
+  std::deque<Script> scripts;
+  std::vector<RunRecord> runs;
+  FakeDialogWindow* current = nullptr;  // the dialog in front, while one is up
+  bool failCreate = false;              // Run answers -1
+
+ private:
+  int depth_ = 0;
+};
+
+}  // namespace lrx

@@ -1,0 +1,101 @@
+#include "shell/CoursewareListDialog.h"
+
+#include "modes/AppContext.h"
+#include "modes/CoursewareCatalog.h"
+#include "modes/ModeFramework.h"
+#include "platform/Platform.h"
+#include "shell/DialogTemplates.h"
+
+namespace lrx {
+
+int CoursewareKindImage(int kind) {
+  switch (kind) {
+    case kKindListening: return 0;
+    case kKindReading: return 1;
+    case kKindVocabulary: return 2;
+    case kKindSentences: return 3;
+    case kKindExam: return 4;
+    default: return 0;
+  }
+}
+
+int CoursewareListDialog::OnInitDialog() {
+  nextIndex_ = 0;
+  FillList();
+  return 0;  // the focus is set here
+}
+
+void CoursewareListDialog::FillList() {
+  window->ClearItems(IDC_COURSEWARE_LIST);
+  nextIndex_ = 0;
+  ListSource::Free(&source_);
+  if (ListSource::Init(app_, &source_, &CoursewareListDialog::OnListItem, this, kListCoursewares, kind_) > 0) {
+    ListSource::Enumerate(&source_);
+    window->SetFocus(IDC_COURSEWARE_LIST);
+    window->SelectItem(IDC_COURSEWARE_LIST, 0);
+  } else {
+    EndDialog(IDCANCEL);  // the list source has said why
+  }
+}
+
+int CoursewareListDialog::OnListItem(const char16_t* text, int length, void* item, void* user) {
+  auto* self = static_cast<CoursewareListDialog*>(user);
+  if (!self || !self->window) return 0;
+  DialogWindow* w = self->window;
+  if (text) {
+    const auto* entry = static_cast<const CatalogEntry*>(item);
+    w->InsertItem(IDC_COURSEWARE_LIST, self->nextIndex_++, std::u16string_view(text, static_cast<std::size_t>(length)),
+                  reinterpret_cast<std::intptr_t>(item), CoursewareKindImage(entry ? entry->kind : 0));
+  } else if (length != 0) {
+    int index = static_cast<int>(reinterpret_cast<std::intptr_t>(item));
+    w->DeleteItem(IDC_COURSEWARE_LIST, index);
+    if (self->nextIndex_ > 0) --self->nextIndex_;
+    w->SetFocus(IDC_COURSEWARE_LIST);
+    int count = w->ItemCount(IDC_COURSEWARE_LIST);
+    if (count > 0) w->SelectItem(IDC_COURSEWARE_LIST, index < count ? index : count - 1);
+  }
+  return 1;
+}
+
+bool CoursewareListDialog::ActOnSelection(int command) {
+  int focused = GetFocusedListViewItem(window, IDC_COURSEWARE_LIST, -1);
+  if (focused < 0) return false;
+  if (command == IDOK) return ListSource::Activate(&source_, focused, 0, 1) != 0;
+  if (command == IDC_DOWNLOAD) {
+    HandleCommand(app_, IDC_DOWNLOAD);
+    return true;
+  }
+  return ListSource::Activate(&source_, focused, 0, -1) != 0;
+}
+
+void CoursewareListDialog::ActAndClose(int command) {
+  if (ActOnSelection(command))
+    EndDialog(IDCANCEL);
+  else if (window)
+    window->SetFocus(IDC_COURSEWARE_LIST);
+}
+
+void CoursewareListDialog::OnOK() { ActAndClose(IDOK); }
+
+void CoursewareListDialog::OnCommand(int id, std::intptr_t) { ActAndClose(id); }
+
+std::intptr_t CoursewareListDialog::OnMessage(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
+  if (message != WM_NOTIFY || !lParam) return 0;
+  const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
+  if (header->idFrom != IDC_COURSEWARE_LIST || header->code != NM_DBLCLK) return 0;
+  if (ActOnSelection(IDOK))
+    EndDialog(IDCANCEL);
+  else
+    window->SetFocus(IDC_COURSEWARE_LIST);
+  return 0;
+}
+
+int RunCoursewareListDialog(AppContext* app, int kind) {
+  CoursewareListDialog dialog(app, kind);
+  if (ModalDialog::DoModal(&dialog, IDD_COURSEWARE_LIST) < 0) return kListNotBuilt;
+  int result = dialog.Result();
+  dialog.FreeSource();
+  return result;
+}
+
+}  // namespace lrx

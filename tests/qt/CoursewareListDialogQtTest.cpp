@@ -1,0 +1,82 @@
+// The program's headers come before Qt's: Qt defines "slots" as a macro.
+#include "engine/FileIO.h"
+#include "modes/AppContext.h"
+#include "modes/ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <filesystem>
+#include <memory>
+
+#include "modes/HomeView.h"
+#include "shell/CoursewareListDialog.h"
+#include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/StorageTree.h"
+#include "tests/qt/QtDialogTestSupport.h"
+
+namespace lrx {
+namespace {
+
+using namespace qttest;
+using test::Bytes;
+
+Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
+  test::HeaderFields f;
+  f.kind = static_cast<std::uint8_t>(kind);
+  f.title = std::move(title);
+  f.number = number;
+  return test::BuildCourseware(f, Bytes(16, 0));
+}
+
+TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) {
+  EnsureApplication();
+  QtDialogPlatform platform;  // message boxes scripted, dialogs real
+  SetPlatform(&platform);
+  test::StorageTree tree(platform, {});
+  std::string lib = tree.Folder(tree.Documents() + "/Lexora") + "/";
+  tree.File(lib + "one.lrx", Courseware(2, u"第一课", 1));
+  tree.File(lib + "two.lrx", Courseware(2, u"第二课", 2));
+  tree.File(lib + "exam.lrx", Courseware(6, u"考试", 3));
+
+  auto app = std::make_unique<AppContext>();
+  app->configFile = OpenOrCreateFileForWriting(tree.Root() + "lrx.cfg");
+  ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
+  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+  HomeView::Install(app.get());
+
+  platform.boxAnswers = {IDYES};
+  bool acted = false;
+  WhenShown([&](QtDialogWindow* w) {
+    acted = true;
+    auto* list = qobject_cast<QListWidget*>(w->ControlWidget(IDC_COURSEWARE_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);  // only the reading coursewares
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("第一课"));
+    EXPECT_FALSE(list->item(0)->icon().isNull());
+    EXPECT_EQ(list->currentRow(), 0);
+    list->setCurrentRow(0);
+    qobject_cast<QPushButton*>(w->ControlWidget(IDC_DELETE_COURSEWARE))->click();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("第二课"));
+    EXPECT_EQ(list->currentRow(), 0);
+    DoubleClickRow(list, 0);
+  });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), kKindReading), kListOpened);
+  EXPECT_TRUE(acted);
+  auto boxes = platform.TakeBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0].text, u"删除此课件？");
+  EXPECT_FALSE(std::filesystem::exists(lib + "one.lrx"));
+  EXPECT_EQ(ToUtf8(std::u16string_view(app->openCourseware.path, app->openCourseware.pathLength)), lib + "two.lrx");
+  EXPECT_EQ(app->coursewareNumber, 2u);
+  EXPECT_TRUE(CoursewareFile::IsOpen(app->coursewareFile));
+
+  if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
+  CoursewareFile::Destroy(app->coursewareFile);
+  CloseFile(app->configFile);
+  SetPlatform(nullptr);
+}
+
+}  // namespace
+}  // namespace lrx

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/FileIO.h"
+#include "modes/AppContext.h"
+#include "modes/ConfigFile.h"
+#include "modes/HomeView.h"
+#include "shell/CoursewareListDialog.h"
+#include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/StorageTree.h"
+
+namespace lrx {
+namespace {
+
+using test::Bytes;
+using test::StorageTree;
+
+Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
+  test::HeaderFields f;
+  f.kind = static_cast<std::uint8_t>(kind);
+  f.title = std::move(title);
+  f.number = number;
+  return test::BuildCourseware(f, Bytes(16, 0));
+}
+
+class CoursewareListDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPlatform(&fake);
+    tree = std::make_unique<StorageTree>(fake, std::vector<std::string>{"CARD"});
+    lib = tree->Folder(tree->Card(0) + "/Lexora") + "/";
+    app = std::make_unique<AppContext>();
+    app->configFile = OpenOrCreateFileForWriting(tree->Root() + "lrx.cfg");
+    ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
+    app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+    HomeView::Install(app.get());
+  }
+  void TearDown() override {
+    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
+    CoursewareFile::Destroy(app->coursewareFile);
+    CloseFile(app->configFile);
+    SetPlatform(nullptr);
+  }
+  void ThreeCoursewares() {
+    tree->File(lib + "a.lrx", Courseware(2, u"甲", 1));
+    tree->File(lib + "b.lrx", Courseware(6, u"乙", 2));
+    tree->File(lib + "c.lrx", Courseware(2, u"丙", 3));
+  }
+  FakePlatform fake;
+  std::unique_ptr<StorageTree> tree;
+  std::string lib;
+  std::unique_ptr<AppContext> app;
+};
+
+TEST_F(CoursewareListDialogTest, NothingToListIsNeverShown) {
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNotBuilt);
+  ASSERT_EQ(fake.dialogs.runs.size(), 1u);
+  EXPECT_FALSE(fake.dialogs.runs[0].shown);
+  auto boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"没有可用课件！");
+}
+
+TEST_F(CoursewareListDialogTest, ListsWithKindIconsAndDeletesAfterConfirmation) {
+  ThreeCoursewares();
+  fake.boxAnswers = {IDNO, IDYES, IDYES, IDYES};
+  fake.dialogs.scripts.push_back([&](FakeDialogWindow& w) {
+    // Home lists every learning kind, sorted by kind: reading first, exam last.
+    EXPECT_EQ(w.Items(1019), (std::vector<std::u16string>{u"甲", u"丙", u"乙"}));
+    EXPECT_EQ(w.Find(1019)->items[0].image, 1);
+    EXPECT_EQ(w.Find(1019)->items[2].image, 4);
+    EXPECT_EQ(w.SelectedItem(1019), 0);
+    EXPECT_EQ(w.Caption(), u"选择课件");
+    w.Choose(1019, 2);
+    w.Click(1008);  // answered No: nothing happens
+    EXPECT_EQ(w.ItemCount(1019), 3);
+    w.Click(1008);  // the bottom item goes; the new bottom one is selected
+    EXPECT_EQ(w.Items(1019), (std::vector<std::u16string>{u"甲", u"丙"}));
+    EXPECT_EQ(w.SelectedItem(1019), 1);
+    EXPECT_FALSE(std::filesystem::exists(lib + "b.lrx"));
+    w.Click(1008);
+    EXPECT_FALSE(w.Ended());
+    w.Click(1008);  // the last one: the dialog ends
+    EXPECT_TRUE(w.Ended());
+  });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNothingOpened);
+  EXPECT_EQ(fake.dialogs.runs.back().result, IDCANCEL);
+  EXPECT_EQ(App().modalFlag, 0);
+}
+
+TEST_F(CoursewareListDialogTest, DoubleClickOpensTheChosenCourseware) {
+  ThreeCoursewares();
+  fake.dialogs.scripts.push_back([](FakeDialogWindow& w) { w.DoubleClick(1019, 1); });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), kKindReading), kListOpened);
+  EXPECT_EQ(fake.dialogs.runs.back().items.at(1019), (std::vector<std::u16string>{u"甲", u"丙"}));
+  EXPECT_EQ(ToUtf8(std::u16string_view(app->openCourseware.path, app->openCourseware.pathLength)), lib + "c.lrx");
+  EXPECT_EQ(app->coursewareNumber, 3u);
+}
+
+TEST_F(CoursewareListDialogTest, DownloadEndsTheDialogAndCancelOpensNothing) {
+  ThreeCoursewares();
+  fake.dialogs.scripts.push_back([](FakeDialogWindow& w) { w.Click(40072); });
+  fake.dialogs.scripts.push_back([](FakeDialogWindow& w) { w.PressEscape(); });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNothingOpened);
+  EXPECT_TRUE(fake.dialogs.runs.back().shown);
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNothingOpened);
+  EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
+}
+
+}  // namespace
+}  // namespace lrx
