@@ -75,7 +75,6 @@ void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
 // --- shell: menu bars and dialogs ------------------------------------------------
 
-int ShowModeChrome(AppContext*, int) { return 1; }
 void RunDictionarySettingsDialog(AppContext*) {}
 
 // --- global commands: none handled yet; every command goes to the mode ------------
