@@ -19,6 +19,7 @@
 #include "platform/Canvas.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/Glue.h"
+#include "shell/ListChooserDialog.h"
 #include "shell/ListeningDialogs.h"
 
 namespace lrx {

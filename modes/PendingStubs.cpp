@@ -48,7 +48,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
 int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
@@ -75,7 +74,6 @@ void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
 // --- shell: menu bars and dialogs ------------------------------------------------
 
-int ShowModeChrome(AppContext*, int) { return 1; }
 void RunDictionarySettingsDialog(AppContext*) {}
 
 // --- global commands: none handled yet; every command goes to the mode ------------

@@ -6,12 +6,8 @@
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "shell/Glue.h"
-#include "shell/ListeningDialogs.h"
 
 namespace lrx {
 
-
-// The listening view's dialogs (until the dialog framework lands): nothing is chosen.
-int RunListeningChapterListDialog(AppContext*) { return 0; }
 
 }  // namespace lrx
