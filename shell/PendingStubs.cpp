@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "shell/Glue.h"
+#include "shell/MenuBars.h"
 
 namespace lrx {
 
@@ -16,5 +17,13 @@ RecordingSession* ListeningRecordingSession(AppContext*, int* recordingState) {
   if (recordingState) *recordingState = 0;
   return nullptr;
 }
+
+}  // namespace lrx
+
+namespace lrx {
+
+// The look-up box comes with the dictionary view: until then it cannot be
+// created, and closing it has nothing to close.
+int ToggleLookupEdit(AppContext*, const char16_t*, int n) { return n == 0 ? 1 : 0; }
 
 }  // namespace lrx
