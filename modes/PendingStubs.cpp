@@ -49,7 +49,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallListeningView(AppContext* app) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
 int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
