@@ -14,5 +14,7 @@ int InstallDictionaryView(AppContext* app, int enterMode);
 // 1 when the word has a pronunciation in the pronunciation library (its
 // segment is kept as the pronunciation segment of the audio ranges), else 0.
 int FindWordPronunciation(AppContext* app, const char16_t* word, int length);
+// On the entry page: back to the word list, 1. On the word list: 0.
+int SwitchToWordList(AppContext* app);
 
 }  // namespace lrx

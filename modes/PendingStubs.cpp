@@ -9,6 +9,7 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "media/HelpTopic.h"
 #include "media/SerialNumber.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
@@ -76,8 +77,13 @@ void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
 void RunDictionarySettingsDialog(AppContext*) {}
 
-// --- global commands: none handled yet; every command goes to the mode ------------
+// --- the dictionary's pages, web links and help --------------------------------------
 
-bool HandleGlobalCommand(AppContext*, int, int*) { return false; }
+// The dictionary view is not in the program yet: it is never on its entry page.
+int SwitchToWordList(AppContext*) { return 0; }
+// The links of the courseware service are not built yet: nothing is opened.
+void OpenWebPage(AppContext*, const char16_t*) {}
+// The help viewer is not in the program yet: nothing is opened.
+void ShowHelpTopic(AppContext*, std::uint32_t) {}
 
 }  // namespace lrx

@@ -30,6 +30,8 @@ const Profile& SmartphoneProfile() {
     q.scrollArrowImage = 141;
     q.homeSkinImage = 147;
     q.volumePanelOrigin = Point{273, 79};
+    q.volumeImage = 140;
+    q.clientId = "004";
     return q;
   }();
   return p;

@@ -21,14 +21,16 @@ struct Profile {
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
   int homeSkinImage = 151;
   Point volumePanelOrigin{410, 429};
+  int volumeImage = 110;       // resource image of the volume overlay (panel and knob)
   const char* version = "2.1.1.0";
-  const char* clientId = "";
+  const char* clientId = "001";
   // The maker's line and the service's addresses shown in the interface texts
   // (About, pronunciation and look-up help); UTF-8. Placeholders until the
   // build is given its own.
   const char* makerName = "示例软件工作室";
   const char* serviceWebAddress = "http://www.example.com/";
   const char* serviceWapAddress = "http://wap.example.com/";
+  const char* secondServiceAddress = "http://wap.example.com/";  // the "/client_tired.jsp" page
   const char* downloadAddress = "http://www.example.com/";
   const char* serviceTelephone = "000-00000000";
   const char* serviceEmail = "service@example.com";

@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "shell/Glue.h"
+#include "shell/MenuBars.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 
@@ -96,6 +97,11 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
       if (id <= 10) return 0;
       return Repainted(app, HandleCommand(&app, id));
     }
+
+    case WM_INITMENUPOPUP:
+      // A menu is about to open: the mode's item states are applied first.
+      InitMenuPopup(&app);
+      return 1;
 
     case WM_TIMER:
       return Repainted(app, DispatchTimer(&app, static_cast<std::uint32_t>(wParam)));

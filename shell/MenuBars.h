@@ -1,7 +1,45 @@
 #pragma once
 // The soft-key menu bars of the modes and the look-up box.
+#include <cstdint>
+#include <vector>
+
 namespace lrx {
+
 struct AppContext;
+struct MenuItemState;
+struct MenuItemTemplate;
+class MenuBarHost;
+
+// Most state pairs a mode's menu carries.
+constexpr int kMaxMenuStates = 40;
+
 // Shows (1) or hides (0) the current mode's bar, scroll bar and look-up box; 1.
 int ShowModeChrome(AppContext* app, int show);
+
+// Creates the bar of the id on the platform's menu-bar host, replacing the
+// previous one; false when there is no host or the bar cannot be made.
+bool CreateMenuBar(int barId);
+
+// The id of the mode bar shown (0 for none).
+int CurrentMenuBarId();
+
+// Applies the state pairs to the items of a menu and all its pop-ups: state 1
+// greys an item, any other enables it; 3 checks it, any other unchecks it.
+// Items not in the pairs keep their state; the first pair of an id wins.
+void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>& menu,
+                         const MenuItemState* pairs, int count);
+
+// WM_INITMENUPOPUP of the main window: asks the mode for its states and
+// applies them to the current bar's menu.
+void InitMenuPopup(AppContext* app);
+
+// which 1: the look-up bar, 0: the mode bar. Greys or enables the bar's
+// buttons as the mode's states say.
+void UpdateMenuBarButtons(AppContext* app, int which);
+
+// n 0 closes the look-up box; any other n opens it with the first n
+// characters of text (none when text is null). 1, or 0 when the box cannot
+// be created.
+int ToggleLookupEdit(AppContext* app, const char16_t* text, int n);
+
 }  // namespace lrx

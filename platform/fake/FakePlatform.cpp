@@ -134,4 +134,28 @@ std::vector<FakePlatform::ShownBox> FakePlatform::TakeBoxes() {
   return out;
 }
 
+void FakePlatform::OpenMenu() {
+  if (!menuBar.shown) return;
+  Send({WM_INITMENUPOPUP, static_cast<std::uintptr_t>(menuBar.barId), 0});
+  DispatchAll();
+}
+
+bool FakePlatform::ChooseMenuItem(std::uint16_t id) {
+  if (!menuBar.shown || !menuBar.visible || !menuBar.HasItem(id)) return false;
+  OpenMenu();
+  if (!menuBar.StateOf(id).enabled) return false;
+  Send({WM_COMMAND, id, 0});
+  DispatchAll();
+  return true;
+}
+
+bool FakePlatform::PressLeftSoftKey() {
+  if (!menuBar.shown || !menuBar.visible) return false;
+  auto it = menuBar.buttonEnabled.find(menuBar.bar.left.command);
+  if (it != menuBar.buttonEnabled.end() && !it->second) return false;
+  Send({WM_COMMAND, menuBar.bar.left.command, 0});
+  DispatchAll();
+  return true;
+}
+
 }  // namespace lrx

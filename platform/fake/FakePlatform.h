@@ -12,6 +12,7 @@
 #include "platform/fake/FakeAudio.h"
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
+#include "platform/fake/FakeMenuBarHost.h"
 
 namespace lrx {
 
@@ -77,6 +78,7 @@ class FakePlatform : public Platform {
   DialogHost* Dialogs() override { return &dialogs; }
 
   AudioDevices* Audio() override { return &audio; }
+  MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
 
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty
@@ -89,10 +91,18 @@ class FakePlatform : public Platform {
   void KeyDown(std::uint32_t vk) { Send({WM_KEYDOWN, vk, 0}); DispatchAll(); }
   void Tap(int x, int y);  // pen down and up at one point
   std::vector<ShownBox> TakeBoxes();
+  // The learner opens the right soft key's menu (WM_INITMENUPOPUP).
+  void OpenMenu();
+  // The learner opens the menu and chooses the item (WM_COMMAND with its id);
+  // false when the shown bar's menu has no such item or it is greyed.
+  bool ChooseMenuItem(std::uint16_t id);
+  // The learner presses the left soft key; false when no bar is shown.
+  bool PressLeftSoftKey();
 
   FakeFontEngine fonts;
   FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)
   FakeScrollBar scrollBar;
+  FakeMenuBarHost menuBar;
   FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;

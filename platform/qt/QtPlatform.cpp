@@ -34,6 +34,7 @@
 #include <system_error>
 
 #include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtMenuBarHost.h"
 
 namespace lrx {
 
@@ -155,6 +156,11 @@ class QtMainWidget : public QWidget {
       return;
     }
     e->accept();
+    // The soft keys press the bar's buttons.
+    if (platform_->menuBar_ && !e->isAutoRepeat()) {
+      if (vk == VK_F1 && platform_->menuBar_->PressLeft()) return;
+      if (vk == VK_F2 && platform_->menuBar_->PressRight()) return;
+    }
     platform_->Deliver(Message{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0});
   }
 
@@ -256,6 +262,7 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 
 QtPlatform::~QtPlatform() {
   timers_.clear();
+  menuBar_.reset();
   scrollBar_.reset();
   delete window_.data();
 }
@@ -274,6 +281,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   window_ = new QtMainWidget(this, width, height);
   window_->setWindowTitle(ToQString(title));
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
+  menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
   return true;
 }
 
@@ -293,6 +301,7 @@ void QtPlatform::DestroyMainWindow() {
   handler_ = nullptr;
   timers_.clear();
   scrollBar_.reset();
+  menuBar_.reset();
   backBuffer_ = nullptr;
   w->hide();
   w->deleteLater();
@@ -323,6 +332,8 @@ void QtPlatform::Quit(int code) {
 }
 
 ScrollBarControl* QtPlatform::ScrollBar() { return window_ ? scrollBar_.get() : nullptr; }
+
+MenuBarHost* QtPlatform::MenuBars() { return window_ ? menuBar_.get() : nullptr; }
 
 void QtPlatform::CloseRequested() {
   if (!window_) return;

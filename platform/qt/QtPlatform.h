@@ -19,6 +19,7 @@ namespace lrx {
 class QtMainWidget;
 class QtMessageReceiver;
 class QtScrollBar;
+class QtMenuBarHost;
 
 class QtPlatform : public Platform {
  public:
@@ -52,6 +53,7 @@ class QtPlatform : public Platform {
   bool OpenUrl(const std::string& url) override;
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
+  MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
 
   // The main window's widget (null before CreateMainWindow and after
   // DestroyMainWindow).
@@ -62,6 +64,7 @@ class QtPlatform : public Platform {
   friend class QtMainWidget;
   friend class QtMessageReceiver;
   friend class QtScrollBar;
+  friend class QtMenuBarHost;
 
   // Hands a message to the main window's handler; 0 when there is none.
   std::intptr_t Deliver(const Message& m);
@@ -74,6 +77,7 @@ class QtPlatform : public Platform {
   QPointer<QtMainWidget> window_;
   std::unique_ptr<QtMessageReceiver> receiver_;
   std::unique_ptr<QtScrollBar> scrollBar_;
+  std::unique_ptr<QtMenuBarHost> menuBar_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;

@@ -461,7 +461,7 @@ TEST_F(ListeningViewTest, RecordingFailuresAreReported) {
 
   // Losing activation while recording leaves without playing.
   EXPECT_EQ(Command(8), 2);
-  EXPECT_EQ(Command(11), 2);
+  EXPECT_EQ(Command(11), 1);  // the pause command of every mode answers 1
   EXPECT_EQ(S().recordingState, kNotRecording);
   EXPECT_EQ(App().playbackState, kPlaybackPaused);
 }
@@ -637,6 +637,10 @@ namespace {
 
 TEST_F(ListeningViewTest, LookUpModeSelectsWordsAndGreysTheTranslation) {
   Open(Lesson(3));
+  // Looking words up needs a configured dictionary; without one the command
+  // only explains that.
+  App().dictionaryState = 0;
+  App().lookupItemState = 2;
   EXPECT_EQ(App().playbackState, kPlaybackPlaying);
   EXPECT_EQ(Command(kCommandLookup), 2);
   ASSERT_NE(S().wordSelection, nullptr);

@@ -113,9 +113,9 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
       {"audio end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, 2000}, {{'A', kAudioEnd, 2000}}, 1},
       {"recording", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_RECORDING, 300}, {{'A', kAudioRecording, 300}}, 1},
       {"other audio code", {WM_AUDIO_NOTIFY, 7, 0}, {}, 1},
-      {"menu command", {WM_COMMAND, 32772, 0}, {{'C', 32772}}, 1},
+      {"mode's menu command", {WM_COMMAND, 32775, 0}, {{'C', 32775}}, 1},
       {"menu id 7", {WM_COMMAND, 7, 0}, {}, 0},
-      {"scroll", {WM_VSCROLL, SB_LINEDOWN, 0}, {{'C', kCommandScroll}}, 1},
+      {"scroll without the mode's scroll bar", {WM_VSCROLL, SB_LINEDOWN, 0}, {}, 0},
       {"unknown message", {WM_USER + 77, 0, 0}, {}, 0},
   };
   for (const Case& c : cases) {

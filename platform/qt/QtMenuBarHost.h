@@ -1,0 +1,64 @@
+#pragma once
+// The soft-key bar of the real platform: a strip below the back buffer with
+// two buttons. The left one sends its command; the right one opens the menu
+// as a pop-up QMenu, after WM_INITMENUPOPUP has let the program apply the
+// item states. The chosen item is posted as WM_COMMAND. The window grows by
+// the strip when the first bar is shown.
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/MenuBarHost.h"
+
+
+namespace lrx {
+
+class QtPlatform;
+
+class QtMenuBarHost : public MenuBarHost {
+ public:
+  // Height of the strip in pixels.
+  static constexpr int kStripHeight = 52;
+
+  QtMenuBarHost(QtPlatform* platform, QWidget* window, int clientWidth, int clientHeight);
+  ~QtMenuBarHost() override;
+
+  bool ShowBar(const MenuBarTemplate& bar) override;
+  void SetBarVisible(bool visible) override;
+  void DestroyBar() override;
+  void SetItemState(std::uint16_t id, bool enabled, bool checked) override;
+  void SetButtonEnabled(std::uint16_t id, bool enabled) override;
+
+  // The soft keys (F1 left, F2 right); false when no bar is shown.
+  bool PressLeft();
+  bool PressRight();
+
+  QPushButton* LeftButton() const { return left_; }
+  QPushButton* RightButton() const { return right_; }
+  QMenu* Menu() const { return menu_; }
+
+ private:
+  void EnsureStrip();
+  void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items);
+  void OpenMenu();
+
+  QtPlatform* platform_;
+  QPointer<QWidget> window_;
+  int clientWidth_;
+  int clientHeight_;
+  QPointer<QWidget> strip_;
+  QPointer<QPushButton> left_;
+  QPointer<QPushButton> right_;
+  QPointer<QMenu> menu_;
+  int barId_ = 0;
+  std::uint16_t leftCommand_ = 0;
+  std::uint16_t rightCommand_ = 0;
+  std::map<std::uint16_t, std::vector<QPointer<QAction>>> actions_;
+};
+
+}  // namespace lrx
