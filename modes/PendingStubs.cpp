@@ -27,6 +27,7 @@
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
+#include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 
 namespace lrx {
@@ -79,8 +80,25 @@ void ParseDeviceIdentity(AppContext*, const void*, int) {}
 int ShowModeChrome(AppContext*, int) { return 1; }
 void RunDictionarySettingsDialog(AppContext*) {}
 
-// --- global commands: none handled yet; every command goes to the mode ------------
+// --- global commands: only going back so far; every other command goes to the mode --
 
-bool HandleGlobalCommand(AppContext*, int, int*) { return false; }
+// Back ("返回", also Escape): on the home screen it ends the program; while the
+// look-up overlay is open it steps the overlay back; elsewhere it returns home.
+// (The dictionary's entry page, the volume overlay and the other global
+// commands come with the global command handler.)
+bool HandleGlobalCommand(AppContext* app, int command, int* result) {
+  if (command != kCommandBack) return false;
+  if (app->learningMode == kModeHome) {
+    PostExitCommand();
+    *result = 0;
+  } else if (app->lookupOverlayState != 0) {
+    CloseLookupOverlay(app, 0);
+    *result = 2;
+  } else {
+    SwitchMode(app, kModeHome, 0);
+    *result = 2;
+  }
+  return true;
+}
 
 }  // namespace lrx

@@ -165,6 +165,20 @@ TEST(MainWindowKeyTest, EscapeIsTheBackCommand) {
   EXPECT_EQ(RunOnHome({WM_KEYDOWN, VK_F1, 0}), Outcome{});
 }
 
+TEST(MainWindowKeyTest, BackOnTheHomeScreenEndsTheProgram) {
+  const Outcome o = RunOnHome({WM_KEYDOWN, VK_ESCAPE, 0});
+  EXPECT_TRUE(o.windowLeft);
+  EXPECT_TRUE(o.calls.empty());  // the mode's own Command never saw it
+}
+
+TEST_F(MainWindowTest, BackInALearningModeReturnsHome) {
+  App().learningMode = kModeReading;
+  EXPECT_EQ(fake.Send({WM_KEYDOWN, VK_ESCAPE, 0}), 2);
+  EXPECT_EQ(App().learningMode, kModeHome);
+  EXPECT_TRUE(fake.windowCreated);
+  EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(MainWindowTest, ScrollBarEventsStoreTheRequestBeforeTheCommand) {
   fake.Send({WM_VSCROLL, SB_THUMBPOSITION | (37u << 16), 0});
   EXPECT_EQ(GetScrollRequest(), 37);
