@@ -1,5 +1,7 @@
 #include "shell/Program.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -66,6 +68,18 @@ std::u16string CommandLineOf(int argc, char** argv) {
   return ShellUtf8ToUtf16(joined);
 }
 
+// A relative path names a file in the folder the program was started in;
+// made absolute, it still names that file when it is reported, moved or kept
+// as a mode's last courseware.
+std::optional<std::u16string> AbsoluteFromWorkingFolder(std::optional<std::u16string> path) {
+  if (!path || path->empty() || path->front() == u'/') return path;
+  std::string folder(4096, '\0');
+  if (!::getcwd(folder.data(), folder.size())) return path;
+  folder.resize(std::char_traits<char>::length(folder.c_str()));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return ShellUtf8ToUtf16(folder) + *path;
+}
+
 }  // namespace
 
 std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view text) {
@@ -93,7 +107,8 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   std::construct_at(&app);
   shell.app = &app;
 
-  const std::optional<std::u16string> commandLine = NormaliseCoursewareArgument(CommandLineOf(argc, argv));
+  const std::optional<std::u16string> commandLine =
+      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(CommandLineOf(argc, argv)));
 
   CreatePageFonts(app, profile, platform.Fonts());
 

@@ -1,6 +1,7 @@
 // The main window's routing on the fake platform: which message reaches
 // which handler slot of the current mode, and when the back buffer is redrawn.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
+#include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -261,6 +263,31 @@ TEST(ProgramStartTest, AMissingDataFolderEndsTheStartWithAMessage) {
   EXPECT_EQ(fake.fonts.LiveFonts(), 0);
   EXPECT_FALSE(Shell().started);
   EXPECT_EQ(App().modalFlag, 0);
+  SetPlatform(nullptr);
+}
+
+TEST(ProgramStartTest, ARelativePathIsTakenFromTheStartFolder) {
+  test::TempDir data, work;
+  test::Bytes config(2521, 0);
+  config[0] = 'T';  // not a first start: the command line is looked at
+  data.Write("lrx.cfg", config);
+  char startFolder[4096];
+  ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
+  ASSERT_EQ(::chdir(work.Path().c_str()), 0);
+
+  FakePlatform fake;
+  fake.dataFolder = data.Path();
+  char name[] = "lrxppc";
+  char path[] = "missing.lrx";
+  char* argv[] = {name, path, nullptr};
+  const int started = StartProgram(PocketPcProfile(), fake, 2, argv);
+  EXPECT_EQ(::chdir(startFolder), 0);
+  ASSERT_EQ(started, 0);
+  // The learner is told which file failed, as for a full path.
+  const auto boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
+  fake.DestroyMainWindow();
   SetPlatform(nullptr);
 }
 
