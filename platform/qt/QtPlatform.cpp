@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -250,6 +251,15 @@ class QtScrollBar : public ScrollBarControl {
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
   // The program ends through its own exit path, never because a window closed.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Dialogs and message boxes are in Simplified Chinese. Left to the generic
+  // fallback (which follows the locale, often "C"), their Han characters come
+  // from Japanese or Traditional faces, and those lacking a simplified form
+  // from yet another face, so one caption mixes two styles. The interface
+  // font names the Simplified Chinese faces right after its own.
+  QFont interfaceFont = QApplication::font();
+  interfaceFont.setFamilies({interfaceFont.family(), QStringLiteral("Noto Sans CJK SC"),
+                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
+  QApplication::setFont(interfaceFont);
   QImageReader::setAllocationLimit(static_cast<int>(
       (static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
 }

@@ -7,13 +7,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +193,21 @@ TEST_F(QtPlatformTest, TheCloseBoxAsksTheProgramAndThenDestroysTheWindow) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].id, WM_CLOSE);
   EXPECT_EQ(messages[1].id, WM_DESTROY);
+}
+
+TEST_F(QtPlatformTest, InterfaceTextTakesEveryHanCharacterFromOneFace) {
+  // Captions and message boxes: characters that Japanese and Traditional
+  // faces share with Simplified Chinese, and ones only the simplified faces
+  // have, must not come from two different faces.
+  QTextLayout layout(QString::fromUtf16(u"日常英语听说无法打开音频设备没有可用课件"), QApplication::font());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QStringList families;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    if (!families.contains(run.rawFont().familyName())) families << run.rawFont().familyName();
+  }
+  EXPECT_EQ(families.size(), 1) << families.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(QtPlatformTest, TheScrollBarReportsItsActions) {
