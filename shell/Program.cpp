@@ -110,6 +110,13 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   const std::optional<std::u16string> commandLine =
       AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(CommandLineOf(argc, argv)));
 
+  // One program per data folder: a later start hands its courseware over
+  // and ends.
+  if (platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string())) {
+    shell.app = nullptr;
+    return kHandedOver;
+  }
+
   CreatePageFonts(app, profile, platform.Fonts());
 
   const int width = profile.backBufferWidth;
@@ -142,11 +149,14 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   RenderToBackBuffer();
   platform.AttachBackBuffer(&shell.backBuffer);
   platform.ShowMainWindow();
+  platform.AcceptForwardedStarts();
   return 0;
 }
 
 int RunProgram(const Profile& profile, Platform& platform, int argc, char** argv) {
-  if (const int failed = StartProgram(profile, platform, argc, argv); failed != 0) return failed;
+  if (const int failed = StartProgram(profile, platform, argc, argv); failed != 0) {
+    return failed == kHandedOver ? 0 : failed;
+  }
   const int code = platform.RunMessageLoop();
   // The loop normally ends through the window's exit; when it ended some
   // other way, shut down all the same so that nothing is left half-written.

@@ -291,6 +291,45 @@ TEST(ProgramStartTest, ARelativePathIsTakenFromTheStartFolder) {
   SetPlatform(nullptr);
 }
 
+TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
+  {
+    FakePlatform fake;
+    fake.runningInstance = true;
+    char name[] = "lrxppc";
+    char path[] = "/home/a/English.lrx";
+    char* argv[] = {name, path, nullptr};
+    EXPECT_EQ(RunProgram(PocketPcProfile(), fake, 2, argv), 0);
+    EXPECT_EQ(fake.forwardedTexts, std::vector<std::u16string>{u"/home/a/English.lrx"});
+    EXPECT_FALSE(fake.windowCreated);  // this start ends without a window
+    EXPECT_EQ(fake.fonts.LiveFonts(), 0);
+    EXPECT_TRUE(fake.TakeBoxes().empty());
+    SetPlatform(nullptr);
+  }
+
+  // The running program opens what it is handed, and reports what fails.
+  test::TempDir data;
+  test::Bytes config(2521, 0);
+  config[0] = 'T';
+  data.Write("lrx.cfg", config);
+  FakePlatform fake;
+  fake.dataFolder = data.Path();
+  char name[] = "lrxppc";
+  char* argv[] = {name, nullptr};
+  ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+  EXPECT_TRUE(fake.acceptsForwardedStarts);
+  const std::u16string missing = u"/nowhere/missing.lrx";
+  CopyData wrongTag{0x1234, missing.c_str(), missing.size()};
+  EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&wrongTag)}), 0);
+  EXPECT_TRUE(fake.TakeBoxes().empty());
+  CopyData open{COPYDATA_TAG_OPEN_PATH, missing.c_str(), missing.size()};
+  EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&open)}), 0);
+  const auto boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
+  fake.DestroyMainWindow();
+  SetPlatform(nullptr);
+}
+
 TEST(ProgramStartTest, NormalisesTheCoursewareArgument) {
   struct Case {
     std::u16string in;
