@@ -49,8 +49,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallListeningView(AppContext* app) { InstallUnavailableView(app); }
-void InstallReadingView(AppContext* app, int) { InstallUnavailableView(app); }
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
 int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
@@ -77,7 +75,6 @@ void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
 // --- shell: menu bars and dialogs ------------------------------------------------
 
-int ShowModeChrome(AppContext*, int) { return 1; }
 void RunDictionarySettingsDialog(AppContext*) {}
 
 // --- global commands: only going back so far; every other command goes to the mode --

@@ -10,11 +10,4 @@
 namespace lrx {
 
 
-
-// The listening view: no recording session yet, so recorder messages are ignored.
-RecordingSession* ListeningRecordingSession(AppContext*, int* recordingState) {
-  if (recordingState) *recordingState = 0;
-  return nullptr;
-}
-
 }  // namespace lrx

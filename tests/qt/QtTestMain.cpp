@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
   // Listing the tests happens without the test environment: stay offscreen.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("LRX_SOURCE_DIR", LRX_TEST_SOURCE_DIR, 0);
+  setenv("LRX_BINARY_DIR", LRX_TEST_BINARY_DIR, 0);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   lrx::QtFontEngine::InstallSongSubstitutions();

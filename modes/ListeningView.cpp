@@ -1,0 +1,1055 @@
+// The listening and speaking view: handlers, sentence loading and playing,
+// the follow-along recording and the painting.
+#include "modes/ListeningView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/CoursewareFile.h"
+#include "engine/ListeningCourseware.h"
+#include "media/BitmapFont.h"
+#include "media/RecordingSession.h"
+#include "modes/AppContext.h"
+#include "modes/ConfigFile.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/ListSource.h"
+#include "modes/ModeFramework.h"
+#include "modes/PageDrawing.h"
+#include "platform/Canvas.h"
+#include "shell/CoursewareListDialog.h"
+#include "shell/Glue.h"
+#include "shell/ListChooserDialog.h"
+#include "shell/ListeningDialogs.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr int kSkinId = 152;
+constexpr std::uint32_t kTickMs = 1000;
+constexpr ColorRef kFramePen = 0xB88E5B;
+constexpr ColorRef kBlack = 0x000000;
+constexpr ColorRef kGrey = 0x808080;
+constexpr ColorRef kRed = 0x0000FF;
+constexpr std::uint32_t kBoxLineBytes = 1024;
+
+// Toolbar geometry.
+constexpr int kButtonWidth = 36;
+constexpr int kButtonHeight = 37;
+constexpr int kToolbarX = 142;
+constexpr int kToolbarY = 499;
+constexpr int kToolbarBottom = 536;
+
+// Buttons.
+constexpr int kButtonPicture = 0;
+constexpr int kButtonPlay = 1;
+constexpr int kButtonExplanation = 2;
+constexpr int kButtonRepeat = 3;
+constexpr int kButtonPrevious = 4;
+constexpr int kButtonContent = 5;
+constexpr int kButtonNext = 6;
+constexpr int kButtonLoop = 7;
+constexpr int kButtonRecord = 8;
+
+// Interface texts of the recording.
+constexpr int kTextRecording = 35;
+constexpr int kTextPlayingRecording = 36;
+constexpr int kTextStopped = 37;
+constexpr int kTextCannotRecord = 38;
+constexpr int kTextNoRecording = 39;
+constexpr int kTextPlayingSentence = 48;
+
+constexpr std::int32_t kCountdownMarker = -100;
+constexpr std::int32_t kNoCountdown = -1;
+
+ListeningCourseware* Reader(AppContext* app) { return ListeningCourseware::Of(app->coursewareFile); }
+
+// The reader with a unit loaded, or null.
+ListeningCourseware* LoadedUnit(AppContext* app) {
+  ListeningCourseware* l = Reader(app);
+  return (l && l->valid && l->unitIndex != kNoUnit) ? l : nullptr;
+}
+
+int UnitCount(AppContext* app) {
+  ListeningCourseware* l = Reader(app);
+  return (l && l->valid) ? l->unitCount : 0;
+}
+
+std::uint8_t& Setting(AppContext* app, int i) { return app->modeSettings.bytes[i]; }
+
+int FontIndex(AppContext* app) { return Setting(app, kSetLargeFont) ? 1 : 0; }
+
+bool PictureHeld(const ListeningViewState& s) { return s.picture.width != 0; }
+bool PictureShown(const ListeningViewState& s) { return PictureHeld(s) && (s.display & kShowPicture); }
+bool ForeignWithLines(AppContext* app, const ListeningViewState& s) {
+  return (s.display & kShowForeign) && app->mainPage.lineCount > 0;
+}
+// The translation box is shown when the translation is, or when the foreign
+// text is hidden or empty.
+bool TranslationInView(AppContext* app, const ListeningViewState& s) {
+  return (s.display & kShowTranslation) || !ForeignWithLines(app, s);
+}
+
+void ResetWordCursor(ListeningViewState& s) {
+  if (s.wordSpans) s.wordSpans->line = kNoWordLine;
+  s.wordSelection = nullptr;
+}
+
+void SetUpBox(AppContext* app, LineLayout* box, int x, int y, int width, int height) {
+  const FontMetrics& m = app->pageFontMetrics[FontIndex(app)];
+  box->left = static_cast<std::uint16_t>(x);
+  box->top = static_cast<std::uint16_t>(y);
+  box->width = static_cast<std::uint16_t>(width);
+  box->height = static_cast<std::uint16_t>(height);
+  box->linePitch = static_cast<std::uint8_t>(std::clamp(m.height, 1, 255));
+  box->lineGap = 0;
+  box->fillWidth = static_cast<std::uint8_t>(std::clamp(m.maxWidth, 1, 255));
+  box->wrapWidth = static_cast<std::uint8_t>(std::clamp(m.averageWidth, 1, 255));
+  box->linesPerPage = static_cast<std::uint8_t>(std::min(255, height / box->linePitch));
+  box->flags = kLayoutTwoStreams;
+  box->Reset(nullptr);
+}
+
+// Pauses the player when the play/pause button shows playing.
+void PausePlayer(AppContext* app);
+
+int PlayPause(AppContext* app);
+
+void RedrawToolbar(AppContext* app) { app->redrawMask |= kRedrawToolbar; }
+
+// The current segment again.
+void PlayCurrentSegment(AppContext* app, int play) { PlaySegment(app, &app->audioRanges.current, play); }
+
+void LoadUnitAndSentence(AppContext* app, std::uint16_t unit, int autoplay) {
+  if (ListeningCourseware::LoadUnit(app->coursewareFile, unit)) ListeningView::LoadSentence(app, autoplay);
+}
+
+// --- recording -------------------------------------------------------------------
+
+int StartRecording(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  s.countdown = kNoCountdown;
+  PausePlayer(app);
+  // The look-up cursor would let the overlay open while the recorder runs.
+  if (s.wordSelection) {
+    ResetWordCursor(s);
+    app->redrawMask |= kRedrawText;
+  }
+  RecordingSession* session = CreateRecordingSession();
+  if (!session) {
+    ShowMessageBox(InterfaceText(kTextCannotRecord), 1);
+    return 2;
+  }
+  s.session = session;
+  s.savedShownSeconds = s.shownSeconds;
+  s.shownSeconds = 0;
+  s.recordingState = kRecording;
+  app->lookupItemState = 1;
+  app->redrawMask |= kRedrawToolbar | kRedrawStatus;
+  return 2;
+}
+
+void LeaveRecording(AppContext* app, int command) {
+  ListeningViewState& s = ListeningView::State(app);
+  s.recordingState = kNotRecording;
+  SetPlayback(app, 0);
+  DestroyRecordingSession(app, s.session);
+  s.session = nullptr;
+  s.shownSeconds = s.savedShownSeconds;
+  if (LoadedUnit(app)) ListeningView::PrepareSentenceAudio(app, command == 11 ? 0 : 1);
+  s.buttons[kButtonPlay] = app->playbackState;
+  app->lookupItemState = app->dictionaryState == 1 ? 1 : 2;
+  app->redrawMask |= kRedrawToolbar | kRedrawStatus;
+}
+
+int RecordingCommand(AppContext* app, int id);
+
+int RecordingFinished(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  if (PlayRecording(s.session)) {
+    s.recordingState = kRecordingStopped;
+    s.shownSeconds = 0;
+    RecordingCommand(app, 1);
+  } else {
+    ShowMessageBox(InterfaceText(kTextNoRecording), 1);
+    RecordingCommand(app, 2);
+  }
+  return 2;
+}
+
+int RecordingCommand(AppContext* app, int id) {
+  ListeningViewState& s = ListeningView::State(app);
+  app->redrawMask |= kRedrawToolbar | kRedrawStatus;
+  if (id == 1) {
+    switch (s.recordingState) {
+      case kRecording:
+        s.recordingState = kRecordingStopped;
+        StopRecording(s.session);
+        return RecordingFinished(app);
+      case kPlayingRecording:
+        PlayRecordingFrom(s.session, 0);
+        s.recordingState = kRecordingStopped;
+        return 2;
+      case kPlayingSentence:
+        SetPlayback(app, 0);
+        s.recordingState = kRecordingStopped;
+        return 2;
+      default:
+        if (app->coursewareAudio && LoadedUnit(app)) {
+          s.recordingState = kPlayingSentence;
+          ListeningView::PrepareSentenceAudio(app, 1);
+        } else {
+          s.recordingState = kPlayingRecording;
+          PlayRecordingFrom(s.session, 1);
+        }
+        return 2;
+    }
+  }
+  if (id == 3 || id == 8) {
+    if (s.recordingState == kRecording) return 1;
+    LeaveRecording(app, id);
+    return StartRecording(app);
+  }
+  LeaveRecording(app, id);
+  return 2;
+}
+
+// --- painting ---------------------------------------------------------------------
+
+void DrawSkinCell(AppContext* app, int x, int y, int w, int h, int sx, int sy) {
+  DrawPicturePart(app->paintCanvas, x, y, w, h, &app->skin, sx, sy);
+}
+
+void Fill(AppContext* app, int l, int t, int r, int b) {
+  app->paintCanvas->FillRect(Rect{l, t, r, b}, app->whiteBrush);
+}
+
+void Frame(AppContext* app, int l, int t, int r, int b) {
+  app->paintCanvas->FrameRect(Rect{l, t, r, b}, ListeningView::State(app).framePen);
+}
+
+void PaintRecordingBar(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  SelectPageFont(app, 0);
+  Frame(app, 139, 499, 372, 536);
+  int text = kTextRecording;
+  int chars = 6;
+  switch (s.recordingState) {
+    case kPlayingRecording: text = kTextPlayingRecording; break;
+    case kPlayingSentence: text = kTextPlayingSentence; break;
+    case kRecordingStopped: text = kTextStopped; chars = 7; break;
+    default: break;
+  }
+  const char16_t* t = InterfaceText(text);
+  int n = 0;
+  while (n < chars && t[n]) ++n;
+  Canvas* dc = app->paintCanvas;
+  dc->SetTextColor(kRed);
+  const int down = (533 - 502 - dc->Metrics().height) / 2;
+  DrawSystemText(dc, t, n, 142, 502 + down, 228, 31, DT_CENTER | DT_SINGLELINE, &app->bitmapFont.draw);
+  DrawSkinCell(app, 372, 499, kButtonWidth, kButtonHeight, s.recordingState == kRecordingStopped ? 324 : 36, 47);
+  DrawSkinCell(app, 408, 499, kButtonWidth, kButtonHeight, 432, 47);
+  DrawSkinCell(app, 444, 499, kButtonWidth, kButtonHeight, 288, 47);
+}
+
+void PaintToolbar(AppContext* app, bool all) {
+  ListeningViewState& s = ListeningView::State(app);
+  if (!all) Fill(app, 130, 499, 480, 536);
+  if (s.recordingState != kNotRecording) {
+    PaintRecordingBar(app);
+    return;
+  }
+  for (int i = 0; i < kListeningButtons; ++i) {
+    DrawSkinCell(app, kToolbarX + kButtonWidth * i, kToolbarY, kButtonWidth, kButtonHeight, kButtonWidth * i,
+                 s.buttons[i] ? 47 : 84);
+  }
+  const struct {
+    int button, sx;
+  } alternatives[] = {{kButtonPlay, 324}, {kButtonContent, 360}, {kButtonLoop, 396}};
+  for (const auto& a : alternatives) {
+    if (s.buttons[a.button] == 2) {
+      DrawSkinCell(app, kToolbarX + kButtonWidth * a.button, kToolbarY, kButtonWidth, kButtonHeight, a.sx, 47);
+    }
+  }
+}
+
+// x of a progress mark: unit x span / (N - 1) + 1; 1 for a single unit.
+int ProgressX(int unit, int span, int n) { return n > 1 ? unit * span / (n - 1) + 1 : 1; }
+
+void PaintTextArea(AppContext* app, bool all) {
+  ListeningViewState& s = ListeningView::State(app);
+  const int font = FontIndex(app);
+  SelectPageFont(app, font);
+  Frame(app, 0, 47, 480, 496);
+  const ColorRef black[2] = {kBlack, kBlack};
+  if (s.display & kShowExplanation) {
+    Frame(app, 1, 48, 479, 495);
+    if (!all) Fill(app, 2, 49, 478, 494);
+    PaintTextPage(app, s.explanationBox, s.wordSelection, nullptr, black);
+  } else if (PictureShown(s)) {
+    Frame(app, 1, 340, 479, 495);
+    Frame(app, 2, 341, 478, 494);
+    if (app->redrawMask & kRedrawPicture) {
+      if (!all) Fill(app, 2, 49, 478, 341);
+      // Centred, or cut to the area from its top left corner, each axis on its own.
+      const int w = s.picture.width, h = s.picture.height;
+      const int x = w > 476 ? 2 : 2 + (476 - w) / 2;
+      const int y = h > 292 ? 49 : 49 + (292 - h) / 2;
+      DrawPicturePart(app->paintCanvas, x, y, std::min(w, 476), std::min(h, 292), &s.picture, 0, 0);
+    }
+    if (!all) Fill(app, 3, 342, 477, 493);
+    SelectPageFont(app, font);
+    PaintTextPage(app, s.pictureTextBox, s.wordSelection, nullptr, black);
+  } else {
+    if (!all) Fill(app, 1, 48, 479, 495);
+    Frame(app, 1, 48, 479, 265);
+    Frame(app, 1, 265, 479, 495);
+    if (ForeignWithLines(app, s)) PaintTextPage(app, &app->mainPage, s.wordSelection, nullptr, black);
+    if (TranslationInView(app, s)) {
+      const ColorRef c = s.wordSelection ? kGrey : kBlack;
+      const ColorRef colours[2] = {c, c};
+      PaintTextPage(app, s.translationBox, nullptr, nullptr, colours);
+    }
+  }
+  app->redrawMask |= kRedrawStatus;
+
+  // The progress bar.
+  const int n = UnitCount(app);
+  ListeningCourseware* l = LoadedUnit(app);
+  if (s.abState != 0) DrawSkinCell(app, ProgressX(s.loopA, 471, n), 487, 7, 9, 418, 92);
+  if (s.abState == 2) DrawSkinCell(app, ProgressX(s.loopB, 471, n), 487, 7, 9, 425, 92);
+  Fill(app, 0, 496, 480, 498);
+  if (l) DrawSkinCell(app, ProgressX(l->unitIndex, 458, n), 491, 20, 7, 418, 85);
+}
+
+// --- pausing and playing -----------------------------------------------------------
+
+void PausePlayer(AppContext* app) {
+  if (ListeningView::State(app).buttons[kButtonPlay] == 1) PlayPause(app);
+}
+
+int Restart(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  s.countdown = kNoCountdown;
+  PausePlayer(app);
+  LoadUnitAndSentence(app, 0, 1);
+  return 2;
+}
+
+int PlayPause(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  std::uint8_t& button = s.buttons[kButtonPlay];
+  if (button == 0) return 1;
+  if (button != app->playbackState) {
+    if (button == 1) s.countdown = kNoCountdown;
+    button = app->playbackState;
+    RedrawToolbar(app);
+    return 2;
+  }
+  if (app->playbackState == kPlaybackPaused) {
+    if (s.buttons[kButtonNext] == 0) return Restart(app);
+    if (s.countdown > 1) {
+      s.countdown = 1;
+      return ListeningView::Tick(app, ID_TICK_TIMER);
+    }
+    if (s.wordSelection) {
+      ResetWordCursor(s);
+      app->redrawMask |= kRedrawText;
+    }
+  }
+  SetPlayback(app, 2);
+  s.countdown = kNoCountdown;
+  button = app->playbackState;
+  RedrawToolbar(app);
+  return 2;
+}
+
+int AdvanceSentence(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  ListeningCourseware* l = LoadedUnit(app);
+  if (!l) return 1;
+  if (s.buttons[kButtonNext] == 1 && ListeningCourseware::NavigateUnit(app->coursewareFile, 1)) {
+    ListeningView::LoadSentence(app, 1);
+    return 2;
+  }
+  if (l->unitIndex == 0) return 1;
+  s.countdown = kNoCountdown;
+  PausePlayer(app);
+  LoadUnitAndSentence(app, 0, 0);
+  return 2;
+}
+
+// The end of the loop: back to A, playing.
+int JumpToLoopStart(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  s.countdown = kNoCountdown;
+  PausePlayer(app);
+  LoadUnitAndSentence(app, s.loopA, 1);
+  return 2;
+}
+
+int SentenceEnded(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  ListeningCourseware* l = LoadedUnit(app);
+  if (!l) return 1;
+  const std::uint16_t unit = l->unitIndex;
+  const int pause = Setting(app, kSetPause);
+  int result = 1;
+  s.countdown = kCountdownMarker;
+  if (s.abState == 2 && unit >= s.loopA && unit < s.loopB) {
+    if (Setting(app, kSetLoopPause) != 0 && pause != 0) {
+      s.countdown = pause;
+    } else {
+      result = AdvanceSentence(app);
+    }
+  } else if (s.abState == 2 && unit == s.loopB) {
+    return JumpToLoopStart(app);
+  } else if (s.repeatsLeft > 0) {
+    s.countdown = kNoCountdown;
+    PausePlayer(app);
+    --s.repeatsLeft;
+    PlayCurrentSegment(app, 1);
+  } else if (pause > 0) {
+    s.countdown = kNoCountdown;
+    PausePlayer(app);
+    s.countdown = pause;
+  } else if (s.buttons[kButtonRepeat]) {
+    s.countdown = kNoCountdown;
+    PausePlayer(app);
+    PlayCurrentSegment(app, 1);
+  } else {
+    result = AdvanceSentence(app);
+  }
+  if (s.countdown == kCountdownMarker) s.countdown = kNoCountdown;
+  if (s.countdown < 0) {
+    s.buttons[kButtonPlay] = app->playbackState;
+    RedrawToolbar(app);
+  }
+  return result;
+}
+
+void UpdateShownSeconds(AppContext* app, std::uint32_t ms) {
+  ListeningViewState& s = ListeningView::State(app);
+  if (ms / 1000 != s.shownSeconds) {
+    s.shownSeconds = ms / 1000;
+    app->redrawMask |= kRedrawStatus;
+  }
+}
+
+// The box that keys, look-up and word taps act on; null when none.
+LineLayout* WordBox(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  if (s.display & kShowExplanation) return s.explanationBox;
+  if (PictureShown(s)) return s.pictureTextBox;
+  if (ForeignWithLines(app, s)) return &app->mainPage;
+  return nullptr;
+}
+
+int ToggleLookup(AppContext* app) {
+  ListeningViewState& s = ListeningView::State(app);
+  LineLayout* box = WordBox(app);
+  if (!box || !s.wordSpans) return 1;
+  app->highlightedWordWidth = 0;
+  if (s.wordSpans->line != kNoWordLine) {
+    s.wordSpans->line = kNoWordLine;
+  } else {
+    box->GetCursorLineWords(*s.wordSpans);
+  }
+  app->redrawMask |= kRedrawText;
+  if (s.wordSpans->line == kNoWordLine) {
+    s.wordSelection = nullptr;
+  } else {
+    s.wordSelection = s.wordSpans;
+    s.countdown = kNoCountdown;
+    PausePlayer(app);
+  }
+  return 2;
+}
+
+void FreeHeap(ListeningViewState& s) {
+  if (!s.heap) return;
+  s.heap->translation.Init(0);
+  s.heap->explanation.Init(0);
+  s.heap->pictureText.Init(0);
+  delete s.heap;
+  s.heap = nullptr;
+  s.translationBox = s.explanationBox = s.pictureTextBox = nullptr;
+  s.wordSpans = s.wordSelection = nullptr;
+  s.cloze = nullptr;
+}
+
+// --- the chapter list -------------------------------------------------------------------
+
+// Chapters to choose from: none when there are fewer than two.
+int CountChapters(ListSource* source) {
+  ListeningCourseware* l = source && source->context ? Reader(source->context) : nullptr;
+  if (!l || !l->valid || l->chapterCount < 2) return 0;
+  return l->chapterCount;
+}
+
+int EnumerateChapters(ListSource* source) {
+  ListeningCourseware* l = source && source->context ? Reader(source->context) : nullptr;
+  if (!l || !l->valid || !source->sink) return 1;
+  for (int c = 0; c < l->chapterCount; ++c) {
+    source->sink(l->ChapterName(c), l->ChapterNameLength(c), reinterpret_cast<void*>(static_cast<std::intptr_t>(c)),
+                 source->user);
+  }
+  return 1;
+}
+
+int ActivateChapter(ListSource* source, int index, std::intptr_t, int) {
+  if (source && source->context) ListeningView::SelectChapter(source->context, index);
+  return 1;
+}
+
+}  // namespace
+
+// --- installation and state ----------------------------------------------------------
+
+void InstallListeningView(AppContext* app) {
+  ModeHandlers& h = app->handlers;
+  h.Init = ListeningView::Init;
+  h.Paint = ListeningView::Paint;
+  h.Key = ListeningView::Key;
+  h.Tick = ListeningView::Tick;
+  h.AudioEvent = ListeningView::AudioEvent;
+  h.CoursewareChanged = ListeningView::CoursewareChanged;
+  h.Command = ListeningView::Command;
+  h.MenuState = ListeningView::MenuState;
+  h.Tap = ListeningView::Tap;
+  app->toolbarButtons = kListeningButtons;
+  app->modeUsesAudio = 1;
+  ListSourceHooks chapters;
+  chapters.Count = CountChapters;
+  chapters.Enumerate = EnumerateChapters;
+  chapters.Activate = ActivateChapter;
+  SetListSourceHooks(kListListeningChapters, chapters);
+}
+
+ListeningViewState& ListeningView::State(AppContext* app) { return app->modeState.As<ListeningViewState>(); }
+
+RecordingSession* ListeningRecordingSession(AppContext* app, int* recordingState) {
+  if (!app || app->learningMode != kModeListening) {
+    if (recordingState) *recordingState = 0;
+    return nullptr;
+  }
+  ListeningViewState& s = ListeningView::State(app);
+  if (recordingState) *recordingState = s.recordingState;
+  return s.session;
+}
+
+int ListeningView::Init(AppContext* app, int enter) {
+  ListeningViewState& s = State(app);
+  if (!enter) {
+    StopTickTimer();
+    if (s.recordingState != kNotRecording) {
+      SetPlayback(app, 0);
+      DestroyRecordingSession(app, s.session);
+      s.session = nullptr;
+      s.recordingState = kNotRecording;
+    }
+    FreePicture(&app->skin);
+    FreePicture(&s.picture);
+    FreeHeap(s);
+    return 0;
+  }
+  auto* heap = new (std::nothrow) ListeningHeap{};
+  if (!heap) return 2;
+  if (!heap->translation.Init(kBoxLineBytes) || !heap->explanation.Init(kBoxLineBytes) ||
+      !heap->pictureText.Init(kBoxLineBytes)) {
+    s.heap = heap;
+    FreeHeap(s);
+    return 2;
+  }
+  s.heap = heap;
+  s.translationBox = &heap->translation;
+  s.explanationBox = &heap->explanation;
+  s.pictureTextBox = &heap->pictureText;
+  s.wordSpans = &heap->cursor;
+  s.wordSpans->line = kNoWordLine;
+  s.wordSelection = nullptr;
+  s.cloze = heap->cloze;
+  LoadPictureFromResource(&app->skin, kSkinId);
+  const std::int16_t speeds[5] = {-20, -10, 0, 10, 20};
+  std::copy(speeds, speeds + 5, s.speedTable);
+  s.framePen = kFramePen;
+  s.display = kShowPicture | kShowForeign | kShowTranslation;
+  s.buttons[kButtonRecord] = 1;
+  s.countdown = kNoCountdown;
+  Layout(app);
+  StartTickTimer(kTickMs);
+  return 0;
+}
+
+int ListeningView::Layout(AppContext* app) {
+  ListeningViewState& s = State(app);
+  std::uint8_t* b = app->modeSettings.bytes;
+  if (b[kSetMarker] == 0) {
+    b[kSetMarker] = 1;
+    b[kSetSpeed] = 2;
+    b[kSetExtraPlays] = 0;
+    b[kSetPause] = 0;
+    b[kSetHiddenTenths] = 0;
+    b[kSetLoopPause] = 0;
+  }
+  if (b[kSetLargeFont] > 1) b[kSetLargeFont] = 1;
+  if (b[kSetHiddenTenths] > 5) b[kSetHiddenTenths] = 5;
+  // A damaged configuration file must not index past the speed table.
+  if (b[kSetSpeed] > 4) b[kSetSpeed] = 2;
+  SetUpBox(app, &app->mainPage, 13, 52, 436, 207);
+  if (s.heap) {
+    SetUpBox(app, s.translationBox, 13, 270, 436, 221);
+    SetUpBox(app, s.explanationBox, 13, 53, 436, 438);
+    SetUpBox(app, s.pictureTextBox, 12, 345, 438, 145);
+  }
+  app->speed = s.speedTable[b[kSetSpeed]];
+  return 2;
+}
+
+void ListeningView::LoadSentence(AppContext* app, int autoplay) {
+  ListeningViewState& s = State(app);
+  ListeningCourseware* l = LoadedUnit(app);
+  if (!l || !s.heap) return;
+  app->redrawMask |= kRedrawStatus | kRedrawText | kRedrawToolbar;
+
+  // Picture: a unit without one of its own keeps the earlier picture.
+  const std::uint16_t picture = l->PictureIndex();
+  std::uint32_t offset = 0, size = 0;
+  if (picture < l->pictureCount && picture != l->viewPicture && l->Picture(picture, &offset, &size)) {
+    FreePicture(&s.picture);
+    LoadPictureFromCourseware(app, &s.picture, offset, size);
+    l->viewPicture = picture;
+    app->redrawMask |= kRedrawPicture;
+  }
+  s.buttons[kButtonPicture] = PictureHeld(s) ? 1 : 0;
+
+  const int font = FontIndex(app);
+  BitmapFont* measurer = BeginPageText(app, font);
+  Layout(app);
+  LineLayout& sentenceBox = app->mainPage;
+  if (app->bitmapFont.selected) {
+    sentenceBox.wrapWidth = std::max<std::uint8_t>(1, app->bitmapFont.selected->extra);
+  }
+  const std::uint16_t percent = static_cast<std::uint16_t>(Setting(app, kSetHiddenTenths) * 10);
+  const int a = l->SentenceLength();
+  const int bLength = l->TranslationLength();
+  const bool fill = (app->coursewareFile->encoding & 0x80) != 0;
+
+  sentenceBox.Reset(measurer);
+  if (a > 0) {
+    sentenceBox.segmentA.text = MakeCloze(l, s.cloze, percent);
+    sentenceBox.AddText(static_cast<std::uint32_t>(a), fill ? kCharFillA : kWordWrapA, false);
+    sentenceBox.Finish();
+  }
+  LineLayout* t = s.translationBox;
+  t->Reset(measurer);
+  if (bLength > 0) {
+    t->segmentB.text = l->TranslationText();
+    t->AddText(static_cast<std::uint32_t>(bLength), kCharFillB, false);
+    t->Finish();
+  }
+  LineLayout* e = s.explanationBox;
+  e->Reset(measurer);
+  const int paragraphs = l->ParagraphCount();
+  if (paragraphs > 0) {
+    e->segmentB.text = l->ExplanationText();
+    // The reader checked that the paragraphs add up to no more than the explanation.
+    const std::uint8_t* lengths = l->ParagraphLengthTable();
+    for (int p = 0; p < paragraphs; ++p) {
+      e->AddText(lengths[p], kCharFillKeepSeparatorsB, true);
+      e->EndParagraph(false);
+    }
+    e->Finish();
+    s.buttons[kButtonExplanation] = 1;
+  } else {
+    s.buttons[kButtonExplanation] = 0;
+  }
+  LineLayout* pt = s.pictureTextBox;
+  pt->segmentA.text = a > 0 ? MakeCloze(l, s.cloze, percent) : l->SentenceText();
+  pt->segmentB.text = l->TranslationText();
+  EndPageText(app, measurer);
+
+  s.shownSeconds = l->unitStart / 10u;
+  s.repeatsLeft = Setting(app, kSetExtraPlays);
+  s.buttons[kButtonPrevious] = l->unitIndex == 0 ? 0 : 1;
+  s.buttons[kButtonNext] = l->unitIndex + 1 < l->unitCount ? 1 : 0;
+  s.display &= static_cast<std::uint8_t>(~kShowExplanation);
+  s.countdown = kNoCountdown;
+  BuildCombinedText(app);
+  PrepareSentenceAudio(app, autoplay);
+  s.buttons[kButtonPlay] = app->playbackState;
+  s.repeatsLeft = Setting(app, kSetExtraPlays);
+}
+
+int ListeningView::BuildCombinedText(AppContext* app) {
+  ListeningViewState& s = State(app);
+  ResetWordCursor(s);
+  if (!PictureShown(s) || !s.pictureTextBox) return 0;
+  LineLayout* pt = s.pictureTextBox;
+  pt->Reset(nullptr);
+  std::uint32_t n = 0;
+  auto copy = [&](const LineLayout& from) {
+    for (std::uint32_t i = 0; i < from.lineCount && n + 1 < pt->capacity; ++i) pt->lines[n++] = from.lines[i];
+  };
+  if ((s.display & kShowForeign) && app->mainPage.lineCount > 0) copy(app->mainPage);
+  if ((s.display & kShowTranslation) && s.translationBox->lineCount > 0) copy(*s.translationBox);
+  pt->lineCount = n;
+  if (pt->lines) pt->lines[n] = 0;
+  pt->Finish();
+  return 1;
+}
+
+void ListeningView::PrepareSentenceAudio(AppContext* app, int play) {
+  ListeningCourseware* l = LoadedUnit(app);
+  if (!l) return;
+  AudioSegment& seg = app->audioRanges.current;
+  seg.startMs = l->unitStart * 100u;
+  seg.endMs = l->unitEnd == kToEndOfAudio ? 0xFFFFFFFFu : l->unitEnd * 100u;
+  app->audioRanges.lastPositionMs = seg.startMs;
+  if (app->coursewareAudio) {
+    app->playerSource = PreparePlayer(app->coursewareAudio, app->speed);
+    PlaySegment(app, &seg, play);
+  } else {
+    app->playbackState = kPlaybackNone;
+  }
+}
+
+// --- events ---------------------------------------------------------------------------
+
+int ListeningView::Key(AppContext* app, int key) {
+  ListeningViewState& s = State(app);
+  if (!s.heap) return 0;
+  int result = 0;
+  if (s.display & kShowExplanation) {
+    result = MoveWordSelection(app, s.explanationBox, s.wordSelection, key);
+  } else if (PictureShown(s)) {
+    result = MoveWordSelection(app, s.pictureTextBox, s.wordSelection, key);
+  } else {
+    if (ForeignWithLines(app, s)) result = MoveWordSelection(app, &app->mainPage, s.wordSelection, key);
+    if (result == 0 && TranslationInView(app, s) && key >= 0 && key <= 3) {
+      result = s.translationBox->MoveCursor(key) ? 2 : 0;
+    }
+  }
+  if (result == 2) app->redrawMask |= kRedrawText;
+  return result;
+}
+
+int ListeningView::Tick(AppContext* app, std::uint32_t timerId) {
+  if (timerId != ID_TICK_TIMER) return 0;
+  ListeningViewState& s = State(app);
+  if (s.countdown < 0) return 0;
+  --s.countdown;
+  if (s.countdown >= 0) return 0;
+  // The pause is over.
+  ListeningCourseware* l = LoadedUnit(app);
+  if (s.buttons[kButtonRepeat]) {
+    PlayCurrentSegment(app, 1);
+    return 1;
+  }
+  if (l && s.abState == 2 && l->unitIndex == s.loopB) return JumpToLoopStart(app);
+  return Command(app, CMD_ADVANCE_SENTENCE);
+}
+
+int ListeningView::AudioEvent(AppContext* app, int type, std::uint32_t data) {
+  ListeningViewState& s = State(app);
+  if (s.recordingState != kNotRecording) {
+    if (type == kAudioRecordingStopped) return RecordingFinished(app);
+    if (type == kAudioEnd) {
+      if (s.recordingState == kPlayingSentence) {
+        RedrawToolbar(app);
+        s.recordingState = kPlayingRecording;
+        PlayRecordingFrom(s.session, 1);
+      } else if (s.recordingState == kPlayingRecording) {
+        s.recordingState = kRecordingStopped;
+        PlayRecordingFrom(s.session, 0);
+        RedrawToolbar(app);
+      }
+      // While the sentence or the recording plays the time shown is theirs.
+      if (s.recordingState != kRecording) UpdateShownSeconds(app, data);
+    } else {
+      UpdateShownSeconds(app, data);
+    }
+    return app->redrawMask ? 2 : 1;
+  }
+  if (type == kAudioEnd) {
+    ListeningCourseware* l = LoadedUnit(app);
+    const std::uint16_t before = l ? l->unitIndex : kNoUnit;
+    const int r = SentenceEnded(app);
+    // A jump back to A returns at once.
+    if (r == 2 && s.abState == 2 && l && before == s.loopB && l->unitIndex == s.loopA) return 2;
+  } else if (type != kAudioProgress) {
+    if (s.countdown < 0) {
+      s.buttons[kButtonPlay] = app->playbackState;
+      RedrawToolbar(app);
+    }
+  }
+  if (type != kAudioRecordingStopped) UpdateShownSeconds(app, data);
+  return app->redrawMask ? 2 : 1;
+}
+
+void ListeningView::CoursewareChanged(AppContext* app, int opened) {
+  ListeningViewState& s = State(app);
+  if (opened) {
+    ResetWordCursor(s);
+    s.buttons[kButtonPlay] = app->playbackState;
+    app->redrawMask = kRedrawAll;
+    s.abState = 0;
+    s.loopA = 0;
+    s.buttons[kButtonLoop] = 0;
+    ListeningCourseware::Open(app->coursewareFile);
+    FreePicture(&s.picture);
+    if (LoadedUnit(app)) {
+      LoadSentence(app, 1);
+    } else {
+      // A courseware without units (or one whose directory failed its
+      // checks): nothing to play or show.
+      app->mainPage.Reset(nullptr);
+      if (s.heap) {
+        s.translationBox->Reset(nullptr);
+        s.explanationBox->Reset(nullptr);
+      }
+      for (int i = 0; i < kListeningButtons - 1; ++i) s.buttons[i] = 0;
+    }
+    return;
+  }
+  ResetWordCursor(s);
+  if (s.recordingState != kNotRecording) {
+    RecordingCommand(app, 2);
+    s.recordingState = kNotRecording;
+  }
+  ListeningCourseware::Close(app->coursewareFile);
+  FreePicture(&s.picture);
+}
+
+int ListeningView::Command(AppContext* app, int id) {
+  ListeningViewState& s = State(app);
+  if (s.recordingState != kNotRecording) return RecordingCommand(app, id);
+  if (!s.heap) return 1;
+  switch (id) {
+    case kButtonPicture:
+      if (s.buttons[kButtonPicture]) {
+        app->redrawMask = kRedrawAll;
+        ResetWordCursor(s);
+        if (s.display & kShowPicture) {
+          s.display &= static_cast<std::uint8_t>(~kShowPicture);
+        } else {
+          s.display |= kShowPicture;
+          BuildCombinedText(app);
+        }
+      }
+      return 2;
+    case kButtonPlay:
+      return PlayPause(app);
+    case kButtonExplanation:
+      if (!s.buttons[kButtonExplanation]) return 1;
+      app->redrawMask |= kRedrawText | kRedrawPicture;
+      s.countdown = kNoCountdown;
+      PausePlayer(app);
+      s.countdown = kCountdownMarker;
+      ResetWordCursor(s);
+      s.display ^= kShowExplanation;
+      return 2;
+    case kButtonRepeat:
+      s.buttons[kButtonRepeat] = s.buttons[kButtonRepeat] ? 0 : 1;
+      RedrawToolbar(app);
+      return 2;
+    case kButtonPrevious:
+    case kButtonNext:
+      if (s.buttons[id] == 1 && ListeningCourseware::NavigateUnit(app->coursewareFile, id == kButtonNext ? 1 : -1)) {
+        LoadSentence(app, 0);
+        s.countdown = kCountdownMarker;
+        return 2;
+      }
+      return 1;
+    case kButtonContent: {
+      app->redrawMask |= kRedrawText;
+      s.display &= static_cast<std::uint8_t>(~kShowExplanation);
+      const std::uint8_t both = kShowForeign | kShowTranslation;
+      const std::uint8_t shown = s.display & both;
+      std::uint8_t next;
+      if (shown == both) {
+        next = kShowForeign;
+        s.buttons[kButtonContent] = 1;
+      } else if (shown == kShowForeign) {
+        next = kShowTranslation;
+        s.buttons[kButtonContent] = 2;
+      } else {
+        next = both;
+        s.buttons[kButtonContent] = 0;
+      }
+      s.display = static_cast<std::uint8_t>((s.display & ~both) | next);
+      RedrawToolbar(app);
+      BuildCombinedText(app);
+      return 2;
+    }
+    case kButtonLoop: {
+      ListeningCourseware* l = LoadedUnit(app);
+      if (!l) return 1;
+      const std::uint16_t unit = l->unitIndex;
+      if (s.abState == 0) {
+        s.loopA = unit;
+        s.abState = 1;
+      } else if (s.abState == 1) {
+        if (unit == s.loopA) {
+          s.loopA = 0;
+          s.abState = 0;
+        } else {
+          s.loopB = std::max(s.loopA, unit);
+          s.loopA = std::min(s.loopA, unit);
+          s.abState = 2;
+        }
+      } else {
+        s.loopA = 0;
+        s.abState = 0;
+      }
+      s.buttons[kButtonLoop] = s.abState;
+      app->redrawMask = kRedrawAll;
+      return 2;
+    }
+    case kButtonRecord:
+      return StartRecording(app);
+    case 9:
+    case 10:
+      return 1;
+    case 11:
+      app->redrawMask = kRedrawAll;
+      s.countdown = kNoCountdown;
+      PausePlayer(app);
+      return 1;
+    case CMD_ADVANCE_SENTENCE:
+      return AdvanceSentence(app);
+    case kCommandChooseCourseware:
+      s.countdown = kNoCountdown;
+      PausePlayer(app);
+      return RunCoursewareListDialog(app, app->learningMode) ? 1 : 2;
+    case kCommandLookup:
+      return ToggleLookup(app);
+    case kCommandChapters:
+      s.countdown = kNoCountdown;
+      PausePlayer(app);
+      RunListeningChapterListDialog(app);
+      return 2;
+    case kCommandSettings:
+      s.countdown = kNoCountdown;
+      PausePlayer(app);
+      RunListeningSettingsDialog(app);
+      return 2;
+    case kCommandRestart:
+      return Restart(app);
+    default:
+      return 1;
+  }
+}
+
+int ListeningView::MenuState(AppContext* app, MenuItemState* pairs) {
+  ListeningViewState& s = State(app);
+  const std::uint16_t ids[9] = {40073, 40035, 40106, 40094, 32776, kCommandRestart, kCommandChooseCourseware,
+                                kCommandSettings, kCommandChapters};
+  const bool recording = s.recordingState != kNotRecording;
+  ListeningCourseware* l = Reader(app);
+  const bool chapters = l && l->valid && l->chapterCount > 1;
+  for (int i = 0; i < 9; ++i) {
+    std::uint16_t state = recording ? 1 : 2;
+    if (ids[i] == kCommandChapters && !chapters) state = 1;
+    pairs[i] = MenuItemState{ids[i], state};
+  }
+  return 9;
+}
+
+int ListeningView::Tap(AppContext* app, int x, int y, int penDown) {
+  ListeningViewState& s = State(app);
+  if (!penDown) return 1;
+  if (y >= kToolbarY && y < kToolbarBottom) {
+    if (s.recordingState != kNotRecording) {
+      if (x >= 372 && x <= 479) return RecordingCommand(app, (x - 372) / kButtonWidth + 1);
+      return 1;
+    }
+    if (x >= kToolbarX && x <= 465) return Command(app, (x - kToolbarX) / kButtonWidth);
+    return 1;
+  }
+  if (!s.heap) return 1;
+  if (s.recordingState == kNotRecording && x >= 1 && x <= 478 && y >= 490 && y <= 498) {
+    ListeningCourseware* l = LoadedUnit(app);
+    const int n = UnitCount(app);
+    if (!l || n < 2) return 1;
+    const int unit = (x - 1) * (n - 1) / 458;
+    if (unit >= n || unit == l->unitIndex) return 1;
+    app->redrawMask = kRedrawAll;
+    s.countdown = kNoCountdown;
+    PausePlayer(app);
+    LoadUnitAndSentence(app, static_cast<std::uint16_t>(unit), 1);
+    return 2;
+  }
+  // Scroll arrows of the boxes in view.
+  LineLayout* boxes[2] = {nullptr, nullptr};
+  if (s.display & kShowExplanation) {
+    boxes[0] = s.explanationBox;
+  } else if (PictureShown(s)) {
+    boxes[0] = s.pictureTextBox;
+  } else {
+    int k = 0;
+    if (ForeignWithLines(app, s)) boxes[k++] = &app->mainPage;
+    if (TranslationInView(app, s)) boxes[k++] = s.translationBox;
+  }
+  for (LineLayout* box : boxes) {
+    if (!box) continue;
+    const int hit = HitTestTextScroll(app, box, x, y);
+    if (hit == 0) continue;
+    const int r = MoveWordSelection(app, box, s.wordSelection, hit == 1 ? 2 : 3);
+    if (r != 0) {
+      app->redrawMask |= kRedrawText;
+      return 2;
+    }
+    return 1;
+  }
+  if (s.wordSelection) {
+    LineLayout* box = WordBox(app);
+    if (!box) return 1;
+    TapWord(app, box, x, y, FontIndex(app), s.wordSelection);
+    app->redrawMask |= kRedrawText;
+    return 2;
+  }
+  return 1;
+}
+
+void ListeningView::Paint(AppContext* app) {
+  ListeningViewState& s = State(app);
+  if (!app->paintCanvas || !s.heap) return;
+  const bool all = app->redrawMask == kRedrawAll;
+  if (app->redrawMask & kRedrawHeader) {
+    DrawSkinCell(app, 0, 0, 480, 47, 0, 0);
+    DrawCoursewareTitle(app, 166, 20, 300, 23);
+    if (all) {
+      Fill(app, 0, 47, 480, 536);
+    } else {
+      Fill(app, 0, 496, 480, 536);
+      app->redrawMask |= kRedrawToolbar | kRedrawStatus;
+    }
+  }
+  if (app->redrawMask & kRedrawToolbar) PaintToolbar(app, all);
+  if (app->redrawMask & kRedrawText) PaintTextArea(app, all);
+  if (app->redrawMask & kRedrawStatus) {
+    DrawSkinCell(app, 0, 499, 130, 37, 288, 84);
+    DrawElapsedTime(app, 5, 506, 120, 23, s.shownSeconds);
+  }
+}
+
+// --- used by the dialogs ----------------------------------------------------------------
+
+void ListeningView::SelectChapter(AppContext* app, int chapter) {
+  ListeningCourseware* l = Reader(app);
+  if (!l || !l->valid || chapter < 0 || chapter >= l->chapterCount) return;
+  LoadUnitAndSentence(app, l->ChapterFirstUnit(chapter), 1);
+}
+
+int ListeningView::ApplySettings(AppContext* app) {
+  Layout(app);
+  LoadOrSaveModeSettings(app, 0);
+  app->speed = State(app).speedTable[std::min<int>(Setting(app, kSetSpeed), 4)];
+  if (app->coursewareAudio) app->playerSource = PreparePlayer(app->coursewareAudio, app->speed);
+  if (LoadedUnit(app)) LoadSentence(app, 1);
+  return 2;
+}
+
+}  // namespace lrx

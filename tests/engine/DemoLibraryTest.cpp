@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/CoursewareFile.h"
+#include "engine/TextCourseware.h"
+#include "tests/fixtures/DemoLibrary.h"
+
+namespace lrx {
+namespace {
+
+// The demo library's coursewares pass every check of the player: a valid
+// header of their kind, every chapter opens, the sentence courseware has a
+// contents tree with a folder inside a folder.
+TEST(DemoLibrary, CoursewaresPassEveryCheck) {
+  const std::string folder = ::testing::TempDir() + "demo-library-test";
+  ASSERT_TRUE(WriteDemoLibrary(folder));
+  struct Case {
+    const char* file;
+    std::uint8_t kind;
+    bool longText;
+    bool tree;
+  } cases[] = {{"aesop-fables.lrx", 2, true, false}, {"everyday-sentences.lrx", 5, false, true}};
+  for (const Case& c : cases) {
+    const std::string path = folder + "/" + c.file;
+    std::uint8_t kind = c.kind;
+    CoursewareHeader header;
+    ASSERT_EQ(ValidateCoursewareFile(path, &kind, nullptr, &header), 1) << c.file;
+    CoursewareFile* cw = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+    ASSERT_EQ(OpenCoursewareFile(path, false, &cw), 0) << c.file;
+    EXPECT_EQ(TextCourseware::Open(cw), 0);
+    const int n = TextCourseware::ChapterCount(cw);
+    EXPECT_GE(n, 5) << c.file;
+    LineLayout layout;
+    layout.Init(kMainPageLineBytes);
+    layout.width = 428;
+    layout.fillWidth = 24;
+    layout.wrapWidth = 12;
+    layout.linesPerPage = 20;
+    layout.flags = 2;
+    bool sawLongText = false;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(TextCourseware::OpenChapter(cw, i, &layout, nullptr), 1) << c.file << " " << i;
+      EXPECT_GT(layout.lineCount, 0u);
+      sawLongText |= TextCourseware::CurrentIsLongText(cw);
+    }
+    EXPECT_EQ(sawLongText, c.longText);
+    ChapterTree* tree = TextCourseware::BuildDirectoryTree(cw);
+    EXPECT_EQ(tree != nullptr, c.tree);
+    if (tree) {
+      bool nested = false;
+      for (std::uint32_t i = 0; i < tree->folderCount; ++i) nested |= tree->nodes[i].parent != kTopFolder;
+      EXPECT_TRUE(nested);
+    }
+    TextCourseware::FreeDirectoryTree(tree);
+    TextCourseware::Close(cw, &layout);
+    layout.Init(0);
+    CoursewareFile::Destroy(cw);
+  }
+}
+
+}  // namespace
+}  // namespace lrx
