@@ -1,5 +1,9 @@
 # Writes OUT: a C++ source that registers the files of ENTRIES (TYPE:ID:FILE)
-# with the resource table of platform/Resources.h.
+# with the resource table of platform/Resources.h (TABLE names the table;
+# kEmbeddedResources when unset).
+if(NOT TABLE)
+  set(TABLE kEmbeddedResources)
+endif()
 set(body "// Generated from resources/. Do not edit.\n#include \"platform/Resources.h\"\n#include <cstdint>\n\nnamespace {\n")
 set(table "")
 set(i 0)
@@ -15,7 +19,7 @@ foreach(e ${ENTRIES})
   string(APPEND table "    {\"${type}\", ${id}, kData${i}, ${size}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-string(APPEND body "}  // namespace\n\nnamespace lrx {\nconst EmbeddedResource kEmbeddedResources[] = {\n${table}    {nullptr, 0, nullptr, 0},\n};\n}  // namespace lrx\n")
+string(APPEND body "}  // namespace\n\nnamespace lrx {\nconst EmbeddedResource ${TABLE}[] = {\n${table}    {nullptr, 0, nullptr, 0},\n};\n}  // namespace lrx\n")
 file(WRITE ${OUT}.tmp "${body}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

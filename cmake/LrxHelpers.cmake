@@ -9,9 +9,15 @@ function(lrx_glob_sources var)
   set(${var} ${out} PARENT_SCOPE)
 endfunction()
 
-# lrx_embed(<target> <cpp-out> <entries>...): entries are TYPE:ID:FILE; the
-# generated source registers each file as a resource of that type and id.
+# lrx_embed_resources(<cpp-out> <entries>...): entries are TYPE:ID:FILE; the
+# generated source registers each file as a resource of that type and id in
+# kEmbeddedResources. lrx_embed_resources_as(<cpp-out> <table> <entries>...)
+# writes the table of the given name instead.
 function(lrx_embed_resources out_cpp)
+  lrx_embed_resources_as(${out_cpp} kEmbeddedResources ${ARGN})
+endfunction()
+
+function(lrx_embed_resources_as out_cpp table)
   set(entries ${ARGN})
   set(deps)
   foreach(e ${entries})
@@ -21,7 +27,7 @@ function(lrx_embed_resources out_cpp)
   endforeach()
   add_custom_command(
     OUTPUT ${out_cpp}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out_cpp} "-DENTRIES=${entries}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out_cpp} -DTABLE=${table} "-DENTRIES=${entries}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
     DEPENDS ${deps} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
     VERBATIM)
 endfunction()

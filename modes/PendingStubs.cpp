@@ -28,6 +28,7 @@
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
+#include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 
 namespace lrx {

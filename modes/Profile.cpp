@@ -1,5 +1,7 @@
 #include "modes/Profile.h"
 
+#include "platform/Resources.h"
+
 namespace lrx {
 
 namespace {
@@ -39,6 +41,10 @@ const Profile& SmartphoneProfile() {
 
 const Profile& CurrentProfile() { return g_profile ? *g_profile : PocketPcProfile(); }
 
-void SetCurrentProfile(const Profile& profile) { g_profile = &profile; }
+void SetCurrentProfile(const Profile& profile) {
+  g_profile = &profile;
+  // The Smartphone program's own pictures replace those of the same number.
+  SetResourceOverrides(profile.smartphone ? kSmartphoneResources : nullptr);
+}
 
 }  // namespace lrx

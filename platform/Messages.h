@@ -1,9 +1,21 @@
 #pragma once
 // Window messages of the main window. The numbers follow the window system
 // the program was first written for, so that the routing code reads the same.
+#include <cstddef>
 #include <cstdint>
 
 namespace lrx {
+
+// What WM_COPYDATA's lParam points to while the message is handled: text
+// handed over by a later start of the program.
+struct CopyData {
+  std::uint32_t tag = 0;
+  const char16_t* text = nullptr;
+  std::size_t length = 0;
+};
+
+// The tag of a path to open: "wynT" with 'w' in the most significant byte.
+constexpr std::uint32_t COPYDATA_TAG_OPEN_PATH = 0x77796E54;
 
 struct Message {
   std::uint32_t id = 0;

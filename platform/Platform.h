@@ -124,6 +124,14 @@ class Platform {
   // --- the browser ---------------------------------------------------------
   virtual bool OpenUrl(const std::string& url) = 0;
 
+  // --- one program per data folder -----------------------------------------
+  // Hands the text to the program already running on this data folder, which
+  // gets it as WM_COPYDATA tagged COPYDATA_TAG_OPEN_PATH and comes to the
+  // front; true when one took it (this start then ends).
+  virtual bool ForwardToRunningInstance(std::u16string_view) { return false; }
+  // From now on this program answers later starts.
+  virtual void AcceptForwardedStarts() {}
+
   // --- services built by their own modules; null when the back-end has none.
   virtual AudioDevices* Audio() { return nullptr; }
   virtual DialogHost* Dialogs() { return nullptr; }

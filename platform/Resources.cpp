@@ -2,11 +2,24 @@
 
 namespace lrx {
 
-std::span<const std::uint8_t> FindResource(std::string_view type, int id) {
-  for (const EmbeddedResource* r = kEmbeddedResources; r->type; ++r) {
+namespace {
+
+const EmbeddedResource* g_overrides = nullptr;
+
+std::span<const std::uint8_t> FindIn(const EmbeddedResource* table, std::string_view type, int id) {
+  for (const EmbeddedResource* r = table; r && r->type; ++r) {
     if (r->id == id && type == r->type) return {r->data, r->size};
   }
   return {};
 }
+
+}  // namespace
+
+std::span<const std::uint8_t> FindResource(std::string_view type, int id) {
+  if (const auto found = FindIn(g_overrides, type, id); !found.empty()) return found;
+  return FindIn(kEmbeddedResources, type, id);
+}
+
+void SetResourceOverrides(const EmbeddedResource* table) { g_overrides = table; }
 
 }  // namespace lrx

@@ -2,6 +2,7 @@
 
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "shell/Glue.h"
@@ -124,6 +125,15 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
       std::uint32_t ms = 0;
       if (!AcceptAudioNotify(wParam, lParam, &ms)) return 1;
       return Repainted(app, DispatchPlayerEvent(&app, event, ms));
+    }
+
+    case WM_COPYDATA: {
+      // A later start of the program hands its courseware over.
+      const auto* data = reinterpret_cast<const CopyData*>(lParam);
+      if (!data || data->tag != COPYDATA_TAG_OPEN_PATH || !data->text || data->length == 0) return 0;
+      if (OpenPathOrReport(&app, data->text, static_cast<int>(data->length)) != 1) return 0;
+      app.redrawMask = kRedrawAll;
+      return Repainted(app, 2);
     }
 
     case MM_WIM_DATA:

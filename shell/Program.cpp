@@ -1,5 +1,7 @@
 #include "shell/Program.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -66,6 +68,18 @@ std::u16string CommandLineOf(int argc, char** argv) {
   return ShellUtf8ToUtf16(joined);
 }
 
+// A relative path names a file in the folder the program was started in;
+// made absolute, it still names that file when it is reported, moved or kept
+// as a mode's last courseware.
+std::optional<std::u16string> AbsoluteFromWorkingFolder(std::optional<std::u16string> path) {
+  if (!path || path->empty() || path->front() == u'/') return path;
+  std::string folder(4096, '\0');
+  if (!::getcwd(folder.data(), folder.size())) return path;
+  folder.resize(std::char_traits<char>::length(folder.c_str()));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return ShellUtf8ToUtf16(folder) + *path;
+}
+
 }  // namespace
 
 std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view text) {
@@ -93,7 +107,15 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   std::construct_at(&app);
   shell.app = &app;
 
-  const std::optional<std::u16string> commandLine = NormaliseCoursewareArgument(CommandLineOf(argc, argv));
+  const std::optional<std::u16string> commandLine =
+      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(CommandLineOf(argc, argv)));
+
+  // One program per data folder: a later start hands its courseware over
+  // and ends.
+  if (platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string())) {
+    shell.app = nullptr;
+    return kHandedOver;
+  }
 
   CreatePageFonts(app, profile, platform.Fonts());
 
@@ -127,11 +149,14 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   RenderToBackBuffer();
   platform.AttachBackBuffer(&shell.backBuffer);
   platform.ShowMainWindow();
+  platform.AcceptForwardedStarts();
   return 0;
 }
 
 int RunProgram(const Profile& profile, Platform& platform, int argc, char** argv) {
-  if (const int failed = StartProgram(profile, platform, argc, argv); failed != 0) return failed;
+  if (const int failed = StartProgram(profile, platform, argc, argv); failed != 0) {
+    return failed == kHandedOver ? 0 : failed;
+  }
   const int code = platform.RunMessageLoop();
   // The loop normally ends through the window's exit; when it ended some
   // other way, shut down all the same so that nothing is left half-written.

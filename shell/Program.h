@@ -13,8 +13,13 @@ struct Profile;
 // The whole run: start-up, message loop, exit. Returns the process's exit code.
 int RunProgram(const Profile& profile, Platform& platform, int argc, char** argv);
 
+// StartProgram's answer when a program already running took the command
+// line: this start ends at once, successfully.
+inline constexpr int kHandedOver = -1;
+
 // Start-up up to the shown first frame. 0 when the program is ready for its
-// message loop; otherwise the exit code (everything has been cleaned up).
+// message loop; kHandedOver when another program took over; otherwise the
+// exit code (everything has been cleaned up).
 int StartProgram(const Profile& profile, Platform& platform, int argc, char** argv);
 
 // The clean-up of StartProgram: shuts the learning modes down, deletes the

@@ -76,6 +76,13 @@ class FakePlatform : public Platform {
     return true;
   }
   DialogHost* Dialogs() override { return &dialogs; }
+  // A program "already running" takes the text when runningInstance is set.
+  bool ForwardToRunningInstance(std::u16string_view text) override {
+    if (!runningInstance) return false;
+    forwardedTexts.emplace_back(text);
+    return true;
+  }
+  void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
 
   AudioDevices* Audio() override { return &audio; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
@@ -118,6 +125,9 @@ class FakePlatform : public Platform {
   std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
   std::vector<ShownBox> boxes;
   std::vector<std::string> openedUrls;
+  bool runningInstance = false;
+  std::vector<std::u16string> forwardedTexts;
+  bool acceptsForwardedStarts = false;
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

@@ -54,10 +54,13 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& t, DialogProc procedure, QW
 QtDialogWindow::~QtDialogWindow() = default;
 
 void QtDialogWindow::Build(const DialogTemplate& t) {
-  // Dialog units from the dialog font: x quarters of the average character
-  // width, y eighths of the line height.
+  // Dialog units from the dialog font: x quarters of the average width of the
+  // Latin letters (as the window system the templates were made for measures
+  // it; a font's own average is that of an ideograph when a Chinese face is
+  // in its list), y eighths of the line height.
   QFontMetrics fm(font());
-  const int cx = std::max(1, fm.averageCharWidth());
+  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int cx = std::max(1, (letters / 26 + 1) / 2);
   const int cy = std::max(1, fm.height());
   auto px = [&](int du) { return du * cx / 4; };
   auto py = [&](int du) { return du * cy / 8; };

@@ -13,9 +13,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -256,11 +259,21 @@ class QtScrollBar : public ScrollBarControl {
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
   // The program ends through its own exit path, never because a window closed.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Dialogs and message boxes are in Simplified Chinese. Left to the generic
+  // fallback (which follows the locale, often "C"), their Han characters come
+  // from Japanese or Traditional faces, and those lacking a simplified form
+  // from yet another face, so one caption mixes two styles. The interface
+  // font names the Simplified Chinese faces right after its own.
+  QFont interfaceFont = QApplication::font();
+  interfaceFont.setFamilies({interfaceFont.family(), QStringLiteral("Noto Sans CJK SC"),
+                             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
+  QApplication::setFont(interfaceFont);
   QImageReader::setAllocationLimit(static_cast<int>(
       (static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
 }
 
 QtPlatform::~QtPlatform() {
+  instanceServer_.reset();
   timers_.clear();
   menuBar_.reset();
   scrollBar_.reset();
@@ -445,6 +458,87 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
 }
 
 // --- folders ----------------------------------------------------------------------
+
+namespace {
+
+// A later start sends the length of its text (u32, little-endian) and the
+// text in UTF-8; the running program answers one byte once it has read it.
+constexpr qint64 kMaxForwardedBytes = 4096;
+constexpr int kForwardWaitMs = 2000;
+
+QString InstanceSocketPath(const std::string& dataFolder) {
+  return dataFolder.empty() ? QString() : QString::fromStdString(dataFolder + "lrx.instance");
+}
+
+}  // namespace
+
+bool QtPlatform::ForwardToRunningInstance(std::u16string_view text) {
+  const QString path = InstanceSocketPath(DataFolder());
+  if (path.isEmpty()) return false;
+  QLocalSocket socket;
+  socket.connectToServer(path);
+  if (!socket.waitForConnected(kForwardWaitMs)) return false;
+  QByteArray bytes = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+  if (bytes.size() > kMaxForwardedBytes) bytes.clear();
+  const quint32 n = static_cast<quint32>(bytes.size());
+  const char length[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                          static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
+  socket.write(length, 4);
+  socket.write(bytes);
+  if (!socket.waitForBytesWritten(kForwardWaitMs)) return false;
+  // The answer says that the running program took the text.
+  return socket.waitForReadyRead(kForwardWaitMs) && socket.bytesAvailable() > 0;
+}
+
+void QtPlatform::AcceptForwardedStarts() {
+  if (instanceServer_) return;
+  const QString path = InstanceSocketPath(DataFolder());
+  if (path.isEmpty()) return;
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(path)) {
+    // Nobody answered on it (ForwardToRunningInstance ran first), so it is
+    // left from a program that did not end cleanly.
+    QLocalServer::removeServer(path);
+    if (!server->listen(path)) return;
+  }
+  QLocalServer* raw = server.get();
+  QObject::connect(raw, &QLocalServer::newConnection, raw, [this, raw] {
+    while (QLocalSocket* socket = raw->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadForwardedStart(socket); });
+      ReadForwardedStart(socket);
+    }
+  });
+  instanceServer_ = std::move(server);
+}
+
+void QtPlatform::ReadForwardedStart(QLocalSocket* socket) {
+  if (socket->property("lrxDone").toBool() || socket->bytesAvailable() < 4) return;
+  const QByteArray head = socket->peek(4);
+  const quint32 n = static_cast<quint8>(head[0]) | (static_cast<quint32>(static_cast<quint8>(head[1])) << 8) |
+                    (static_cast<quint32>(static_cast<quint8>(head[2])) << 16) |
+                    (static_cast<quint32>(static_cast<quint8>(head[3])) << 24);
+  if (n > kMaxForwardedBytes) {
+    socket->setProperty("lrxDone", true);
+    socket->abort();
+    return;
+  }
+  if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
+  socket->read(4);
+  const QString text = QString::fromUtf8(socket->read(n));
+  socket->setProperty("lrxDone", true);
+  socket->write("1", 1);
+  socket->flush();
+  if (window_) {
+    window_->raise();
+    window_->activateWindow();
+  }
+  if (text.isEmpty()) return;
+  const std::u16string path = text.toStdU16String();
+  CopyData data{COPYDATA_TAG_OPEN_PATH, path.c_str(), path.size()};
+  Deliver(Message{WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&data)});
+}
 
 std::string QtPlatform::DataFolder() {
   std::string base;

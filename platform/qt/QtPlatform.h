@@ -10,6 +10,8 @@
 #include "platform/Platform.h"
 #include "platform/qt/QtFontEngine.h"
 
+class QLocalServer;
+class QLocalSocket;
 class QObject;
 class QTimer;
 class QWidget;
@@ -54,6 +56,9 @@ class QtPlatform : public Platform {
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
+  // A local socket "lrx.instance" in the data folder, open to this user only.
+  bool ForwardToRunningInstance(std::u16string_view text) override;
+  void AcceptForwardedStarts() override;
 
   // The main window's widget (null before CreateMainWindow and after
   // DestroyMainWindow).
@@ -72,12 +77,15 @@ class QtPlatform : public Platform {
   // unhandled, the window is destroyed.
   void CloseRequested();
   void FirstFrameShown();
+  // A later start connected: reads its text and hands it to the window.
+  void ReadForwardedStart(QLocalSocket* socket);
 
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
   std::unique_ptr<QtMessageReceiver> receiver_;
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
+  std::unique_ptr<QLocalServer> instanceServer_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;

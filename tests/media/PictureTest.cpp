@@ -8,6 +8,7 @@
 
 #include "media/Picture.h"
 #include "modes/AppContext.h"
+#include "modes/Profile.h"
 #include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Glue.h"
@@ -67,6 +68,29 @@ TEST_F(PictureTest, ResourceDecodesOnceAndMissingOnesReportZero) {
   EXPECT_EQ(p.LoadFromResource(112, "WYN_FONT"), 1);
   EXPECT_EQ(p.GetWidth(), 0);
   EXPECT_FALSE(p.HasBitmap());
+}
+
+TEST_F(PictureTest, TheProgramsOwnResourcesWinOverTheCommonOnes) {
+  // The home skin of the Pocket PC; the Smartphone program draws another
+  // picture under the same number.
+  const std::span<const std::uint8_t> common = FindResource("JPG", 151);
+  ASSERT_FALSE(common.empty());
+  static const std::uint8_t own[] = {1, 2, 3};
+  const EmbeddedResource table[] = {{"JPG", 151, own, sizeof own}, {nullptr, 0, nullptr, 0}};
+  SetResourceOverrides(table);
+  EXPECT_EQ(FindResource("JPG", 151).data(), own);
+  EXPECT_EQ(FindResource("JPG", 111).data(), Arrows().data());  // not overridden: the common one
+  EXPECT_TRUE(FindResource("JPG", 9999).empty());
+  SetResourceOverrides(nullptr);
+  EXPECT_EQ(FindResource("JPG", 151).data(), common.data());
+
+  // The profile picks the table: the Smartphone program's own folder, and
+  // none for the Pocket PC.
+  SetCurrentProfile(SmartphoneProfile());
+  for (const EmbeddedResource* r = kSmartphoneResources; r->type; ++r)
+    EXPECT_EQ(FindResource(r->type, r->id).data(), r->data) << r->type << " " << r->id;
+  SetCurrentProfile(PocketPcProfile());
+  EXPECT_EQ(FindResource("JPG", 151).data(), common.data());
 }
 
 TEST_F(PictureTest, FileRanges) {

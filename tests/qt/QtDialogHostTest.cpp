@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "modes/AppContext.h"
+#include "platform/qt/QtPlatform.h"
 #include "shell/ModalDialog.h"
 #include "tests/qt/QtDialogTestSupport.h"
 
@@ -103,6 +104,22 @@ TEST_F(QtDialogHostTest, BuildsControlsFromTheTemplateAndEndsWithOkOrCancel) {
     // Programmatic selections sent nothing.
     EXPECT_TRUE(d.notifications.empty()) << c.name;
   }
+}
+
+TEST_F(QtDialogHostTest, DialogUnitsFollowTheLatinLettersOfTheInterfaceFont) {
+  QtPlatform real;  // sets the interface font, with its Chinese faces
+  Probe d;
+  QSize size;
+  WhenShown([&](QtDialogWindow* w) {
+    size = w->size();
+    PressKey(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ModalDialog::DoModal(&d, t), 2);
+  // 138 x 126 units: a letter is about half as wide as a line is high, so the
+  // dialog is about as wide as it is high, not half as wide again.
+  ASSERT_GT(size.height(), 0);
+  EXPECT_LT(size.width(), size.height() * 6 / 5) << size.width() << "x" << size.height();
+  EXPECT_GT(size.width(), size.height() * 3 / 5) << size.width() << "x" << size.height();
 }
 
 TEST_F(QtDialogHostTest, DialogEndedDuringInitIsNeverShown) {

@@ -2,19 +2,25 @@
 // posted messages arrive as the main window's messages, message boxes,
 // images, folders and the scroll bar behave as the program expects.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +196,64 @@ TEST_F(QtPlatformTest, TheCloseBoxAsksTheProgramAndThenDestroysTheWindow) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].id, WM_CLOSE);
   EXPECT_EQ(messages[1].id, WM_DESTROY);
+}
+
+TEST_F(QtPlatformTest, InterfaceTextTakesEveryHanCharacterFromOneFace) {
+  // Captions and message boxes: characters that Japanese and Traditional
+  // faces share with Simplified Chinese, and ones only the simplified faces
+  // have, must not come from two different faces.
+  QTextLayout layout(QString::fromUtf16(u"日常英语听说无法打开音频设备没有可用课件"), QApplication::font());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QStringList families;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    if (!families.contains(run.rawFont().familyName())) families << run.rawFont().familyName();
+  }
+  EXPECT_EQ(families.size(), 1) << families.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(QtInstanceTest, ALaterStartHandsItsPathToTheRunningProgram) {
+  TempDir config;
+  ScopedEnv env("XDG_CONFIG_HOME", config.path);
+  QtPlatform running;
+  std::vector<std::pair<std::uint32_t, std::u16string>> received;
+  ASSERT_TRUE(running.CreateMainWindow(u"墨岚移动言川", 480, 536, [&](const Message& m) {
+    if (m.id == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const CopyData*>(m.lParam);
+      received.emplace_back(data->tag, std::u16string(data->text, data->length));
+    }
+    return std::intptr_t{0};
+  }));
+
+  // Nobody answers yet: the start goes on by itself.
+  EXPECT_FALSE(running.ForwardToRunningInstance(u"/home/a/English.lrx"));
+
+  // A file left by a program that did not end is taken over.
+  const std::string socketPath = running.DataFolder() + "lrx.instance";
+  ::close(::open(socketPath.c_str(), O_CREAT | O_WRONLY, 0600));
+  running.AcceptForwardedStarts();
+
+  // A later start (the same calls, from another thread, as another process
+  // would make them) hands its path over and hears that it was taken.
+  const std::u16string path = u"/home/a/课件 1.lrx";
+  for (const std::u16string& text : {path, std::u16string()}) {
+    std::atomic<bool> taken{false};
+    std::thread later([&] { taken = running.ForwardToRunningInstance(text); });
+    WaitFor([&] { return taken.load(); }, 5000);
+    later.join();
+    ASSERT_TRUE(taken);
+  }
+  // The empty text only brings the window to the front.
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].first, COPYDATA_TAG_OPEN_PATH);
+  EXPECT_EQ(received[0].second, path);
+
+  // Only this user may connect, and the socket goes with the program.
+  struct stat st {};
+  ASSERT_EQ(::stat(socketPath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  running.DestroyMainWindow();
 }
 
 TEST_F(QtPlatformTest, TheScrollBarReportsItsActions) {

@@ -1,6 +1,7 @@
 // The main window's routing on the fake platform: which message reaches
 // which handler slot of the current mode, and when the back buffer is redrawn.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
+#include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -165,6 +167,20 @@ TEST(MainWindowKeyTest, EscapeIsTheBackCommand) {
   EXPECT_EQ(RunOnHome({WM_KEYDOWN, VK_F1, 0}), Outcome{});
 }
 
+TEST(MainWindowKeyTest, BackOnTheHomeScreenEndsTheProgram) {
+  const Outcome o = RunOnHome({WM_KEYDOWN, VK_ESCAPE, 0});
+  EXPECT_TRUE(o.windowLeft);
+  EXPECT_TRUE(o.calls.empty());  // the mode's own Command never saw it
+}
+
+TEST_F(MainWindowTest, BackInALearningModeReturnsHome) {
+  App().learningMode = kModeReading;
+  EXPECT_EQ(fake.Send({WM_KEYDOWN, VK_ESCAPE, 0}), 2);
+  EXPECT_EQ(App().learningMode, kModeHome);
+  EXPECT_TRUE(fake.windowCreated);
+  EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(MainWindowTest, ScrollBarEventsStoreTheRequestBeforeTheCommand) {
   fake.Send({WM_VSCROLL, SB_THUMBPOSITION | (37u << 16), 0});
   EXPECT_EQ(GetScrollRequest(), 37);
@@ -247,6 +263,70 @@ TEST(ProgramStartTest, AMissingDataFolderEndsTheStartWithAMessage) {
   EXPECT_EQ(fake.fonts.LiveFonts(), 0);
   EXPECT_FALSE(Shell().started);
   EXPECT_EQ(App().modalFlag, 0);
+  SetPlatform(nullptr);
+}
+
+TEST(ProgramStartTest, ARelativePathIsTakenFromTheStartFolder) {
+  test::TempDir data, work;
+  test::Bytes config(2521, 0);
+  config[0] = 'T';  // not a first start: the command line is looked at
+  data.Write("lrx.cfg", config);
+  char startFolder[4096];
+  ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
+  ASSERT_EQ(::chdir(work.Path().c_str()), 0);
+
+  FakePlatform fake;
+  fake.dataFolder = data.Path();
+  char name[] = "lrxppc";
+  char path[] = "missing.lrx";
+  char* argv[] = {name, path, nullptr};
+  const int started = StartProgram(PocketPcProfile(), fake, 2, argv);
+  EXPECT_EQ(::chdir(startFolder), 0);
+  ASSERT_EQ(started, 0);
+  // The learner is told which file failed, as for a full path.
+  const auto boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
+  fake.DestroyMainWindow();
+  SetPlatform(nullptr);
+}
+
+TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
+  {
+    FakePlatform fake;
+    fake.runningInstance = true;
+    char name[] = "lrxppc";
+    char path[] = "/home/a/English.lrx";
+    char* argv[] = {name, path, nullptr};
+    EXPECT_EQ(RunProgram(PocketPcProfile(), fake, 2, argv), 0);
+    EXPECT_EQ(fake.forwardedTexts, std::vector<std::u16string>{u"/home/a/English.lrx"});
+    EXPECT_FALSE(fake.windowCreated);  // this start ends without a window
+    EXPECT_EQ(fake.fonts.LiveFonts(), 0);
+    EXPECT_TRUE(fake.TakeBoxes().empty());
+    SetPlatform(nullptr);
+  }
+
+  // The running program opens what it is handed, and reports what fails.
+  test::TempDir data;
+  test::Bytes config(2521, 0);
+  config[0] = 'T';
+  data.Write("lrx.cfg", config);
+  FakePlatform fake;
+  fake.dataFolder = data.Path();
+  char name[] = "lrxppc";
+  char* argv[] = {name, nullptr};
+  ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+  EXPECT_TRUE(fake.acceptsForwardedStarts);
+  const std::u16string missing = u"/nowhere/missing.lrx";
+  CopyData wrongTag{0x1234, missing.c_str(), missing.size()};
+  EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&wrongTag)}), 0);
+  EXPECT_TRUE(fake.TakeBoxes().empty());
+  CopyData open{COPYDATA_TAG_OPEN_PATH, missing.c_str(), missing.size()};
+  EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&open)}), 0);
+  const auto boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
+  fake.DestroyMainWindow();
   SetPlatform(nullptr);
 }
 
