@@ -379,7 +379,7 @@ TEST_F(ListeningViewTest, TheSavedUnitIsWrittenBackOnlyWhenItChanged) {
   SwitchMode(&App(), kModeHome, 0);
   const Bytes after = ReadFileBytes(path);
   EXPECT_EQ(GetU16(after, 292), 2);
-  // And the next opening starts there (the spec's saved unit is replaced by the file's).
+  // And the next opening starts there (the builder's saved unit is replaced by the file's).
   path = dir.Write("again.lrx", after);
   AppContext& a = App();
   ASSERT_EQ(SwitchMode(&a, kModeListening, 0), 0);
