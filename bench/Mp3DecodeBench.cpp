@@ -8,34 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ToneMp3.h"
 #include "media/Mp3Source.h"
 
 namespace {
 
-// Made by the benchmark, removed at exit.
-std::string g_folder;
 
 constexpr double kSeconds = 600;
 
 // Ten minutes of a sweeping tone with noise, 44.1 kHz stereo at 128 kbit/s,
 // made once per run.
 const std::string& TenMinuteMp3() {
-  static const std::string path = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lrx-bench-XXXXXX").string();
-    const char* dir = mkdtemp(tmpl.data());
-    if (!dir) return std::string();
-    const std::string d = dir;
-    const std::string cmd = "cd '" + d +
-                            "' && sox -n -r 44100 -c 2 -b 16 ten.wav synth 600 sine 220-880 pinknoise vol 0.4 2>/dev/null"
-                            " && lame --quiet -b 128 --cbr ten.wav ten.mp3 && rm -f ten.wav";
-    g_folder = d;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(g_folder, ec);
-    });
-    if (std::system(cmd.c_str()) != 0) return std::string();
-    return d + "/ten.mp3";
-  }();
+  static const std::string path = lrx::bench::MakeToneMp3(600);
   return path;
 }
 

@@ -9,32 +9,16 @@
 #include <string>
 #include <thread>
 
+#include "bench/support/ToneMp3.h"
 #include "media/Mp3Source.h"
 #include "media/WavePlayer.h"
 #include "platform/fake/FakePlatform.h"
 
 namespace {
 
-// Made by the benchmark, removed at exit.
-std::string g_folder;
 
 const std::string& ThirtySecondMp3() {
-  static const std::string path = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lrx-bench-XXXXXX").string();
-    const char* dir = mkdtemp(tmpl.data());
-    if (!dir) return std::string();
-    const std::string d = dir;
-    const std::string cmd = "cd '" + d +
-                            "' && sox -n -r 44100 -c 2 -b 16 t.wav synth 30 sine 220-880 pinknoise vol 0.4 2>/dev/null"
-                            " && lame --quiet -b 128 --cbr t.wav t.mp3 && rm -f t.wav";
-    g_folder = d;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(g_folder, ec);
-    });
-    if (std::system(cmd.c_str()) != 0) return std::string();
-    return d + "/t.mp3";
-  }();
+  static const std::string path = lrx::bench::MakeToneMp3(30);
   return path;
 }
 
