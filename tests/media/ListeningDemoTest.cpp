@@ -42,7 +42,9 @@ TEST(ListeningDemoTest, OpensWithRisingStartTimesInsideItsAudio) {
   std::uint16_t previous = 0;
   for (std::uint16_t i = 0; i < l->unitCount; ++i) {
     ASSERT_EQ(ListeningCourseware::LoadUnit(file, i), 1);
-    if (i > 0) EXPECT_GT(l->unitStart, previous + 10) << i;  // every sentence lasts over a second
+    if (i > 0) {
+      EXPECT_GT(l->unitStart, previous + 10) << i;  // every sentence lasts over a second
+    }
     previous = l->unitStart;
     EXPECT_GT(l->SentenceLength(), 10);
     EXPECT_GT(l->TranslationLength(), 2);
