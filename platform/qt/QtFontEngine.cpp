@@ -32,7 +32,7 @@ FontHandle QtFontEngine::CreateFont(std::u16string_view face, int pixelHeight, b
   // Widths add up character by character, as the line layout expects.
   font.setKerning(false);
   const FontHandle handle = next_++;
-  fonts_.emplace(handle, Entry{font, QFontMetrics(font)});
+  fonts_.emplace(handle, Entry{font, QFontMetrics(font), {}});
   return handle;
 }
 

@@ -218,7 +218,9 @@ TEST(LineLayoutRead, GetLineAgreesWithANextLineWalkFromEveryFirstLine) {
     LineInfo walk;
     ASSERT_EQ(c.t->GetLine(walk, 0), 1);
     for (std::uint32_t n = 0; n < c.t->lineCount; ++n) {
-      if (n > 0) ASSERT_EQ(c.t->NextLine(walk), 1);
+      if (n > 0) {
+        ASSERT_EQ(c.t->NextLine(walk), 1);
+      }
       LineInfo got;
       ASSERT_EQ(c.t->GetLine(got, n), 1);
       EXPECT_EQ(got.line, walk.line);

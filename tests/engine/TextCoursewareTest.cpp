@@ -663,7 +663,9 @@ TEST(TextCourseware, DamagedStateBlockIsClampedAndNotWrittenBack) {
       OpenText t(path, 96 + 572 + 24 * 200);
       EXPECT_EQ(TextCourseware::ChapterCount(&t.cw), c.expectedChapters) << c.what;
       EXPECT_EQ(TextCourseware::BookmarkCount(&t.cw), c.expectedBookmarks) << c.what;
-      if (c.expectedChapters == 0) EXPECT_EQ(t.OpenChapter(0), 0) << c.what;
+      if (c.expectedChapters == 0) {
+        EXPECT_EQ(t.OpenChapter(0), 0) << c.what;
+      }
       TextCourseware::AddBookmark(&t.cw, &t.layout);
       TextCourseware::DeleteBookmark(&t.cw, 99);
       t.Close();
