@@ -17,6 +17,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
@@ -32,23 +33,10 @@ class MenuCommandsTest : public ::testing::Test {
   void TearDown() override { Stop(); }
 
   void Start() {
-    fake = std::make_unique<FakePlatform>();
-    fake->documentsFolder = docs.Path();
-    fake->dataFolder = data.Path();
-    char name[] = "lrxppc";
-    char* argv[] = {name, nullptr};
-    ASSERT_EQ(StartProgram(PocketPcProfile(), *fake, 1, argv), 0);
-    fake->DispatchAll();
-    fake->dialogs.runs.clear();
-    fake->TakeBoxes();
+    fake = test::StartProgramOnFake(docs.Path(), data.Path());
+    ASSERT_NE(fake, nullptr);
   }
-  void Stop() {
-    if (!fake) return;
-    fake->DestroyMainWindow();
-    fake->DispatchAll();
-    SetPlatform(nullptr);
-    fake.reset();
-  }
+  void Stop() { test::StopProgramOnFake(fake); }
 
   // From the home screen into the reading mode; the courseware list is
   // answered with the first courseware when it comes up.

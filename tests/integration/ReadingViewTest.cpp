@@ -19,6 +19,7 @@
 #include "shell/ListChooserDialog.h"
 #include "shell/Program.h"
 #include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/TextCoursewareBuilder.h"
 
@@ -40,23 +41,10 @@ class ReadingViewTest : public ::testing::Test {
   void TearDown() override { Stop(); }
 
   void Start() {
-    fake = std::make_unique<FakePlatform>();
-    fake->documentsFolder = docs.Path();
-    fake->dataFolder = dataFolder;
-    char name[] = "lrxppc";
-    char* argv[] = {name, nullptr};
-    ASSERT_EQ(StartProgram(PocketPcProfile(), *fake, 1, argv), 0);
-    fake->DispatchAll();
-    fake->dialogs.runs.clear();
-    fake->TakeBoxes();
+    fake = test::StartProgramOnFake(docs.Path(), dataFolder);
+    ASSERT_NE(fake, nullptr);
   }
-  void Stop() {
-    if (!fake) return;
-    fake->DestroyMainWindow();
-    fake->DispatchAll();
-    SetPlatform(nullptr);
-    fake.reset();
-  }
+  void Stop() { test::StopProgramOnFake(fake); }
 
   // From the home screen: the reading item, then the courseware list when
   // the mode has no last courseware.
