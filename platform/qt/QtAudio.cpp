@@ -43,6 +43,23 @@ void PostToWindow(std::uint32_t id, std::uintptr_t w, std::intptr_t l) {
 
 // --- output ------------------------------------------------------------------
 
+// Starts a device's worker thread and waits until it reports whether the
+// device opened. On failure the thread has ended and the core is closed.
+template <typename Core, typename Body>
+bool StartWorker(QThread*& thread, Core& core, Body body) {
+  std::promise<bool> opened;
+  auto result = opened.get_future();
+  thread = QThread::create([body, p = std::move(opened)]() mutable { body(p); });
+  thread->start();
+  if (result.get()) return true;
+  thread->wait();
+  delete thread;
+  thread = nullptr;
+  std::lock_guard<std::mutex> g(core.mutex);
+  core.closed = true;
+  return false;
+}
+
 struct OutCore {
   struct Entry {
     WaveHeader* header;
@@ -70,17 +87,7 @@ class QtWaveOut : public WaveOut {
   ~QtWaveOut() override { Close(); }
 
   bool Start(const QAudioDevice& device, const QAudioFormat& format) {
-    std::promise<bool> opened;
-    auto result = opened.get_future();
-    thread_ = QThread::create([this, device, format, p = std::move(opened)]() mutable { Run(device, format, p); });
-    thread_->start();
-    if (result.get()) return true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    std::lock_guard<std::mutex> g(core_->mutex);
-    core_->closed = true;
-    return false;
+    return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
   }
 
   bool PrepareHeader(WaveHeader* h) override {
@@ -257,17 +264,7 @@ class QtWaveIn : public WaveIn {
   ~QtWaveIn() override { Close(); }
 
   bool Open(const QAudioDevice& device, const QAudioFormat& format) {
-    std::promise<bool> opened;
-    auto result = opened.get_future();
-    thread_ = QThread::create([this, device, format, p = std::move(opened)]() mutable { Run(device, format, p); });
-    thread_->start();
-    if (result.get()) return true;
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    std::lock_guard<std::mutex> g(core_->mutex);
-    core_->closed = true;
-    return false;
+    return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
   }
 
   std::uintptr_t Token() const override { return core_->token; }
