@@ -127,6 +127,14 @@ std::int64_t FileSizeOf(FileHandle h) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+bool SyncFile(FileHandle h) {
+  if (h == kInvalidFile) return false;
+  while (::fdatasync(h) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 void CloseFile(FileHandle h) {
   if (h >= 0) close(h);  // closing also drops the advisory lock
 }

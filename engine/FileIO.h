@@ -27,6 +27,10 @@ std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n);
 // Absolute seek; returns the new position or -1.
 std::int64_t SeekFile(FileHandle h, std::int64_t offset);
 std::int64_t FileSizeOf(FileHandle h);
+// Waits until the data written so far has reached the disk (fdatasync).
+// Learning records and the settings file call it before they report a write
+// as done. False when the file is not open or the sync fails.
+bool SyncFile(FileHandle h);
 void CloseFile(FileHandle h);
 
 // UTF-16 <-> UTF-8 at the boundary to the file system and the platform.
