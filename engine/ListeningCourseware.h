@@ -15,7 +15,7 @@ constexpr std::uint16_t kNoUnit = 0xFFFF;
 constexpr std::uint16_t kToEndOfAudio = 0xFFFF;
 constexpr std::size_t kListeningDescriptorSize = 28;
 // Bytes the reader's own fields take at the start of the record's reader
-// area (their size in the original 32-bit layout); the directory copy and
+// area (their size in the file format's 32-bit layout); the directory copy and
 // the unit buffer follow them.
 constexpr std::size_t kListeningStateBytes = 92;
 constexpr int kClozeMaxWords = 100;

@@ -82,8 +82,8 @@ struct ModeSettings {
 };
 
 // Private state of the current mode, zeroed on every mode switch. The
-// original record was 320 bytes in a 32-bit memory image; the view states
-// hold pointers, so the area is sized for 64-bit here.
+// record is 320 bytes in a 32-bit memory image; the view states hold
+// pointers, so the area is sized for 64-bit pointers here.
 constexpr std::size_t kModeStateBytes = 640;
 struct ModeState {
   alignas(16) std::uint8_t bytes[kModeStateBytes] = {};
