@@ -78,5 +78,54 @@ TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) 
   SetPlatform(nullptr);
 }
 
+// A click on the empty part of the list below the rows takes the selection
+// away (Qt keeps the current row); delete and open then act on nothing.
+TEST(CoursewareListDialogQt, AClickBelowTheRowsLeavesNothingToDeleteOrOpen) {
+  EnsureApplication();
+  QtDialogPlatform platform;
+  SetPlatform(&platform);
+  test::StorageTree tree(platform, {});
+  std::string lib = tree.Folder(tree.Documents() + "/Lexora") + "/";
+  tree.File(lib + "one.lrx", Courseware(2, u"第一课", 1));
+  tree.File(lib + "two.lrx", Courseware(2, u"第二课", 2));
+
+  auto app = std::make_unique<AppContext>();
+  app->configFile = OpenOrCreateFileForWriting(tree.Root() + "lrx.cfg");
+  ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
+  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+  HomeView::Install(app.get());
+
+  platform.boxAnswers = {IDYES};
+  bool acted = false;
+  WhenShown([&](QtDialogWindow* w) {
+    acted = true;
+    auto* list = qobject_cast<QListWidget*>(w->ControlWidget(IDC_COURSEWARE_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    const QRect last = list->visualItemRect(list->item(1));
+    ASSERT_LT(last.bottom() + 10, list->viewport()->height());
+    ClickAt(list->viewport(), QPoint(last.center().x(), last.bottom() + 8));
+    EXPECT_EQ(list->currentRow(), 0);  // Qt keeps the current row
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(w->SelectedItem(IDC_COURSEWARE_LIST), -1);
+    qobject_cast<QPushButton*>(w->ControlWidget(IDC_DELETE_COURSEWARE))->click();
+    qobject_cast<QPushButton*>(w->ControlWidget(IDOK))->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(list->count(), 2);
+    w->done(IDCANCEL);
+  });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), kKindReading), kListNothingOpened);
+  EXPECT_TRUE(acted);
+  EXPECT_TRUE(platform.TakeBoxes().empty());
+  EXPECT_TRUE(std::filesystem::exists(lib + "one.lrx"));
+  EXPECT_TRUE(std::filesystem::exists(lib + "two.lrx"));
+  EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
+
+  if (app->handlers.Init) app->handlers.Init(app.get(), 0);
+  CoursewareFile::Destroy(app->coursewareFile);
+  CloseFile(app->configFile);
+  SetPlatform(nullptr);
+}
+
 }  // namespace
 }  // namespace lrx

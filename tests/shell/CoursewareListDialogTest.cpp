@@ -99,6 +99,26 @@ TEST_F(CoursewareListDialogTest, DoubleClickOpensTheChosenCourseware) {
   EXPECT_EQ(app->coursewareNumber, 3u);
 }
 
+// With no row selected (the learner clicked an empty part of the list), the
+// buttons and Enter act on nothing: no question, nothing deleted or opened.
+TEST_F(CoursewareListDialogTest, NothingSelectedDeletesAndOpensNothing) {
+  ThreeCoursewares();
+  fake.boxAnswers = {IDYES};
+  fake.dialogs.scripts.push_back([](FakeDialogWindow& w) {
+    w.ClickEmpty(1019);
+    w.Click(1008);
+    w.Click(1);
+    w.PressEnter();
+    EXPECT_FALSE(w.Ended());
+    EXPECT_EQ(w.ItemCount(1019), 3);
+    EXPECT_EQ(w.FocusedControl(), 1019);
+  });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNothingOpened);
+  EXPECT_TRUE(fake.TakeBoxes().empty());
+  for (const char* name : {"a.lrx", "b.lrx", "c.lrx"}) EXPECT_TRUE(std::filesystem::exists(lib + name)) << name;
+  EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
+}
+
 TEST_F(CoursewareListDialogTest, DownloadEndsTheDialogAndCancelOpensNothing) {
   ThreeCoursewares();
   fake.dialogs.scripts.push_back([](FakeDialogWindow& w) { w.Click(40072); });
