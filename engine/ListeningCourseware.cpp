@@ -130,8 +130,10 @@ int ListeningCourseware::Open(CoursewareFile* file) {
     if (content) s->directorySubBlock = static_cast<std::uint16_t>(content - dir);
   }
   s->valid = 1;
-  if (s->savedUnit >= s->unitCount) s->savedUnit = 0;
-  if (s->unitCount > 0) LoadUnit(file, s->savedUnit);
+  // A saved unit past the last (0xFFFF among them) opens at the first. The
+  // field keeps the file's value, so that leaving on the first unit writes
+  // it there.
+  if (s->unitCount > 0) LoadUnit(file, s->savedUnit < s->unitCount ? s->savedUnit : 0);
   return 1;
 }
 

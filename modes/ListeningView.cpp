@@ -797,13 +797,15 @@ void ListeningView::CoursewareChanged(AppContext* app, int opened) {
     s.abState = 0;
     s.loopA = 0;
     s.buttons[kButtonLoop] = 0;
-    ListeningCourseware::Open(app->coursewareFile);
+    const int read = ListeningCourseware::Open(app->coursewareFile);
     FreePicture(&s.picture);
     if (LoadedUnit(app)) {
       LoadSentence(app, 1);
     } else {
-      // A courseware without units (or one whose directory failed its
-      // checks): nothing to play or show.
+      // A directory that failed its checks, or a first unit that cannot be
+      // read, refuses the courseware (the opening fails); a courseware
+      // without units opens with nothing to play or show.
+      if (!read || UnitCount(app) > 0) app->coursewareRefused = 1;
       app->mainPage.Reset(nullptr);
       if (s.heap) {
         s.translationBox->Reset(nullptr);

@@ -330,7 +330,12 @@ void CoursewareChanged(AppContext* app, int opened) {
   } else {
     state.saveOnLeave = 1;
   }
-  OpenReadingChapter(app, chapter);
+  if (!OpenReadingChapter(app, chapter)) {
+    // The state block, the chapter table or the chapter's text is not in
+    // the file: the reader refuses the courseware and the opening fails.
+    state.saveOnLeave = 0;
+    app->coursewareRefused = 1;
+  }
 }
 
 void Paint(AppContext* app) {

@@ -156,14 +156,20 @@ TEST_F(ListeningCoursewareTest, TheSavedUnitIsWrittenOnlyWhenItChanged) {
   EXPECT_EQ(L()->unitIndex, 6);
 }
 
-TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirst) {
+// The file's saved unit is compared with the unit left on: a saved unit out
+// of range opens at the first, and leaving there records the first.
+TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirstAndIsRecordedThere) {
   for (std::uint16_t saved : {10, 0xFFFF}) {
     ListeningCoursewareSpec spec = TenUnits();
     spec.savedUnit = saved;
     ASSERT_EQ(Open(spec), 1);
     EXPECT_EQ(L()->unitIndex, 0) << saved;
     ListeningCourseware::Close(file);
-    EXPECT_EQ(GetU16(ReadFileBytes(path), 292), saved);  // opened and let go at 0: not rewritten
+    EXPECT_EQ(GetU16(ReadFileBytes(path), 292), 0) << saved;
+    ASSERT_EQ(Reopen(), 1);
+    const Bytes before = ReadFileBytes(path);
+    ListeningCourseware::Close(file);  // on the unit recorded: nothing is written
+    EXPECT_EQ(ReadFileBytes(path), before) << saved;
   }
 }
 

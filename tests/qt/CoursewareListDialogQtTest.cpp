@@ -12,6 +12,7 @@
 #include "modes/HomeView.h"
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/StorageTree.h"
 #include "tests/qt/QtDialogTestSupport.h"
 
@@ -22,11 +23,7 @@ using namespace qttest;
 using test::Bytes;
 
 Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
-  test::HeaderFields f;
-  f.kind = static_cast<std::uint8_t>(kind);
-  f.title = std::move(title);
-  f.number = number;
-  return test::BuildCourseware(f, Bytes(16, 0));
+  return test::SmallCourseware(kind, std::move(title), number);
 }
 
 TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) {

@@ -9,6 +9,7 @@
 #include "modes/HomeView.h"
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {
@@ -18,11 +19,7 @@ using test::Bytes;
 using test::StorageTree;
 
 Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
-  test::HeaderFields f;
-  f.kind = static_cast<std::uint8_t>(kind);
-  f.title = std::move(title);
-  f.number = number;
-  return test::BuildCourseware(f, Bytes(16, 0));
+  return test::SmallCourseware(kind, std::move(title), number);
 }
 
 class CoursewareListDialogTest : public ::testing::Test {
