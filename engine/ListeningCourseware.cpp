@@ -193,6 +193,26 @@ int ListeningCourseware::NavigateUnit(CoursewareFile* file, int how) {
   }
 }
 
+std::uint16_t ListeningCourseware::PictureInForce(CoursewareFile* file) {
+  ListeningCourseware* s = Of(file);
+  if (!s || !s->valid || s->unitIndex == kNoUnit) return kNoPicture;
+  if (s->PictureIndex() < s->pictureCount) return s->PictureIndex();
+  if (s->pictureCount == 0) return kNoPicture;
+  const std::uint8_t* dir = DirectoryOf(file);
+  std::uint32_t offset = s->unitOffset;
+  for (std::uint16_t k = s->unitIndex; k-- > 0;) {
+    const std::uint16_t size = UnitSizeAt(s, dir, k);
+    offset -= size;
+    if (size < kUnitFixedBytes) continue;  // never loads: it shows nothing
+    std::uint8_t b[2];
+    CoursewareFile::SeekData(file, offset + 6);
+    if (ReadBytes(file->handle, b, 2) != 2) break;
+    const std::uint16_t picture = U16(b);
+    if (picture < s->pictureCount) return picture;
+  }
+  return kNoPicture;
+}
+
 const std::uint8_t* ListeningCourseware::Directory() const {
   return reinterpret_cast<const std::uint8_t*>(this) + kListeningStateBytes;
 }

@@ -12,6 +12,7 @@ namespace lrx {
 struct WordSpan;
 
 constexpr std::uint16_t kNoUnit = 0xFFFF;
+constexpr std::uint16_t kNoPicture = 0xFFFF;
 constexpr std::uint16_t kToEndOfAudio = 0xFFFF;
 constexpr std::size_t kListeningDescriptorSize = 28;
 // Bytes the reader's own fields take at the start of the record's reader
@@ -67,6 +68,10 @@ struct ListeningCourseware {
   static void Close(CoursewareFile* file);
   static int LoadUnit(CoursewareFile* file, std::uint16_t index);
   static int NavigateUnit(CoursewareFile* file, int how);
+  // The picture of the loaded unit: its own, else that of the nearest unit
+  // before it that has one (read from those units' records); kNoPicture
+  // when none has.
+  static std::uint16_t PictureInForce(CoursewareFile* file);
 
   // Accessors of the loaded unit (valid while unitIndex != kNoUnit).
   const std::uint8_t* Directory() const;

@@ -613,10 +613,16 @@ void ListeningView::LoadSentence(AppContext* app, int autoplay) {
   if (!l || !s.heap) return;
   app->redrawMask |= kRedrawStatus | kRedrawText | kRedrawToolbar;
 
-  // Picture: a unit without one of its own keeps the earlier picture.
-  const std::uint16_t picture = l->PictureIndex();
+  // Picture: a unit without one of its own shows that of the nearest earlier
+  // unit with one, however it was reached (played on to, reopened at, moved
+  // back or jumped to).
+  const std::uint16_t picture = ListeningCourseware::PictureInForce(app->coursewareFile);
   std::uint32_t offset = 0, size = 0;
-  if (picture < l->pictureCount && picture != l->viewPicture && l->Picture(picture, &offset, &size)) {
+  if (picture == kNoPicture) {
+    if (PictureHeld(s)) app->redrawMask |= kRedrawPicture;
+    FreePicture(&s.picture);
+    l->viewPicture = kNoPicture;
+  } else if (picture != l->viewPicture && l->Picture(picture, &offset, &size)) {
     FreePicture(&s.picture);
     LoadPictureFromCourseware(app, &s.picture, offset, size);
     l->viewPicture = picture;
@@ -772,9 +778,9 @@ int ListeningView::AudioEvent(AppContext* app, int type, std::uint32_t data) {
     }
     return app->redrawMask ? 2 : 1;
   }
+  ListeningCourseware* l = LoadedUnit(app);
+  const std::uint16_t before = l ? l->unitIndex : kNoUnit;
   if (type == kAudioEnd) {
-    ListeningCourseware* l = LoadedUnit(app);
-    const std::uint16_t before = l ? l->unitIndex : kNoUnit;
     const int r = SentenceEnded(app);
     // A jump back to A returns at once.
     if (r == 2 && s.abState == 2 && l && before == s.loopB && l->unitIndex == s.loopA) return 2;
@@ -784,7 +790,10 @@ int ListeningView::AudioEvent(AppContext* app, int type, std::uint32_t data) {
       RedrawToolbar(app);
     }
   }
-  if (type != kAudioRecordingStopped) UpdateShownSeconds(app, data);
+  // The event's time belongs to the sentence that played: when the event
+  // brought another sentence (the next one, or the first after the last),
+  // that sentence's start time stays shown.
+  if (type != kAudioRecordingStopped && (!l || l->unitIndex == before)) UpdateShownSeconds(app, data);
   return app->redrawMask ? 2 : 1;
 }
 
