@@ -26,11 +26,16 @@ const Profile& SmartphoneProfile() {
     q.screenHeight = 240;
     q.backBufferWidth = 320;
     q.backBufferHeight = 240;
+    q.viewWidth = 320;
+    q.viewHeight = 186;
     q.smallFontPx = 12;
     q.largeFontPx = 16;
     q.scrollBarWidth = 0;
     q.scrollArrowImage = 141;
-    q.homeSkinImage = 147;
+    q.scrollArrowSize = 12;
+    q.home = SmartphoneHomeLayout();
+    q.reading = SmartphoneReadingLayout();
+    q.listening = SmartphoneListeningLayout();
     q.volumePanelOrigin = Point{273, 79};
     q.volumeImage = 140;
     q.clientId = "004";

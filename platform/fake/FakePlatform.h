@@ -113,6 +113,7 @@ class FakePlatform : public Platform {
   FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
+  Size windowSize;  // the client area asked for
   bool windowShown = false;
   int invalidations = 0;
   bool quit = false;
