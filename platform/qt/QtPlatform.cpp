@@ -2,7 +2,13 @@
 
 #include "platform/qt/QtAudio.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +16,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -24,9 +31,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +46,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/HandOver.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtMenuBarHost.h"
 
@@ -122,6 +133,24 @@ class QtMessageReceiver : public QObject {
   QtPlatform* platform_;
 };
 
+// Keys pressed while a child of the main window (the scroll bar, a soft key)
+// has the focus go to the main window's routing all the same; keys of boxes,
+// dialogs and menus, which are windows of their own, are left to them.
+class QtKeyRouter : public QObject {
+ public:
+  explicit QtKeyRouter(QtPlatform* platform) : platform_(platform) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    QWidget* main = platform_->MainWidget();
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!main || widget == main || widget->window() != main) return false;
+    return platform_->RouteKey(static_cast<QKeyEvent*>(e));
+  }
+
+ private:
+  QtPlatform* platform_;
+};
+
 // ---------------------------------------------------------------------------
 // The main window: a fixed client area the size of the back buffer.
 
@@ -153,19 +182,11 @@ class QtMainWidget : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* e) override {
-    const std::uint32_t vk = VirtualKeyOf(e);
-    if (vk == 0) {
-      QWidget::keyPressEvent(e);
-      return;
-    }
-    e->accept();
-    // The soft keys press the bar's buttons.
-    if (platform_->menuBar_ && !e->isAutoRepeat()) {
-      if (vk == VK_F1 && platform_->menuBar_->PressLeft()) return;
-      if (vk == VK_F2 && platform_->menuBar_->PressRight()) return;
-    }
-    platform_->Deliver(Message{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0});
+    if (!platform_->RouteKey(e)) QWidget::keyPressEvent(e);
   }
+
+  // The wheel over the page scrolls it as the scroll bar's arrows do.
+  void wheelEvent(QWheelEvent* e) override;
 
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -254,6 +275,15 @@ class QtScrollBar : public ScrollBarControl {
   QPointer<QScrollBar> bar_;
 };
 
+void QtMainWidget::wheelEvent(QWheelEvent* e) {
+  QScrollBar* bar = platform_->scrollBar_ ? platform_->scrollBar_->Bar() : nullptr;
+  if (bar && bar->isVisible()) {
+    QCoreApplication::sendEvent(bar, e);
+    return;
+  }
+  QWidget::wheelEvent(e);
+}
+
 // ---------------------------------------------------------------------------
 
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
@@ -273,6 +303,8 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 }
 
 QtPlatform::~QtPlatform() {
+  StopWatchingEndSignals();
+  keyRouter_.reset();
   instanceServer_.reset();
   timers_.clear();
   menuBar_.reset();
@@ -287,6 +319,19 @@ std::intptr_t QtPlatform::Deliver(const Message& m) {
   return handler(m);
 }
 
+bool QtPlatform::RouteKey(QKeyEvent* e) {
+  const std::uint32_t vk = VirtualKeyOf(e);
+  if (vk == 0) return false;
+  e->accept();
+  // The soft keys press the bar's buttons.
+  if (menuBar_ && !e->isAutoRepeat()) {
+    if (vk == VK_F1 && menuBar_->PressLeft()) return true;
+    if (vk == VK_F2 && menuBar_->PressRight()) return true;
+  }
+  Deliver(Message{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0});
+  return true;
+}
+
 bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int height,
                                   MessageHandler handler) {
   if (window_ || width <= 0 || height <= 0) return false;
@@ -295,6 +340,11 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   window_->setWindowTitle(ToQString(title));
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
+  if (!keyRouter_) {
+    keyRouter_ = std::make_unique<QtKeyRouter>(this);
+    QCoreApplication::instance()->installEventFilter(keyRouter_.get());
+  }
+  WatchEndSignals();
   return true;
 }
 
@@ -310,6 +360,7 @@ void QtPlatform::DestroyMainWindow() {
   if (!window_) return;
   QtMainWidget* w = window_.data();
   window_.clear();
+  StopWatchingEndSignals();
   Deliver(Message{WM_DESTROY, 0, 0});
   handler_ = nullptr;
   timers_.clear();
@@ -335,7 +386,10 @@ void QtPlatform::PostMessage(const Message& m) {
 
 int QtPlatform::RunMessageLoop() {
   if (quitRequested_) return quitCode_;
-  return QApplication::exec();
+  inMessageLoop_ = true;
+  const int code = QApplication::exec();
+  inMessageLoop_ = false;
+  return code;
 }
 
 void QtPlatform::Quit(int code) {
@@ -350,7 +404,73 @@ MenuBarHost* QtPlatform::MenuBars() { return window_ ? menuBar_.get() : nullptr;
 
 void QtPlatform::CloseRequested() {
   if (!window_) return;
+  // A box, dialog or menu over the window runs an event loop of its own, and
+  // the program's code that opened it waits under it: they are closed first
+  // (as Escape would), and the close is carried out from the program's own
+  // loop once everything over the window has returned.
+  const int ownLevel = inMessageLoop_ ? 1 : 0;
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+  }
+  if (QThread::currentThread()->loopLevel() > ownLevel || QApplication::activeModalWidget() ||
+      QApplication::activePopupWidget()) {
+    QTimer::singleShot(10, receiver_.get(), [this] { CloseRequested(); });
+    return;
+  }
   if (Deliver(Message{WM_CLOSE, 0, 0}) == 0) DestroyMainWindow();
+}
+
+// --- ending signals -------------------------------------------------------------
+
+namespace {
+
+// Written by the signal handler, read by the UI thread.
+int g_endSignalPipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_endSignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+}  // namespace
+
+void QtPlatform::WatchEndSignals() {
+  if (endSignalNotifier_ || g_endSignalPipe[0] >= 0) return;
+  if (::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_endSignalPipe[0] = g_endSignalPipe[1] = -1;
+    return;
+  }
+  endSignalNotifier_ = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, receiver_.get(), [this] {
+    char buffer[16];
+    while (::read(g_endSignalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    // The same orderly end as the window's close box.
+    CloseRequested();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : kEndSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void QtPlatform::StopWatchingEndSignals() {
+  if (!endSignalNotifier_) return;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kEndSignals) ::sigaction(signal, &action, nullptr);
+  endSignalNotifier_.reset();
+  ::close(g_endSignalPipe[0]);
+  ::close(g_endSignalPipe[1]);
+  g_endSignalPipe[0] = g_endSignalPipe[1] = -1;
 }
 
 void QtPlatform::FirstFrameShown() {
@@ -457,17 +577,26 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
   return true;
 }
 
-// --- folders ----------------------------------------------------------------------
+// --- one program per data folder ----------------------------------------------------
 
 namespace {
 
-// A later start sends the length of its text (u32, little-endian) and the
-// text in UTF-8; the running program answers one byte once it has read it.
-constexpr qint64 kMaxForwardedBytes = 4096;
 constexpr int kForwardWaitMs = 2000;
 
 QString InstanceSocketPath(const std::string& dataFolder) {
   return dataFolder.empty() ? QString() : QString::fromStdString(dataFolder + "lrx.instance");
+}
+
+// True when the process at the other end of the connected local socket runs
+// as the same user as this one.
+bool PeerIsThisUser(qintptr descriptor) {
+  if (descriptor < 0) return false;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+      size != sizeof peer)
+    return false;
+  return peer.uid == ::getuid();
 }
 
 }  // namespace
@@ -478,13 +607,11 @@ bool QtPlatform::ForwardToRunningInstance(std::u16string_view text) {
   QLocalSocket socket;
   socket.connectToServer(path);
   if (!socket.waitForConnected(kForwardWaitMs)) return false;
-  QByteArray bytes = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
-  if (bytes.size() > kMaxForwardedBytes) bytes.clear();
-  const quint32 n = static_cast<quint32>(bytes.size());
-  const char length[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
-                          static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
-  socket.write(length, 4);
-  socket.write(bytes);
+  // Only a program of this user may be handed anything.
+  if (!PeerIsThisUser(socket.socketDescriptor())) return false;
+  std::vector<std::uint8_t> frame = EncodeHandOver(text);
+  if (frame.empty()) frame = EncodeHandOver(std::u16string_view());  // too long: only come to the front
+  socket.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
   if (!socket.waitForBytesWritten(kForwardWaitMs)) return false;
   // The answer says that the running program took the text.
   return socket.waitForReadyRead(kForwardWaitMs) && socket.bytesAvailable() > 0;
@@ -506,6 +633,12 @@ void QtPlatform::AcceptForwardedStarts() {
   QObject::connect(raw, &QLocalServer::newConnection, raw, [this, raw] {
     while (QLocalSocket* socket = raw->nextPendingConnection()) {
       QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      if (!PeerIsThisUser(socket->socketDescriptor())) {
+        socket->abort();
+        continue;
+      }
+      // A sender that never finishes its frame is let go.
+      QTimer::singleShot(kForwardWaitMs * 2, socket, [socket] { socket->abort(); });
       QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadForwardedStart(socket); });
       ReadForwardedStart(socket);
     }
@@ -514,31 +647,58 @@ void QtPlatform::AcceptForwardedStarts() {
 }
 
 void QtPlatform::ReadForwardedStart(QLocalSocket* socket) {
-  if (socket->property("lrxDone").toBool() || socket->bytesAvailable() < 4) return;
-  const QByteArray head = socket->peek(4);
-  const quint32 n = static_cast<quint8>(head[0]) | (static_cast<quint32>(static_cast<quint8>(head[1])) << 8) |
-                    (static_cast<quint32>(static_cast<quint8>(head[2])) << 16) |
-                    (static_cast<quint32>(static_cast<quint8>(head[3])) << 24);
-  if (n > kMaxForwardedBytes) {
-    socket->setProperty("lrxDone", true);
-    socket->abort();
+  // Runs inside the socket's own signal: the text is only taken off the
+  // socket and answered here. Opening it may show a box, whose event loop
+  // could delete this socket under the signal; so it is delivered from the
+  // event loop.
+  if (socket->property("lrxDone").toBool()) {
+    socket->readAll();
     return;
   }
-  if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
-  socket->read(4);
-  const QString text = QString::fromUtf8(socket->read(n));
+  const QByteArray pending = socket->peek(static_cast<qint64>(kHandOverHeaderBytes + kHandOverMaxBytes));
+  std::u16string text;
+  std::size_t used = 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending.constData());
+  switch (ParseHandOver({bytes, static_cast<std::size_t>(pending.size())}, &text, &used)) {
+    case HandOverParse::kIncomplete:
+      return;
+    case HandOverParse::kBad:
+      socket->setProperty("lrxDone", true);
+      socket->abort();
+      return;
+    case HandOverParse::kDone:
+      break;
+  }
+  socket->read(static_cast<qint64>(used));
   socket->setProperty("lrxDone", true);
   socket->write("1", 1);
   socket->flush();
-  if (window_) {
-    window_->raise();
-    window_->activateWindow();
-  }
-  if (text.isEmpty()) return;
-  const std::u16string path = text.toStdU16String();
-  CopyData data{COPYDATA_TAG_OPEN_PATH, path.c_str(), path.size()};
+  QMetaObject::invokeMethod(
+      receiver_.get(), [this, text = std::move(text)] { DeliverForwardedStart(text); }, Qt::QueuedConnection);
+}
+
+void QtPlatform::DeliverForwardedStart(const std::u16string& text) {
+  if (!window_) return;
+  BringToFront();
+  if (text.empty()) return;
+  CopyData data{COPYDATA_TAG_OPEN_PATH, text.c_str(), text.size()};
   Deliver(Message{WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&data)});
 }
+
+void QtPlatform::BringToFront() {
+  if (!window_) return;
+  // A minimised window is restored first; an open box or dialog stays on top.
+  if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+// --- folders ----------------------------------------------------------------------
 
 std::string QtPlatform::DataFolder() {
   std::string base;
@@ -622,6 +782,19 @@ bool QtPlatform::OpenUrl(const std::string& url) {
 DialogHost* QtPlatform::Dialogs() {
   static QtDialogHost host;
   return &host;
+}
+
+void EndProcess(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Normally every device was closed at shut-down; any left open is stopped
+  // and released by its own worker now.
+  QtAudio()->CloseAllDevices();
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check normally runs at exit, which is skipped.
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(code);
 }
 
 }  // namespace lrx
