@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "platform/HandOver.h"
@@ -214,12 +215,39 @@ class QtMainWidget : public QWidget {
   QtPlatform* platform_;
 };
 
+// A vertical QScrollBar whose wheel steps line by line: each notch is one
+// line up or down, as the bar's arrows give, rather than a drag of the thumb.
+class LineStepScrollBar : public QScrollBar {
+ public:
+  LineStepScrollBar(QWidget* parent, std::function<void(std::uint32_t)> step)
+      : QScrollBar(Qt::Vertical, parent), step_(std::move(step)) {}
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    e->accept();
+    if (!isEnabled()) return;
+    pending_ += e->angleDelta().y();
+    while (pending_ >= 120) {
+      pending_ -= 120;
+      step_(SB_LINEUP);
+    }
+    while (pending_ <= -120) {
+      pending_ += 120;
+      step_(SB_LINEDOWN);
+    }
+  }
+
+ private:
+  std::function<void(std::uint32_t)> step_;
+  int pending_ = 0;
+};
+
 // The vertical scroll bar: its actions become WM_VSCROLL, sent at once as
 // a control notifies its parent.
 class QtScrollBar : public ScrollBarControl {
  public:
   QtScrollBar(QtPlatform* platform, QWidget* parent, int height) : platform_(platform) {
-    bar_ = new QScrollBar(Qt::Vertical, parent);
+    bar_ = new LineStepScrollBar(parent, [this](std::uint32_t code) { Send(code, 0); });
     bar_->setObjectName(QStringLiteral("wyn_scrollbar"));
     bar_->setFocusPolicy(Qt::NoFocus);
     bar_->setGeometry(0, 0, 25, height);
