@@ -11,8 +11,6 @@
 #include "platform/qt/QtFontEngine.h"
 
 class QKeyEvent;
-class QLocalServer;
-class QLocalSocket;
 class QSocketNotifier;
 class QObject;
 class QTimer;
@@ -23,6 +21,7 @@ namespace lrx {
 class QtMainWidget;
 class QtMessageReceiver;
 class QtKeyRouter;
+class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 
@@ -59,7 +58,8 @@ class QtPlatform : public Platform {
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
-  // A local socket "lrx.instance" in the data folder, open to this user only.
+  // A local socket "lrx.instance" in the data folder, open to this user only;
+  // each side checks that the other runs as the same user.
   bool ForwardToRunningInstance(std::u16string_view text) override;
   void AcceptForwardedStarts() override;
 
@@ -72,6 +72,7 @@ class QtPlatform : public Platform {
   friend class QtMainWidget;
   friend class QtMessageReceiver;
   friend class QtKeyRouter;
+  friend class QtForwardedStart;
   friend class QtScrollBar;
   friend class QtMenuBarHost;
 
@@ -88,8 +89,7 @@ class QtPlatform : public Platform {
   // handler only writes to a pipe, which the UI thread watches.
   void WatchEndSignals();
   void StopWatchingEndSignals();
-  // A later start connected: takes its text off the socket and answers.
-  void ReadForwardedStart(QLocalSocket* socket);
+  void StopAcceptingForwardedStarts();
   // From the event loop: the window comes to the front and gets the text.
   void DeliverForwardedStart(const std::u16string& text);
   // Restores a minimised main window, raises and activates it (and the box
@@ -102,7 +102,9 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtKeyRouter> keyRouter_;
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
-  std::unique_ptr<QLocalServer> instanceServer_;
+  std::unique_ptr<QSocketNotifier> instanceNotifier_;
+  int instanceFd_ = -1;
+  std::string instancePath_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;

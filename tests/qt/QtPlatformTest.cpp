@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,7 +18,6 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -263,12 +266,19 @@ TEST(QtInstanceTest, ALaterStartHandsItsPathToTheRunningProgram) {
 
 // Sends raw bytes as a later start would and says whether an answer came.
 bool SendRaw(const std::string& socketPath, const QByteArray& bytes) {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(socketPath));
-  if (!socket.waitForConnected(2000)) return false;
-  socket.write(bytes);
-  socket.waitForBytesWritten(2000);
-  return socket.waitForReadyRead(1500) && socket.bytesAvailable() > 0;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool answered = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size()) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    answered = ::poll(&p, 1, 1500) == 1 && ::read(fd, &c, 1) == 1;
+  }
+  ::close(fd);
+  return answered;
 }
 
 QByteArray RawFrame(std::uint32_t tag, std::uint32_t count, const QByteArray& data) {
