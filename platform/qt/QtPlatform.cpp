@@ -1,7 +1,8 @@
 #include "platform/qt/QtPlatform.h"
 
-#include "platform/qt/QtAudio.h"
+#include "platform/qt/audio/QtAudio.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -514,7 +515,41 @@ void QtPlatform::FirstFrameShown() {
   QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
 }
 
-AudioDevices* QtPlatform::Audio() { return QtAudio(); }
+namespace {
+
+void PostToMainWindow(const Message& m) {
+  if (HasPlatform()) Sys().PostMessage(m);
+}
+
+// The sound module's devices: loaded the first time sound is wanted, from
+// beside the program. Null (no sound) when the module cannot be loaded.
+const QtAudioModule* g_audio = nullptr;
+
+AudioDevices* LoadAudioModule() {
+  static bool tried = false;
+  if (tried) return g_audio ? g_audio->devices : nullptr;
+  tried = true;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return nullptr;
+  const std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
+  void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "lrx: no sound: %s\n", ::dlerror());
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<QtAudioModuleEntry>(::dlsym(module, kQtAudioModuleEntry));
+  if (!entry) {
+    std::fprintf(stderr, "lrx: no sound: %s has no entry\n", file.c_str());
+    return nullptr;
+  }
+  g_audio = entry(&PostToMainWindow);
+  return g_audio ? g_audio->devices : nullptr;
+}
+
+}  // namespace
+
+AudioDevices* QtPlatform::Audio() { return LoadAudioModule(); }
 
 QWidget* QtPlatform::MainWidget() const { return window_.data(); }
 
@@ -891,7 +926,7 @@ void EndProcess(int code) {
   std::fflush(stderr);
   // Normally every device was closed at shut-down; any left open is stopped
   // and released by its own worker now.
-  QtAudio()->CloseAllDevices();
+  if (g_audio) g_audio->closeAllDevices();
 #if defined(__SANITIZE_ADDRESS__)
   // The leak check normally runs at exit, which is skipped.
   __lsan_do_leak_check();

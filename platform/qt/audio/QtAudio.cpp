@@ -1,4 +1,4 @@
-#include "platform/qt/QtAudio.h"
+#include "platform/qt/audio/QtAudio.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -17,7 +17,6 @@
 #include <mutex>
 
 #include "platform/Messages.h"
-#include "platform/Platform.h"
 
 namespace lrx {
 
@@ -37,8 +36,10 @@ bool ToQtFormat(const WaveFormat& f, QAudioFormat* out) {
   return true;
 }
 
+std::atomic<AudioPoster> g_poster{nullptr};
+
 void PostToWindow(std::uint32_t id, std::uintptr_t w, std::intptr_t l) {
-  if (HasPlatform()) Sys().PostMessage(Message{id, w, l});
+  if (AudioPoster post = g_poster.load()) post(Message{id, w, l});
 }
 
 // --- output ------------------------------------------------------------------
@@ -441,8 +442,9 @@ void QtAudioDevices::CloseAllDevices() {
   for (WaveIn* in : inputs) in->Close();
 }
 
-QtAudioDevices* QtAudio() {
+QtAudioDevices* QtAudioWithPoster(AudioPoster post) {
   static QtAudioDevices devices;
+  g_poster.store(post);
   return &devices;
 }
 

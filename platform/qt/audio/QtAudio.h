@@ -1,5 +1,8 @@
 #pragma once
 // The wave devices on Qt Multimedia (PulseAudio or PipeWire underneath).
+// The programs load them as a module of their own (liblrx-qtaudio.so, see
+// QtAudioModule.cpp) the first time sound is wanted, so that Qt Multimedia
+// and the sound libraries are not loaded at start; the tests link them.
 // Each opened device runs a worker thread of its own that owns the
 // QAudioSink or QAudioSource and feeds or drains it; the callers never touch
 // a Qt object, and no Qt object is left once a device is closed.
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/Messages.h"
 
 namespace lrx {
 
@@ -40,7 +44,27 @@ class QtAudioDevices : public AudioDevices {
   std::vector<WaveIn*> openInputs_;
 };
 
-// The devices of the real back-end; the Qt platform's Audio() returns this.
+// How the devices post their notifications (MM_WIM_DATA, MM_WIM_CLOSE) to
+// the main window; safe from any thread.
+using AudioPoster = void (*)(const Message& m);
+
+// The one set of devices, posting through the given function from now on.
+QtAudioDevices* QtAudioWithPoster(AudioPoster post);
+
+// The devices posting through the platform of the run (Sys()), for code that
+// links them (the tests).
 QtAudioDevices* QtAudio();
+
+// What the module hands the programs: the devices, and the end-of-process
+// close of every device still open.
+struct QtAudioModule {
+  AudioDevices* devices;
+  void (*closeAllDevices)();
+};
+
+// The module's entry, looked up by name by the programs.
+using QtAudioModuleEntry = const QtAudioModule* (*)(AudioPoster post);
+inline constexpr char kQtAudioModuleEntry[] = "lrx_qt_audio_devices";
+inline constexpr char kQtAudioModuleFile[] = "liblrx-qtaudio.so";
 
 }  // namespace lrx
