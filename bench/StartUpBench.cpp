@@ -4,7 +4,8 @@
 // display to measure (Xvfb with a window manager, or QT_QPA_PLATFORM):
 //   StartUpBench --benchmark_repetitions=1
 // The player starts on its home screen from a fresh data folder whose
-// settings were made before.
+// settings were made before; the bare program draws the home screen's
+// picture (resources/embed/JPG_151.png), decoded from its file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -632,10 +632,11 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
   Surface s;
   s.width = image.width();
   s.height = image.height();
-  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+  // Copied as it is, without filling the pixels first.
+  s.pixels.reserve(static_cast<std::size_t>(s.width) * s.height);
   for (int y = 0; y < s.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    std::copy(row, row + s.width, s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+    s.pixels.insert(s.pixels.end(), row, row + s.width);
   }
   out = std::move(s);
   return true;
