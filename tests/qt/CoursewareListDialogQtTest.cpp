@@ -26,22 +26,38 @@ Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
   return test::SmallCourseware(kind, std::move(title), number);
 }
 
-TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) {
-  EnsureApplication();
-  QtDialogPlatform platform;  // message boxes scripted, dialogs real
-  SetPlatform(&platform);
-  test::StorageTree tree(platform, {});
-  std::string lib = tree.Folder(tree.Documents() + "/Lexora") + "/";
-  tree.File(lib + "one.lrx", Courseware(2, u"第一课", 1));
-  tree.File(lib + "two.lrx", Courseware(2, u"第二课", 2));
-  tree.File(lib + "exam.lrx", Courseware(6, u"考试", 3));
+// Two reading coursewares and an exam paper in the library; message boxes
+// scripted, dialogs real.
+class CoursewareListDialogQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    SetPlatform(&platform);
+    tree = std::make_unique<test::StorageTree>(platform, std::vector<std::string>{});
+    lib = tree->Folder(tree->Documents() + "/Lexora") + "/";
+    tree->File(lib + "one.lrx", Courseware(2, u"第一课", 1));
+    tree->File(lib + "two.lrx", Courseware(2, u"第二课", 2));
+    tree->File(lib + "exam.lrx", Courseware(6, u"考试", 3));
+    app = std::make_unique<AppContext>();
+    app->configFile = OpenOrCreateFileForWriting(tree->Root() + "lrx.cfg");
+    ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
+    app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+    HomeView::Install(app.get());
+  }
+  void TearDown() override {
+    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
+    CoursewareFile::Destroy(app->coursewareFile);
+    CloseFile(app->configFile);
+    SetPlatform(nullptr);
+  }
 
-  auto app = std::make_unique<AppContext>();
-  app->configFile = OpenOrCreateFileForWriting(tree.Root() + "lrx.cfg");
-  ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  HomeView::Install(app.get());
+  QtDialogPlatform platform;
+  std::unique_ptr<test::StorageTree> tree;
+  std::string lib;
+  std::unique_ptr<AppContext> app;
+};
 
+TEST_F(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) {
   platform.boxAnswers = {IDYES};
   bool acted = false;
   WhenShown([&](QtDialogWindow* w) {
@@ -68,30 +84,11 @@ TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) 
   EXPECT_EQ(ToUtf8(std::u16string_view(app->openCourseware.path, app->openCourseware.pathLength)), lib + "two.lrx");
   EXPECT_EQ(app->coursewareNumber, 2u);
   EXPECT_TRUE(CoursewareFile::IsOpen(app->coursewareFile));
-
-  if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
-  CoursewareFile::Destroy(app->coursewareFile);
-  CloseFile(app->configFile);
-  SetPlatform(nullptr);
 }
 
 // A click on the empty part of the list below the rows takes the selection
 // away (Qt keeps the current row); delete and open then act on nothing.
-TEST(CoursewareListDialogQt, AClickBelowTheRowsLeavesNothingToDeleteOrOpen) {
-  EnsureApplication();
-  QtDialogPlatform platform;
-  SetPlatform(&platform);
-  test::StorageTree tree(platform, {});
-  std::string lib = tree.Folder(tree.Documents() + "/Lexora") + "/";
-  tree.File(lib + "one.lrx", Courseware(2, u"第一课", 1));
-  tree.File(lib + "two.lrx", Courseware(2, u"第二课", 2));
-
-  auto app = std::make_unique<AppContext>();
-  app->configFile = OpenOrCreateFileForWriting(tree.Root() + "lrx.cfg");
-  ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  HomeView::Install(app.get());
-
+TEST_F(CoursewareListDialogQt, AClickBelowTheRowsLeavesNothingToDeleteOrOpen) {
   platform.boxAnswers = {IDYES};
   bool acted = false;
   WhenShown([&](QtDialogWindow* w) {
@@ -117,11 +114,6 @@ TEST(CoursewareListDialogQt, AClickBelowTheRowsLeavesNothingToDeleteOrOpen) {
   EXPECT_TRUE(std::filesystem::exists(lib + "one.lrx"));
   EXPECT_TRUE(std::filesystem::exists(lib + "two.lrx"));
   EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
-
-  if (app->handlers.Init) app->handlers.Init(app.get(), 0);
-  CoursewareFile::Destroy(app->coursewareFile);
-  CloseFile(app->configFile);
-  SetPlatform(nullptr);
 }
 
 }  // namespace
