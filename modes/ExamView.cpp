@@ -556,8 +556,9 @@ int ExamView::Command(AppContext* app, int id) {
       if (s.resultsShown) ShowScoreSummary(app);
       return 2;
     case kCommandTestPapers:
+      // The paper chosen (or the one left in place) is drawn whole at once.
       RunTestPaperListDialog(app);
-      return 1;
+      return 2;
     case kCommandExamLookup:
       return ToggleLookupMode(app);
     default:

@@ -74,8 +74,10 @@ TEST_F(ExamProgramTest, AnswersAndPositionsSurviveLeavingAndARestart) {
   fake->KeyDown('2');  // B
   for (int k = 0; k < 3; ++k) fake->KeyDown(VK_DOWN);
   EXPECT_EQ(App().mainPage.firstVisible, 3u);
+  const Surface before = *fake->backBuffer;
   ChoosePaper(1);
   EXPECT_EQ(X()->loadedPaper, 1);
+  EXPECT_NE(fake->backBuffer->pixels, before.pixels);  // the chosen paper is shown at once
   fake->KeyDown('4');  // D
   ChoosePaper(0);
   EXPECT_EQ(App().mainPage.firstVisible, 3u);

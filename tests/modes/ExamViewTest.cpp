@@ -213,7 +213,7 @@ TEST_F(ExamViewTest, OpensTheSavedPaperOnItsFirstVisibleQuestion) {
   Open(spec);
   ExamView::MenuState(&App(), pairs);
   EXPECT_EQ(pairs[0].state, 1);
-  EXPECT_EQ(Command(kCommandTestPapers), 1);
+  EXPECT_EQ(Command(kCommandTestPapers), 2);
   EXPECT_EQ(X()->loadedPaper, 0);
 }
 
@@ -360,7 +360,7 @@ TEST_F(ExamViewTest, ThePaperListOpensAnotherPaperAndSavesTheOneLeft) {
     EXPECT_EQ(w.Items(IDC_CHOOSER_LIST), (std::vector<std::u16string>{u"听力", u"第二套"}));
     w.DoubleClick(IDC_CHOOSER_LIST, 1);
   });
-  Command(kCommandTestPapers);
+  EXPECT_EQ(Command(kCommandTestPapers), 2);  // the new paper is drawn at once
   EXPECT_EQ(X()->loadedPaper, 1);
   EXPECT_EQ(std::u16string(S().title, S().titleLength), u"第二套");
   EXPECT_EQ(ReadFileBytes(path)[ExamPaperOffset(spec, 0) + 20], 2);
