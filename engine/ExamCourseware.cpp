@@ -4,16 +4,11 @@
 #include <cstring>
 
 #include "engine/LineLayout.h"
+#include "engine/LittleEndian.h"
 
 namespace lrx {
 
 namespace {
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 constexpr std::uint64_t Align(std::uint64_t v, std::uint64_t to) { return (v + to - 1) & ~(to - 1); }
 
@@ -64,13 +59,13 @@ int ExamCourseware::Open(CoursewareFile* file) {
   if (CoursewareFile::SeekData(file, 0) < 0 || ReadBytes(file->handle, d, kExamDescriptorSize) != kExamDescriptorSize) {
     return 0;
   }
-  s->currentPaper = U16(d);
-  s->paperCount = U16(d + 2);
-  s->pictureCount = U16(d + 4);
-  s->audioTimeCount = U16(d + 6);
-  s->blockSize = U16(d + 8);
-  s->titleBytes = U16(d + 10);
-  s->paper0Offset = U32(d + 12);
+  s->currentPaper = LoadU16(d);
+  s->paperCount = LoadU16(d + 2);
+  s->pictureCount = LoadU16(d + 4);
+  s->audioTimeCount = LoadU16(d + 6);
+  s->blockSize = LoadU16(d + 8);
+  s->titleBytes = LoadU16(d + 10);
+  s->paper0Offset = LoadU32(d + 12);
 
   // The tables must fit in the block, and the block in the record.
   const std::uint32_t k = s->pictureCount, u = s->audioTimeCount, p = s->paperCount, t = s->titleBytes;
@@ -107,7 +102,7 @@ const char16_t* ExamCourseware::PaperTitle(int i, int* length) const {
 bool ExamCourseware::Picture(int p, std::uint32_t* offset, std::uint32_t* size) const {
   if (!valid || p < 0 || p >= pictureCount) return false;
   const std::uint8_t* e = Base() + pictureTable + 8u * static_cast<std::uint32_t>(p);
-  const std::uint32_t o = U32(e), n = U32(e + 4);
+  const std::uint32_t o = LoadU32(e), n = LoadU32(e + 4);
   if (n == 0 || static_cast<std::uint64_t>(o) + n > fileSize) return false;
   *offset = o;
   *size = n;
@@ -128,7 +123,7 @@ int ExamCourseware::LoadPaper(CoursewareFile* file, int i) {
 
   std::uint8_t* area = AreaOf(file);
   std::uint64_t offset = s->paper0Offset;
-  for (int k = 0; k < i; ++k) offset += U16(area + s->paperSizes + 2u * k);
+  for (int k = 0; k < i; ++k) offset += LoadU16(area + s->paperSizes + 2u * k);
   const std::uint64_t start = static_cast<std::uint64_t>(file->base) + offset;
   if (start + kExamPaperHeaderSize > s->fileSize) return 0;
 
@@ -137,14 +132,14 @@ int ExamCourseware::LoadPaper(CoursewareFile* file, int i) {
       ReadBytes(file->handle, h, sizeof h) != sizeof h) {
     return 0;
   }
-  const std::uint32_t q = U16(h + 2), bLength = U16(h + 4), explanationStart = U16(h + 6), areaSize = U16(h + 8);
-  const std::uint32_t aLength = U16(h + 12), middleSize = U16(h + 14), r = U16(h + 16), m = U16(h + 18);
+  const std::uint32_t q = LoadU16(h + 2), bLength = LoadU16(h + 4), explanationStart = LoadU16(h + 6), areaSize = LoadU16(h + 8);
+  const std::uint32_t aLength = LoadU16(h + 12), middleSize = LoadU16(h + 14), r = LoadU16(h + 16), m = LoadU16(h + 18);
   const std::uint32_t charBytes = (file->encoding & 0x0F) == 3 ? 2 : 1;
 
   // The paper's parts must agree with its size, with the end of the file and
   // with the middle block, and its records must fit the record.
   const std::uint64_t content = kExamPaperHeaderSize + q + middleSize + std::uint64_t{aLength} * charBytes;
-  if (content > U16(area + s->paperSizes + 2u * i) || start + content > s->fileSize) return 0;
+  if (content > LoadU16(area + s->paperSizes + 2u * i) || start + content > s->fileSize) return 0;
   if (5 * q + 2 * bLength + areaSize > middleSize) return 0;
   std::uint64_t at = s->paperArea;
   const std::uint64_t audioRefs = at;
@@ -164,7 +159,7 @@ int ExamCourseware::LoadPaper(CoursewareFile* file, int i) {
   CoursewareFile::ReadText(file, reinterpret_cast<char16_t*>(area + streamA), aLength);
 
   s->paperOffset = static_cast<std::uint32_t>(offset);
-  s->savedFirstLine = U16(h);
+  s->savedFirstLine = LoadU16(h);
   s->questionCount = static_cast<std::uint16_t>(q);
   s->streamBLength = static_cast<std::uint16_t>(bLength);
   s->explanationStart = static_cast<std::uint16_t>(explanationStart);
@@ -192,7 +187,7 @@ int ExamCourseware::LoadPaper(CoursewareFile* file, int i) {
     e = ExamQuestion{};
     e.flags = entries[4 * k];
     e.group = entries[4 * k + 1];
-    e.labelOffset = U16(entries + 4 * k + 2);
+    e.labelOffset = LoadU16(entries + 4 * k + 2);
   }
 
   // The explanation groups: byte G, G text counts, then each text's length.
@@ -410,8 +405,8 @@ int ExamCourseware::GetQuestionResult(CoursewareFile* file, QuestionResult* resu
   if (section && section->index != kNoExamAudio) {
     const std::uint8_t* times = s->Base() + s->audioTimes;
     result->hasAudio = 1;
-    result->audioStart = U16(times + 2u * section->index);
-    result->audioEnd = U16(times + 2u * (section->index + 1u));
+    result->audioStart = LoadU16(times + 2u * section->index);
+    result->audioEnd = LoadU16(times + 2u * (section->index + 1u));
   }
   return 1;
 }

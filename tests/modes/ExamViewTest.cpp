@@ -23,6 +23,7 @@
 #include "shell/Program.h"
 #include "tests/fixtures/ExamCoursewareBuilder.h"
 #include "tests/fixtures/TempFiles.h"
+#include "tests/fixtures/WavBuilder.h"
 #include "tests/fixtures/PngWriter.h"
 
 namespace lrx::test {
@@ -33,14 +34,6 @@ constexpr int kSectionBytes = kRate;  // one second each
 constexpr int kPitch = 18;            // the small page font of the fake back-end
 constexpr int kTop = 52;
 
-Bytes Wav(int sections) {
-  Bytes data;
-  for (int i = 0; i < sections; ++i) data.insert(data.end(), kSectionBytes, static_cast<std::uint8_t>(10 + i));
-  ByteWriter w;
-  w.Ascii("RIFF").U32(static_cast<std::uint32_t>(36 + data.size())).Ascii("WAVEfmt ").U32(16).U16(1).U16(1);
-  w.U32(kRate).U32(kRate).U16(1).U16(8).Ascii("data").U32(static_cast<std::uint32_t>(data.size())).Raw(data);
-  return w.Take();
-}
 
 Bytes Png(int width, int height, ColorRef colour) { return EncodePng(Surface(width, height, colour)); }
 
@@ -112,7 +105,7 @@ class ExamViewTest : public ::testing::Test {
   // Opens the courseware in the exam mode, with its audio unless asked not to.
   void Open(const ExamCoursewareSpec& spec, bool audio = true) {
     path = dir.Write("exam.lrx", BuildExamCourseware(spec));
-    dir.Write("exam.wav", Wav(static_cast<int>(spec.audioTimes.size())));
+    dir.Write("exam.wav", RunsWav(kRate, static_cast<int>(spec.audioTimes.size()), kSectionBytes));
     AppContext& a = App();
     SwitchMode(&a, kModeHome, 0);  // lets a courseware opened before go
     ASSERT_EQ(SwitchMode(&a, kModeExam, 0), 0);
