@@ -5,7 +5,9 @@
 //   - the exam view on the fake platform: opening the paper until it is ready
 //     to draw (load, layout, question selection, the visible pictures decoded
 //     into an emptied cache), drawing it, and one page turn (the page moved
-//     by a page, its pictures looked up or decoded, the page drawn again).
+//     by a page, its pictures looked up or decoded, the page drawn again);
+//     with the fake fonts (this program's own work) and, when Qt is there,
+//     with the real page fonts measuring and drawing offscreen.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,9 +42,10 @@ namespace {
 constexpr int kQuestions = 200;
 constexpr int kPictures = 20;
 
-// A paper as long as a real one: every question a stem, four choices (or a
-// true / false statement), an explanation, a listening section for the first
-// thirty and a picture before every tenth.
+// A paper as long as a paper's 16-bit sizes allow for 200 questions: every
+// question a stem, four choices (or a true / false statement), an
+// explanation, a listening section for the first thirty and a picture before
+// every tenth.
 test::ExamPaperSpec BigPaper(const std::u16string& title) {
   test::ExamPaperSpec p;
   p.title = title;
@@ -57,9 +60,9 @@ test::ExamPaperSpec BigPaper(const std::u16string& title) {
     const std::u16string number = std::u16string(1, static_cast<char16_t>(u'0' + q / 100)) +
                                   static_cast<char16_t>(u'0' + q / 10 % 10) + static_cast<char16_t>(u'0' + q % 10);
     const bool choice = q % 4 != 3;
-    const auto at = p.A(number + u".（　）What does the woman say about the weather in the north this weekend?");
-    if (choice) p.A(u"A. It will rain.   B. It will snow.   C. It will be sunny.   D. It will be windy.");
-    const auto group = p.Group({u"原文：It will be sunny in the north.", u"sunny 意为晴朗的。"});
+    const auto at = p.A(number + u".（　）What will the weather be like in the north?");
+    if (choice) p.A(u"A. Rainy.   B. Snowy.   C. Sunny.   D. Windy.");
+    const auto group = p.Group({u"原文：It will be sunny.", u"sunny 意为晴朗的。"});
     p.Question(at, 4, choice, static_cast<std::uint8_t>(choice ? 1 + q % 4 : 1 + q % 2), group, 2);
   }
   return p;
@@ -106,6 +109,10 @@ struct Opened {
     page.wrapWidth = static_cast<std::uint8_t>(w);
   }
   void Run(benchmark::State& state, TextMeasurer* font) {
+    if (!ExamCourseware::LoadPaper(file, 0)) {
+      state.SkipWithError("the paper does not load");
+      return;
+    }
     for (auto _ : state) {
       ExamCourseware::LoadPaper(file, 0);
       ExamCourseware::LayoutPaper(file, &page, page.linePitch, font);
@@ -125,14 +132,10 @@ void BM_ExamLoadAndLayoutFixedMetrics(benchmark::State& state) {
 BENCHMARK(BM_ExamLoadAndLayoutFixedMetrics)->Unit(benchmark::kMicrosecond);
 
 #ifdef LRX_BENCH_QT
+void StartQt();
+
 void BM_ExamLoadAndLayoutPageFont(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "ExamBench";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* qapp = new QGuiApplication(argc, argv);
-  (void)qapp;
-  QtFontEngine::InstallSongSubstitutions();
+  StartQt();
   QtFontEngine fonts;
   CanvasTextMeasurer measurer;
   const FontHandle small = fonts.CreateFont(u"宋体", 18, false);
@@ -148,9 +151,30 @@ void BM_ExamLoadAndLayoutPageFont(benchmark::State& state) {
 BENCHMARK(BM_ExamLoadAndLayoutPageFont)->Unit(benchmark::kMicrosecond);
 #endif
 
-// The program on the fake platform, in the exam mode with the big courseware.
+// The program on the fake platform, in the exam mode with the big courseware;
+// with real fonts, the fake platform draws and measures text with the Qt font engine.
+#ifdef LRX_BENCH_QT
+class QtFontsPlatform : public FakePlatform {
+ public:
+  FontEngine& Fonts() override { return qtFonts; }
+  QtFontEngine qtFonts;
+};
+
+void StartQt() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "ExamBench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* qapp = new QGuiApplication(argc, argv);
+  (void)qapp;
+  static bool once = (QtFontEngine::InstallSongSubstitutions(), true);
+  (void)once;
+}
+#endif
+
+template <typename PlatformType>
 struct Program {
-  FakePlatform fake;
+  PlatformType fake;
   test::TempDir dir;
   bool ok = false;
   Program() {
@@ -164,7 +188,8 @@ struct Program {
     if (SwitchMode(&app, kModeExam, 0) != 0 || OpenCoursewareFile(path, false, &app.coursewareFile) != 0) return;
     app.handlers.CoursewareChanged(&app, 1);
     fake.DispatchAll();
-    ok = true;
+    const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
+    ok = x && x->PaperLoaded() && x->questionCount == kQuestions;
   }
   ~Program() {
     SwitchMode(&App(), kModeHome, 0);
@@ -183,10 +208,11 @@ struct Program {
   }
 };
 
-void BM_ExamOpenPaperReadyToDraw(benchmark::State& state) {
-  Program p;
+template <typename PlatformType>
+void OpenPaperReadyToDraw(benchmark::State& state) {
+  Program<PlatformType> p;
   if (!p.ok) {
-    state.SkipWithError("the program did not start");
+    state.SkipWithError("the program did not start on the paper");
     return;
   }
   int paper = 1;
@@ -199,22 +225,22 @@ void BM_ExamOpenPaperReadyToDraw(benchmark::State& state) {
   }
   state.counters["lines"] = App().mainPage.lineCount;
 }
-BENCHMARK(BM_ExamOpenPaperReadyToDraw)->Unit(benchmark::kMicrosecond);
 
-void BM_ExamDrawPage(benchmark::State& state) {
-  Program p;
+template <typename PlatformType>
+void DrawPage(benchmark::State& state) {
+  Program<PlatformType> p;
   if (!p.ok) {
-    state.SkipWithError("the program did not start");
+    state.SkipWithError("the program did not start on the paper");
     return;
   }
   for (auto _ : state) p.Draw();
 }
-BENCHMARK(BM_ExamDrawPage)->Unit(benchmark::kMicrosecond);
 
-void BM_ExamPageTurn(benchmark::State& state) {
-  Program p;
+template <typename PlatformType>
+void PageTurn(benchmark::State& state) {
+  Program<PlatformType> p;
   if (!p.ok) {
-    state.SkipWithError("the program did not start");
+    state.SkipWithError("the program did not start on the paper");
     return;
   }
   LineLayout& page = App().mainPage;
@@ -227,7 +253,31 @@ void BM_ExamPageTurn(benchmark::State& state) {
   }
   state.counters["lines"] = page.lineCount;
 }
+
+void BM_ExamOpenPaperReadyToDraw(benchmark::State& state) { OpenPaperReadyToDraw<FakePlatform>(state); }
+BENCHMARK(BM_ExamOpenPaperReadyToDraw)->Unit(benchmark::kMicrosecond);
+void BM_ExamDrawPage(benchmark::State& state) { DrawPage<FakePlatform>(state); }
+BENCHMARK(BM_ExamDrawPage)->Unit(benchmark::kMicrosecond);
+void BM_ExamPageTurn(benchmark::State& state) { PageTurn<FakePlatform>(state); }
 BENCHMARK(BM_ExamPageTurn)->Unit(benchmark::kMicrosecond);
+
+#ifdef LRX_BENCH_QT
+void BM_ExamOpenPaperReadyToDrawQt(benchmark::State& state) {
+  StartQt();
+  OpenPaperReadyToDraw<QtFontsPlatform>(state);
+}
+BENCHMARK(BM_ExamOpenPaperReadyToDrawQt)->Unit(benchmark::kMicrosecond);
+void BM_ExamDrawPageQt(benchmark::State& state) {
+  StartQt();
+  DrawPage<QtFontsPlatform>(state);
+}
+BENCHMARK(BM_ExamDrawPageQt)->Unit(benchmark::kMicrosecond);
+void BM_ExamPageTurnQt(benchmark::State& state) {
+  StartQt();
+  PageTurn<QtFontsPlatform>(state);
+}
+BENCHMARK(BM_ExamPageTurnQt)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 }  // namespace lrx
