@@ -278,12 +278,6 @@ ExamViewState& ExamView::State(AppContext* app) { return app->modeState.As<ExamV
 int ExamView::Init(AppContext* app, int enter) {
   ExamViewState& s = State(app);
   if (!enter) {
-    // The program's shut-down leaves the mode without letting its courseware
-    // go first: the learner's answers and position are written here then.
-    if (CoursewareFile::IsOpen(app->coursewareFile)) {
-      ExamCourseware::SaveAnswers(app->coursewareFile, &app->mainPage);
-      ExamCourseware::Close(app->coursewareFile);
-    }
     FreeCachedPictures(s);
     FreePicture(&app->skin);
     ForgetPaper(s);

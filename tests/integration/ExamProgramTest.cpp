@@ -111,14 +111,14 @@ TEST_F(ExamProgramTest, ClosingTheProgramInTheExamModeKeepsTheAnswers) {
   EnterExamFromHome(true);
   ChoosePaper(1);
   fake->KeyDown('2');  // B
-  // The window's close box in the exam mode: the shut-down leaves the mode
-  // without letting its courseware go first.
+  // The window's close box in the exam mode: the clean-up leaves the mode as
+  // going home does, so the courseware is let go and recorded.
   test::StopProgramOnFake(fake);
   const Bytes after = test::ReadFileBytes(courseware);
   EXPECT_EQ(after[kCoursewareHeaderSize], 1);
   EXPECT_EQ(after[test::ExamPaperOffset(spec, 1) + 20], 2);
   Start();
-  EnterExamFromHome(true);  // a shut-down records no last courseware
+  EnterExamFromHome(false);
   EXPECT_EQ(X()->loadedPaper, 1);
   EXPECT_EQ(X()->Answer(0), 2);
 }
