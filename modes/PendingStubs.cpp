@@ -23,7 +23,6 @@
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/ReadingView.h"
-#include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
@@ -50,8 +49,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
-int IsHiddenWordLine(AppContext*, int) { return 0; }
 AppContext* InstallExamView(AppContext* app) {
   InstallUnavailableView(app);
   return app;
