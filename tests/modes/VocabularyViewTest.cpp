@@ -4,6 +4,7 @@
 // show what happened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "modes/VocabularyView.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/Glue.h"
 #include "shell/MainWindow.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
@@ -509,6 +511,27 @@ TEST_F(VocabularyViewTest, DamagedCoursewareShowsNoWordAndIsNotWritten) {
   fake->KeyDown(VK_RETURN);
   SwitchMode(&App(), kModeHome, 0);
   EXPECT_EQ(test::ReadFileBytes(path), before);
+}
+
+// The skins hold every cell the view cuts from them.
+TEST_F(VocabularyViewTest, SkinsHaveTheSizeOfTheirCells) {
+  for (const Profile* profile : {&PocketPcProfile(), &SmartphoneProfile()}) {
+    SetCurrentProfile(*profile);
+    const VocabularyGeometry& g = profile->vocabulary;
+    LoadedPicture skin;
+    LoadPictureFromResource(&skin, g.skinImage);
+    int right = 0, bottom = 0;
+    for (const SkinCell& c : {g.strip, g.speaker, g.next, g.showAnswer, g.grades, g.known, g.noteAdd, g.noteRemove,
+                              g.back}) {
+      right = std::max(right, c.sourceX + c.width);
+      bottom = std::max(bottom, c.sourceY + c.height);
+    }
+    right = std::max(right, g.badge.sourceX + 4 * g.badge.width);
+    EXPECT_EQ(skin.width, right) << profile->name;
+    EXPECT_EQ(skin.height, bottom) << profile->name;
+    FreePicture(&skin);
+  }
+  SetCurrentProfile(PocketPcProfile());
 }
 
 }  // namespace
