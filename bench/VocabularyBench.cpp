@@ -136,6 +136,20 @@ void NextWordLoop(benchmark::State& state, std::uint8_t filter, std::uint8_t tai
   state.SetItemsProcessed(words);
 }
 
+// The first word of a pass at the end of the list right after opening: no
+// window yet, so the sizes of the 59,000 records before it are walked.
+void BM_StartPassAtTheEnd(benchmark::State& state) {
+  FakeClock clock;
+  Opened o(0x10);
+  for (auto _ : state) {
+    state.PauseTiming();
+    VC::Open(o.file, 0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(VC::SetMode(o.file, kFilterNew));
+  }
+}
+BENCHMARK(BM_StartPassAtTheEnd)->Unit(benchmark::kMicrosecond);
+
 void BM_NextWordNew(benchmark::State& state) { NextWordLoop(state, kFilterNew, 0x10); }
 void BM_NextWordDue(benchmark::State& state) { NextWordLoop(state, kFilterDue, 0x41); }
 void BM_NextWordNotes(benchmark::State& state) { NextWordLoop(state, kFilterNotes, 0x21); }

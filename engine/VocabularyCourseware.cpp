@@ -346,14 +346,23 @@ int VocabularyCourseware::LoadWord(CoursewareFile* file, VocabularyWord* word, s
         pos = AlignEven(pos + size);
       }
     }
+    // The sizes of the records not in memory, read from the file a buffer at
+    // a time (the buffer is about to receive the window anyway).
+    std::size_t chunk = 0, at = 0;
     for (; k < e; ++k) {
-      std::uint8_t sizeBytes[2];
-      if (!ReadFileAt(file->handle, offset, sizeBytes, 2) || U16(sizeBytes) < kWordRecordFixedBytes) {
+      if (at + 2 > chunk) {
+        offset += at;
+        at = 0;
+        chunk = ReadFileAtMost(file->handle, offset, buffer, v->windowCapacity);
+      }
+      const std::uint16_t size = at + 2 <= chunk ? U16(buffer + at) : 0;
+      if (size < kWordRecordFixedBytes) {
         v->windowFirst = kNoWord;
         return 0;
       }
-      offset += U16(sizeBytes);
+      at += size;
     }
+    offset += at;
 
     // Read, then count the complete records. Each record is kept at an even
     // place of the buffer, so that its UTF-16 texts are aligned; the one
