@@ -13,6 +13,7 @@
 #include "engine/WordList.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
+#include "modes/CoursewareRef.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
@@ -48,11 +49,13 @@ void KeepPronunciation(AppContext* app, const VocabularyViewState& s) {
   PronounceWord(app, s.word.word, s.word.WordLength(), 0);
 }
 
-// A courseware whose records cannot be used: its title and "操作失败！".
+// A courseware whose records cannot be used, reported as a failed opening:
+// its file name, an empty line and "操作失败！".
 void ReportFailedRecords(AppContext* app) {
-  const CoursewareFile* file = File(app);
-  std::u16string text;
-  if (file) text.assign(file->title, std::min<std::size_t>(file->titleLength, std::size(file->title)));
+  const CoursewareRef& ref = app->openCourseware;
+  std::u16string path(ref.path, std::min<std::size_t>(ref.pathLength, kCoursewareRefMaxPath));
+  const std::size_t slash = path.find_last_of(u'/');
+  std::u16string text = slash == std::u16string::npos ? path : path.substr(slash + 1);
   text += u"\n";
   text += InterfaceText(kTextOperationFailed);
   ShowWarningBox(text.c_str());

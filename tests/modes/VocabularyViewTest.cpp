@@ -504,7 +504,7 @@ TEST_F(VocabularyViewTest, DamagedCoursewareShowsNoWordAndIsNotWritten) {
   fake->DispatchAll();
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find(u"操作失败"), std::u16string::npos);
+  EXPECT_EQ(boxes[0], u"broken.lrx\n\n操作失败！");
   EXPECT_EQ(Word(), -1);
   Paint();
   EXPECT_EQ(Command(2), 1);
