@@ -98,12 +98,16 @@ std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n) {
   return done;
 }
 
-std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
-  if (h < 0 || (!buffer && n)) return 0;
+namespace {
+
+// Reads until n bytes, the end of the file or an error; `read` transfers
+// from the byte count done so far.
+template <typename Read>
+std::size_t ReadAll(void* buffer, std::size_t n, Read read) {
   auto* p = static_cast<std::uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < n) {
-    ssize_t k = read(h, p + done, n - done);
+    ssize_t k = read(p + done, n - done, done);
     if (k < 0) {
       if (errno == EINTR) continue;
       break;
@@ -114,20 +118,18 @@ std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
   return done;
 }
 
+}  // namespace
+
+std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
+  if (h < 0 || (!buffer && n)) return 0;
+  return ReadAll(buffer, n, [h](std::uint8_t* p, std::size_t want, std::size_t) { return read(h, p, want); });
+}
+
 std::size_t ReadFileAtMost(FileHandle h, std::uint64_t position, void* buffer, std::size_t n) {
   if (h < 0 || (!buffer && n)) return 0;
-  auto* p = static_cast<std::uint8_t*>(buffer);
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t k = pread(h, p + done, n - done, static_cast<off_t>(position + done));
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (k == 0) break;  // end of file
-    done += static_cast<std::size_t>(k);
-  }
-  return done;
+  return ReadAll(buffer, n, [h, position](std::uint8_t* p, std::size_t want, std::size_t done) {
+    return pread(h, p, want, static_cast<off_t>(position + done));
+  });
 }
 
 bool ReadFileAt(FileHandle h, std::uint64_t position, void* buffer, std::size_t n) {

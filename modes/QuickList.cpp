@@ -16,19 +16,15 @@
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/VocabularyView.h"
+#include "modes/VocabularyViewInternal.h"
 #include "shell/Glue.h"
 
 namespace lrx {
 
 namespace {
 
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kBlue = 0xFF0000;
-constexpr ColorRef kRed = 0x0000FF;
-constexpr int kTextStudyDone = 12;
-constexpr int kTextNoDueWords = 30;
-constexpr int kTextNoNotes = 32;
-constexpr int kKeyEnter = 4;
+using namespace vocabulary;
+
 // Display choices (mode settings byte 0).
 constexpr std::uint8_t kShowWordOnly = 1;
 constexpr std::uint8_t kShowExplanationOnly = 2;
@@ -42,17 +38,7 @@ bool DisplayHasExplanation(AppContext* app) {
 
 bool TicksKnown(const WordList* list) { return list->category == kListNew || list->category == kListDue; }
 
-void SetColour(AppContext* app, ColorRef colour) {
-  if (app->paintCanvas) app->paintCanvas->SetTextColor(colour);
-  app->bitmapFont.draw.colour = colour;
-}
-
-void ForgetPronunciation(AppContext* app) { app->audioRanges.pronunciation.endMs = 0; }
-bool PronunciationAtHand(const AppContext* app) { return app->audioRanges.pronunciation.endMs != 0; }
-
-void DrawCell(AppContext* app, const SkinCell& c, int x) {
-  DrawPicturePart(app->paintCanvas, x, c.y, c.width, c.height, &app->skin, c.sourceX, c.sourceY);
-}
+void DrawCell(AppContext* app, const SkinCell& c, int x) { DrawSkinCell(app, c, x, c.y); }
 
 // Enter on the selected row: shows or hides the half of the row that the
 // display choice hides (the word when only explanations are shown, else the
@@ -238,15 +224,10 @@ void VocabularyView::PaintQuickList(AppContext* app, bool all) {
   list->selected = nullptr;
   LineLayout& scroll = list->scroll;
   if (list->itemCount == 0) {
-    SelectPageFont(app, 1);
-    SetColour(app, kRed);
-    const int text =
-        list->category == kListDue ? kTextNoDueWords : list->category == kListNotes ? kTextNoNotes : kTextStudyDone;
-    const char16_t* t = InterfaceText(text);
-    int n = 0;
-    while (t[n]) ++n;
-    DrawSystemText(dc, t, n, g.listMessage.left, g.listMessage.top, g.listMessage.Width(), g.listMessage.Height(),
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE, &app->bitmapFont.draw);
+    DrawCentredMessage(app, g.listMessage,
+                       list->category == kListDue     ? kTextNoDueWords
+                       : list->category == kListNotes ? kTextNoNotes
+                                                      : kTextStudyDone);
     DrawCell(app, g.back, g.backXWithoutRow);
     return;
   }

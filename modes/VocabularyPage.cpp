@@ -15,23 +15,15 @@
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/VocabularyView.h"
+#include "modes/VocabularyViewInternal.h"
 #include "shell/Glue.h"
 
 namespace lrx {
 
 namespace {
 
-constexpr ColorRef kWhite = 0xFFFFFF;
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kGrey = 0x808080;
-constexpr ColorRef kBlue = 0xFF0000;
-constexpr ColorRef kRed = 0x0000FF;
-constexpr int kTextStudyDone = 12;
-constexpr int kTextFilterLabels = 13;
-constexpr int kTextNoDueWords = 30;
-constexpr int kTextReviewDone = 31;
-constexpr int kTextNoNotes = 32;
-constexpr int kTextNotesDone = 33;
+using namespace vocabulary;
+
 constexpr std::uint32_t kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 // The wrap width of the page font in use: the selected bitmap sub-font's
@@ -49,19 +41,9 @@ BitmapFont* UsePageFont(AppContext* app, BitmapFont* previous, int index) {
   return font;
 }
 
-void SetColour(AppContext* app, ColorRef colour) {
-  if (app->paintCanvas) app->paintCanvas->SetTextColor(colour);
-  app->bitmapFont.draw.colour = colour;
-}
-
 void Fill(AppContext* app, const Rect& r, ColorRef colour) { app->paintCanvas->FillRect(r, colour); }
 
-void DrawCell(AppContext* app, const SkinCell& c) {
-  DrawPicturePart(app->paintCanvas, c.x, c.y, c.width, c.height, &app->skin, c.sourceX, c.sourceY);
-}
-void DrawCellAt(AppContext* app, const SkinCell& c, int x, int y) {
-  DrawPicturePart(app->paintCanvas, x, y, c.width, c.height, &app->skin, c.sourceX, c.sourceY);
-}
+void DrawCell(AppContext* app, const SkinCell& c) { DrawSkinCell(app, c, c.x, c.y); }
 
 void DrawBoxText(AppContext* app, const Rect& box, const char16_t* text, int length, std::uint32_t format) {
   DrawSystemText(app->paintCanvas, text, length, box.left, box.top, box.Width(), box.Height(), format,
@@ -73,8 +55,6 @@ int Length(const char16_t* text) {
   while (text && text[n]) ++n;
   return n;
 }
-
-bool PronunciationAtHand(const AppContext* app) { return app->audioRanges.pronunciation.endMs != 0; }
 
 void PaintHeader(AppContext* app) {
   VocabularyViewState& s = VocabularyView::State(app);
@@ -116,14 +96,11 @@ void PaintEndMessage(AppContext* app, bool all) {
   const VocabularyGeometry& g = VocabularyView::Geometry();
   const VocabularyCourseware* v = VocabularyCourseware::Of(app->coursewareFile);
   if (!all) Fill(app, g.endBox, app->whiteBrush);
-  SelectPageFont(app, 1);
-  SetColour(app, kRed);
   int text = kTextStudyDone;
   const std::uint8_t filter = v ? v->filter : 0;
   if (filter == kFilterDue) text = v->dueCount ? kTextReviewDone : kTextNoDueWords;
   if (filter == kFilterNotes) text = v->notesCount ? kTextNotesDone : kTextNoNotes;
-  const char16_t* t = InterfaceText(text);
-  DrawBoxText(app, g.endBox, t, Length(t), kCentred);
+  DrawCentredMessage(app, g.endBox, text);
 }
 
 // A word or explanation line, centred in its font and colour.
@@ -155,8 +132,9 @@ void PaintChoice(AppContext* app, const LineInfo& line, int k) {
   VocabularyViewState& s = VocabularyView::State(app);
   const VocabularyGeometry& g = VocabularyView::Geometry();
   const int rowY = g.choiceTop + g.choicePitch * k;
-  DrawCellAt(app, SkinCell{0, 0, g.badge.width, g.badge.height, g.badge.sourceX + g.badge.width * k, g.badge.sourceY},
-             g.badge.x, rowY + g.badge.y);
+  SkinCell badge = g.badge;
+  badge.sourceX += g.badge.width * k;
+  DrawSkinCell(app, badge, g.badge.x, rowY + g.badge.y);
   const bool right = s.revealed && line.line == s.rightChoiceLine;
   if (right) SetColour(app, kRed);
   const int y = rowY + (g.choiceTextHeight - app->pageFontMetrics[0].height) / 2;
@@ -241,6 +219,17 @@ void PaintButtons(AppContext* app, bool all) {
 }
 
 }  // namespace
+
+void vocabulary::DrawSkinCell(AppContext* app, const SkinCell& c, int x, int y) {
+  DrawPicturePart(app->paintCanvas, x, y, c.width, c.height, &app->skin, c.sourceX, c.sourceY);
+}
+
+void vocabulary::DrawCentredMessage(AppContext* app, const Rect& box, int text) {
+  SelectPageFont(app, 1);
+  SetColour(app, kRed);
+  const char16_t* t = InterfaceText(text);
+  DrawBoxText(app, box, t, Length(t), kCentred);
+}
 
 // --- laying the question out -----------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // drawing are in VocabularyPage.cpp, the quick memorisation list in
 // QuickList.cpp.
 #include "modes/VocabularyView.h"
+#include "modes/VocabularyViewInternal.h"
 
 #include <algorithm>
 #include <string>
@@ -25,14 +26,14 @@ namespace lrx {
 
 namespace {
 
+using namespace vocabulary;
+
 constexpr ColorRef kHeaderBrush = 0xF9E3B0;
 constexpr int kTextDuePrompt = 5;
-constexpr int kTextFilterLabels = 13;
 constexpr int kTextOperationFailed = 24;
 constexpr int kTextClearPrompt = 40;
 constexpr int kTextNoteAdded = 84;
 constexpr int kTextNoteRemoved = 85;
-constexpr int kKeyEnter = 4;
 constexpr int kDisplayBoth = 3;
 
 CoursewareFile* File(AppContext* app) { return app->coursewareFile; }
@@ -255,7 +256,7 @@ int VocabularyView::SetFilter(AppContext* app, std::uint8_t filter) {
 int VocabularyView::NextWord(AppContext* app) {
   VocabularyViewState& s = State(app);
   SetPlayback(app, 0);
-  app->audioRanges.pronunciation.endMs = 0;
+  ForgetPronunciation(app);
   CursorOff(s);
   if (!VocabularyCourseware::LoadWordWithChoices(File(app), &s.word)) {
     s.word.record = nullptr;
@@ -372,7 +373,7 @@ int VocabularyView::Tap(AppContext* app, int x, int y, int penDown) {
   const VocabularyGeometry& g = Geometry();
   const int level = s.word.level;
   if (y >= g.buttonRowTop) {
-    if (app->audioRanges.pronunciation.endMs != 0 && g.tapSpeaker.Contains(x, y)) {
+    if (PronunciationAtHand(app) && g.tapSpeaker.Contains(x, y)) {
       return Command(app, kVocabularySpeaker);
     }
     if (level == 0 || (level >= 3 && s.revealed)) return g.tapNext.Contains(x, y) ? Command(app, 2) : 0;

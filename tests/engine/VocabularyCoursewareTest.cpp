@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/VocabularyCourseware.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/fixtures/ScriptedRandom.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/VocabularyCoursewareBuilder.h"
 
@@ -31,28 +31,15 @@ using VC = VocabularyCourseware;
 constexpr std::uint64_t kMinute = 600000000ull;  // 100 ns units
 constexpr std::uint32_t kBase = 200000000;       // minutes since 1601 of the fixtures' base time
 
-// Values handed out in order; 0 once they run out.
-struct ScriptedRandom {
-  std::deque<int> values;
-  static int Next(void* self) {
-    auto* s = static_cast<ScriptedRandom*>(self);
-    if (s->values.empty()) return 0;
-    const int v = s->values.front();
-    s->values.pop_front();
-    return v;
-  }
-};
 
 class VocabularyCoursewareTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetPlatform(&fake);
     SetNow(kBase);
-    SetRandomSource(ScriptedRandom::Next, &random);
   }
   void TearDown() override {
     CoursewareFile::Destroy(file);
-    SetRandomSource(nullptr, nullptr);
     SetPlatform(nullptr);
   }
 
@@ -91,7 +78,7 @@ class VocabularyCoursewareTest : public ::testing::Test {
   }
 
   FakePlatform fake;
-  ScriptedRandom random;
+  test::ScriptedRandom random;
   test::TempDir dir;
   BuiltVocabulary built;
   std::string path;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "shell/Glue.h"
 #include "shell/MainWindow.h"
 #include "tests/fixtures/RunningProgram.h"
+#include "tests/fixtures/ScriptedRandom.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/VocabularyCoursewareBuilder.h"
 
@@ -39,16 +39,6 @@ constexpr std::uint32_t kBase = 200000000;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kBlue = 0xFF0000;
 
-struct ScriptedRandom {
-  std::deque<int> values;
-  static int Next(void* self) {
-    auto* s = static_cast<ScriptedRandom*>(self);
-    if (s->values.empty()) return 0;
-    const int v = s->values.front();
-    s->values.pop_front();
-    return v;
-  }
-};
 
 class VocabularyViewTest : public ::testing::Test {
  protected:
@@ -58,10 +48,8 @@ class VocabularyViewTest : public ::testing::Test {
     ASSERT_NE(fake, nullptr);
     fake->clockMs = 0;
     fake->fileTime = static_cast<std::uint64_t>(kBase) * 600000000ull;
-    SetRandomSource(ScriptedRandom::Next, &random);
   }
   void TearDown() override {
-    SetRandomSource(nullptr, nullptr);
     test::StopProgramOnFake(fake);
   }
 
@@ -115,7 +103,7 @@ class VocabularyViewTest : public ::testing::Test {
   test::TempDir docs;
   test::TempDir data;
   std::unique_ptr<FakePlatform> fake;
-  ScriptedRandom random;
+  test::ScriptedRandom random;
   test::BuiltVocabulary built;
   std::string path;
 };
