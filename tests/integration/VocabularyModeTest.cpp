@@ -222,6 +222,21 @@ TEST_F(VocabularyModeTest, PassesWithKeysAndPenThenReviewAfterTheIntervalAcrossR
   EXPECT_TRUE(OnlyRecordsChanged(test::ReadFileBytes(path)));
 }
 
+// Closing the window in the middle of a pass keeps the records as leaving does.
+TEST_F(VocabularyModeTest, ClosingTheWindowKeepsTheRecords) {
+  EnterFromHome(true);
+  for (int k = 0; k < 40 && V()->left > kWords - 2; ++k) AnswerWithKeys();
+  ASSERT_EQ(V()->left, kWords - 2);
+  std::vector<std::uint8_t> status(V()->Status(App().coursewareFile), V()->Status(App().coursewareFile) + kWords);
+  Stop();  // the main window is destroyed, as by its close box
+  const Bytes after = test::ReadFileBytes(path);
+  EXPECT_TRUE(OnlyRecordsChanged(after));
+  for (int i = 0; i < kWords; ++i) EXPECT_EQ(after[built.StatusAt(i)], status[i]) << i;
+  Start();
+  EnterFromHome(false);
+  EXPECT_EQ(V()->left, kWords - 2);
+}
+
 TEST_F(VocabularyModeTest, NotesAndTheQuickListReachTheFile) {
   EnterFromHome(true);
   // A note on the first word, through the menu.
