@@ -22,7 +22,6 @@
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/ReadingView.h"
-#include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
@@ -49,8 +48,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
-int IsHiddenWordLine(AppContext*, int) { return 0; }
 int InstallDictionaryView(AppContext* app, int) {
   InstallUnavailableView(app);
   return 1;

@@ -69,6 +69,7 @@ const Profile& SmartphoneProfile() {
     q.volumePanelOrigin = Point{273, 79};
     q.volumeImage = 140;
     q.clientId = "004";
+    q.vocabulary = SmartphoneVocabularyGeometry();
     return q;
   }();
   return p;

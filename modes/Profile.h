@@ -4,6 +4,7 @@
 // programs. Each program's main picks one; no view hard-codes a screen size.
 #include <cstdint>
 
+#include "modes/VocabularyGeometry.h"
 #include "platform/Types.h"
 
 namespace lrx {
@@ -58,6 +59,7 @@ struct Profile {
   const char* serviceTelephone = "000-00000000";
   const char* serviceEmail = "service@example.com";
   ExamLayout exam;
+  VocabularyGeometry vocabulary;
 };
 
 const Profile& PocketPcProfile();    // 480x640, the reference build
