@@ -74,6 +74,23 @@ ReadingLayout PocketPcReadingLayout() {
   return l;
 }
 
+ReadingLayout PocketPcSmallReadingLayout() {
+  ReadingLayout l = PocketPcReadingLayout();
+  l.titleHeight = 43;
+  l.rightPartX = 78;
+  l.rightPartWidth = 162;
+  l.rightPartSkinX = 75;
+  l.leftPartWidth = 78;
+  l.leftSkinXReading = 242;
+  l.nameBox = Rect{91, 20, 230, 39};
+  l.page = Box{3, 45, 215, 223};
+  l.background = Rect{0, 43, 240, 268};
+  l.fullScreenMargin = 25;
+  l.scrollTop = 43;
+  l.scrollHeight = 225;
+  return l;
+}
+
 ReadingLayout SmartphoneReadingLayout() {
   ReadingLayout l;
   l.skinImage = 146;

@@ -118,6 +118,7 @@ struct ListeningLayout {
 HomeLayout PocketPcHomeLayout();
 HomeLayout SmartphoneHomeLayout();
 ReadingLayout PocketPcReadingLayout();
+ReadingLayout PocketPcSmallReadingLayout();  // 240x268
 ReadingLayout SmartphoneReadingLayout();
 ListeningLayout PocketPcListeningLayout();
 ListeningLayout SmartphoneListeningLayout();
