@@ -58,6 +58,10 @@ struct ListeningCourseware {
   std::uint32_t unit0Offset;  // 28 + directory size
   std::uint16_t largestUnit;  // size of the largest unit record
   std::uint8_t valid;         // 1 when the directory passed its checks
+  std::uint8_t pad1;
+  // The unit PictureInForce last answered for (kNoUnit: none) and its answer.
+  std::uint16_t pictureUnit;
+  std::uint16_t pictureOfUnit;
 
   // The reader's state in the courseware record (null when the record is too small).
   static ListeningCourseware* Of(CoursewareFile* file);
@@ -69,8 +73,8 @@ struct ListeningCourseware {
   static int LoadUnit(CoursewareFile* file, std::uint16_t index);
   static int NavigateUnit(CoursewareFile* file, int how);
   // The picture of the loaded unit: its own, else that of the nearest unit
-  // before it that has one (read from those units' records); kNoPicture
-  // when none has.
+  // before it that has one (read from those units' records, back to the
+  // unit last asked about when that lies before); kNoPicture when none has.
   static std::uint16_t PictureInForce(CoursewareFile* file);
 
   // Accessors of the loaded unit (valid while unitIndex != kNoUnit).

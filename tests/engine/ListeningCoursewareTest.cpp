@@ -173,6 +173,24 @@ TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirstAndIsRecorded
   }
 }
 
+// The picture of a unit is its own, else the nearest earlier unit's; walking
+// on reads back only to the unit last asked about, jumping back reads again.
+TEST_F(ListeningCoursewareTest, PictureInForceFollowsTheUnitsInAnyOrder) {
+  ListeningCoursewareSpec spec = TenUnits();
+  for (auto& u : spec.units) u.picture = 0xFFFF;
+  spec.units[1].picture = 0;
+  spec.units[6].picture = 1;
+  ASSERT_EQ(Open(spec), 1);
+  struct Step {
+    std::uint16_t unit;
+    std::uint16_t picture;
+  } steps[] = {{0, kNoPicture}, {1, 0}, {4, 0}, {5, 0}, {8, 1}, {6, 1}, {5, 0}, {9, 1}, {2, 0}, {0, kNoPicture}, {7, 1}};
+  for (const Step& s : steps) {
+    ASSERT_EQ(ListeningCourseware::LoadUnit(file, s.unit), 1);
+    EXPECT_EQ(ListeningCourseware::PictureInForce(file), s.picture) << "unit " << s.unit;
+  }
+}
+
 TEST_F(ListeningCoursewareTest, NoUnitsLoadsNothingAndWritesNothing) {
   ListeningCoursewareSpec spec;
   spec.chapters = {{u"Empty", 0}};
