@@ -114,6 +114,22 @@ std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
   return done;
 }
 
+std::size_t ReadBytesAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t n) {
+  if (h < 0 || offset < 0 || (!buffer && n)) return 0;
+  auto* p = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t k = pread(h, p + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (k == 0) break;  // end of file
+    done += static_cast<std::size_t>(k);
+  }
+  return done;
+}
+
 std::int64_t SeekFile(FileHandle h, std::int64_t offset) {
   if (h < 0 || offset < 0) return -1;
   off_t r = lseek(h, static_cast<off_t>(offset), SEEK_SET);

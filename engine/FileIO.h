@@ -24,6 +24,9 @@ FileHandle OpenOrCreateFileForWriting(const std::string& path);
 std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n);
 // Number of bytes read (0 when the read fails).
 std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n);
+// Reads n bytes at the absolute offset without moving the file position;
+// the number of bytes read (short at the end of the file, 0 on failure).
+std::size_t ReadBytesAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t n);
 // Absolute seek; returns the new position or -1.
 std::int64_t SeekFile(FileHandle h, std::int64_t offset);
 std::int64_t FileSizeOf(FileHandle h);
