@@ -56,32 +56,14 @@ AppContext* InstallExamView(AppContext* app) {
   InstallUnavailableView(app);
   return app;
 }
-int InstallDictionaryView(AppContext* app, int) {
-  InstallUnavailableView(app);
-  return 1;
-}
-
-// No dictionary is configured until the dictionary view can read its settings.
-int CheckDictionarySettings(AppContext*) { return 0; }
-void FreeDictionaryState(AppContext*, int) {}
-// No pronunciation library can be read yet.
-int FindWordPronunciation(AppContext*, const char16_t*, int) { return 0; }
-int OpenLookupOverlay(AppContext*, const char16_t*, int) { return 0; }
-void CloseLookupOverlay(AppContext* app, int) { app->lookupOverlayState = 0; }
 
 // --- device identity ----------------------------------------
 
 void GetDeviceSerialNumber(AppContext*) {}
 void ParseDeviceIdentity(AppContext*, const void*, int) {}
 
-// --- shell: menu bars and dialogs ------------------------------------------------
+// --- web links and help --------------------------------------------------------------
 
-void RunDictionarySettingsDialog(AppContext*) {}
-
-// --- the dictionary's pages, web links and help --------------------------------------
-
-// The dictionary view is not in the program yet: it is never on its entry page.
-int SwitchToWordList(AppContext*) { return 0; }
 // The links of the courseware service are not built yet: nothing is opened.
 void OpenWebPage(AppContext*, const char16_t*) {}
 // The help viewer is not in the program yet: nothing is opened.

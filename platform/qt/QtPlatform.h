@@ -22,6 +22,7 @@ class QtMainWidget;
 class QtMessageReceiver;
 class QtScrollBar;
 class QtMenuBarHost;
+class QtLookupEdit;
 
 class QtPlatform : public Platform {
  public:
@@ -41,6 +42,8 @@ class QtPlatform : public Platform {
   int RunMessageLoop() override;
   void Quit(int code) override;
   ScrollBarControl* ScrollBar() override;
+  LookupEditControl* LookupEdit() override;
+  void FocusMainWindow() override;
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -70,6 +73,7 @@ class QtPlatform : public Platform {
   friend class QtMessageReceiver;
   friend class QtScrollBar;
   friend class QtMenuBarHost;
+  friend class QtLookupEdit;
 
   // Hands a message to the main window's handler; 0 when there is none.
   std::intptr_t Deliver(const Message& m);
@@ -85,6 +89,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtMessageReceiver> receiver_;
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
+  std::unique_ptr<QtLookupEdit> lookupEdit_;
   std::unique_ptr<QLocalServer> instanceServer_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
