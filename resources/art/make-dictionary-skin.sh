@@ -12,15 +12,16 @@
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
-band='#FCDBB6'
-tabface='#F7E2AD'
-tabedge='#C89B4A'
+band='#B6DBFC'   # COLORREF 0xFCDBB6, the band the view fills
+tabface='#DCEFFB'
+tabedge='#7FB3DD'
 ink='#7A4A12'
 
-# Pocket PC.
+# Pocket PC. The tab pieces are drawn on the white page, the icons on the band.
 convert -size 480x79 xc:"$band" +antialias \
   -fill '#3A6EA5' -draw "rectangle 0,0 479,46" -fill '#5B8FC7' -draw "rectangle 0,0 479,22" \
   -fill white -font "$cjk" -pointsize 22 -annotate +20+33 '珑典 词典' \
+  -fill white -draw "rectangle 0,47 94,78" \
   -fill "$tabface" -stroke "$tabedge" -draw "roundrectangle 0,47 20,71 5,5" \
   -stroke none -fill "$tabface" -draw "rectangle 6,47 63,71" -stroke "$tabedge" -draw "line 6,47 63,47" \
   -stroke none -fill "$tabface" -draw "polygon 64,47 72,47 94,71 64,71" -stroke "$tabedge" -draw "line 64,47 72,47" -draw "line 72,47 94,71" \
@@ -34,6 +35,7 @@ convert -size 480x79 xc:"$band" +antialias \
 
 # Smartphone.
 convert -size 104x20 xc:"$band" +antialias \
+  -fill white -draw "rectangle 0,0 64,19" \
   -fill "$tabface" -stroke "$tabedge" -draw "roundrectangle 0,0 16,19 4,4" \
   -stroke none -fill "$tabface" -draw "rectangle 6,0 35,19" -stroke "$tabedge" -draw "line 6,0 35,0" \
   -stroke none -fill "$tabface" -draw "polygon 36,0 42,0 64,19 36,19" -stroke "$tabedge" -draw "line 36,0 42,0" -draw "line 42,0 64,19" \
