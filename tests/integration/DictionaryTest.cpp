@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,71 @@ TEST_F(DictionaryTest, OnlyTheFirstDictionaryNeedsAnExactMatch) {
   EXPECT_EQ(ShowWordInDictionary(&app, u"cherries", 8, 1, 0), 0);
   EXPECT_EQ(S().listShown, 1);
   EXPECT_EQ(Selected(), u"cherry");
+}
+
+TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
+  Bytes cfg(2521, 0);
+  cfg[0] = 'T';
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 25; ++i) words.push_back(std::u16string(u"w") + char16_t(u'a' + i));
+  WordIndexSpec list = Dictionary(u"List", words);
+  // One entry whose seven short synonyms make a grid of five columns: 5 + 2.
+  list.words[0].entry.synonyms = {u"s1a", u"s2b", u"s3c", u"s4d", u"s5e", u"s6f", u"s7g"};
+  PutRef(cfg, 0, Put("list.lrx", BuildWordIndex(list).bytes));
+  WriteFileBytes(data.Path() + "lrx.cfg", cfg);
+  fake = StartProgramOnFake(docs.Path(), data.Path());
+  ASSERT_NE(fake, nullptr);
+  AppContext& app = App();
+  ASSERT_EQ(SwitchMode(&app, kModeDictionary, 1), 0);
+  const std::uint8_t linesPerPage = S().layout->linesPerPage;
+  S().layout->linesPerPage = 10;
+  struct Case {
+    std::uint32_t top, selected;
+    int key;
+    int result;
+    std::uint32_t topAfter, selectedAfter;
+  } cases[] = {
+      {10, 19, 3, 2, 20, 24},  // page down: the selection stops at the last word
+      {20, 24, 3, 0, 20, 24},  // no page below
+      {3, 5, 2, 2, 0, 0},      // page up: neither goes below 0
+      {0, 0, 2, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0},      // up at the first word
+      {0, 24, 1, 0, 0, 24},    // down at the last word
+      {0, 9, 1, 2, 1, 10},     // down past the page scrolls a line
+      {5, 5, 0, 2, 4, 4},      // up above the page scrolls a line
+  };
+  for (const Case& c : cases) {
+    S().topWord = c.top;
+    S().selectedWord = c.selected;
+    EXPECT_EQ(DictionaryView::Key(&app, c.key), c.result) << c.top << "/" << c.selected << " key " << c.key;
+    EXPECT_EQ(S().topWord, c.topAfter);
+    EXPECT_EQ(S().selectedWord, c.selectedAfter);
+  }
+
+  S().layout->linesPerPage = linesPerPage;
+  S().topWord = 0;
+  S().selectedWord = 0;
+  ASSERT_EQ(DictionaryView::Key(&app, 4), 2);  // the entry of "wa"
+  ASSERT_EQ(S().listShown, 0);
+  const WordGrid& grid = S().slots[0].grid1;
+  ASSERT_EQ(grid.columns, 5);
+  ASSERT_EQ(grid.rowCount, 2);
+  app.redrawMask = kRedrawAll;
+  RenderToBackBuffer();
+  auto at = [&] { return std::make_pair(static_cast<int>(S().currentRow), static_cast<int>(S().rows[S().currentRow].selected)); };
+  EXPECT_EQ(at(), std::make_pair(0, 0));
+  for (const auto& [key, row, word] : std::vector<std::tuple<int, int, int>>{
+           {3, 0, 1}, {3, 0, 2}, {3, 0, 3}, {1, 1, 1},   // down from column 4 into a row of two: its second word
+           {0, 0, 1}, {3, 0, 2}, {3, 0, 3}, {3, 0, 4}, {3, 1, 0},  // right from the end of a row: the next row
+           {2, 0, 4}}) {                                           // left from its start: back
+    DictionaryView::Key(&app, key);
+    RenderToBackBuffer();
+    EXPECT_EQ(at(), std::make_pair(row, word)) << "key " << key;
+  }
+  // Enter on a grid word looks it up; no dictionary has "s5e": the list at its nearest word.
+  EXPECT_EQ(DictionaryView::Key(&app, 4), 2);
+  EXPECT_EQ(std::u16string(S().keptText), u"s5e");
+  EXPECT_EQ(S().listShown, 1);
 }
 
 TEST_F(DictionaryTest, TypedWordsAreLookedUpInTheirCaseVariant) {
