@@ -113,7 +113,7 @@ int ChooseLayout(AppContext* app, DictionaryViewState* state) {
 
 void ClearPronunciation(AppContext* app) { app->audioRanges.pronunciation = AudioSegment{}; }
 
-// The bytes the page's texts take in the shared area, as the original packs
+// The bytes the page's texts take in the shared area as the 32-bit layout packs
 // them (two bytes a character and a terminator each); the grid rows follow.
 int SharedTextBytes(const DictionaryViewState* state, bool copiedWord) {
   int bytes = 2 * (state->keptLength + 1);

@@ -20,7 +20,7 @@ struct CoursewareFile;
 struct MenuItemState;
 
 constexpr int kDictionarySlots = 3;
-// The shared area of the original layout: 300 units of 7 bytes. It holds
+// The shared area of the state in its 32-bit layout: 300 units of 7 bytes. It holds
 // the texts of the page (each with its NUL, two bytes a character) and the
 // grid row records behind them; the rows that fit are what remains.
 constexpr int kSharedAreaBytes = 2100;
