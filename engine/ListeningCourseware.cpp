@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/LittleEndian.h"
+
 #include "engine/LineLayout.h"
 
 namespace lrx {
 
 namespace {
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+std::uint16_t U16(const std::uint8_t* p) { return LoadLittleU16(p); }
+std::uint32_t U32(const std::uint8_t* p) { return LoadLittleU32(p); }
 
 constexpr std::uint8_t kFlagSubBlocks = 0x10;
 constexpr std::size_t kUnitFixedBytes = 10;

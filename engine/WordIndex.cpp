@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/LittleEndian.h"
+
 namespace lrx {
 
 namespace {
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+std::uint16_t U16(const std::uint8_t* p) { return LoadLittleU16(p); }
+std::uint32_t U32(const std::uint8_t* p) { return LoadLittleU32(p); }
 
 std::size_t EvenUp(std::size_t n) { return (n + 1) & ~static_cast<std::size_t>(1); }
 

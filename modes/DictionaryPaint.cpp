@@ -22,10 +22,7 @@ constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kBlue = 0xFF0000;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kMagenta = 0xFF00FF;
-constexpr int kTextExplanationTab = 8;   // "说明："
-constexpr int kTextExamplesTab = 9;      // "例句："
-constexpr int kTextSynonymsTab = 10;     // "同义词："
-constexpr int kTextAntonymsTab = 11;     // "反义词："
+constexpr int kTextExplanationTab = 8;   // "说明：", then the other tabs' captions (9 to 11)
 constexpr int kTextNoPronunciation = 87;
 constexpr int kTextWordNotFound = 88;
 
@@ -174,17 +171,14 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
           }
           break;
         case kExplanationTab:
-          DrawSectionTab(app, state, g.textLeft, y, InterfaceText(kTextExplanationTab), 3);
-          break;
         case kExamplesTab:
-          DrawSectionTab(app, state, g.textLeft, y, InterfaceText(kTextExamplesTab), 3);
-          break;
         case kSynonymsTab:
-          DrawSectionTab(app, state, g.textLeft, y, InterfaceText(kTextSynonymsTab), 4);
+        case kAntonymsTab: {
+          // "说明：", "例句：" (3 characters), "同义词：", "反义词：" (4).
+          const int tab = section - kExplanationTab;
+          DrawSectionTab(app, state, g.textLeft, y, InterfaceText(kTextExplanationTab + tab), tab < 2 ? 3 : 4);
           break;
-        case kAntonymsTab:
-          DrawSectionTab(app, state, g.textLeft, y, InterfaceText(kTextAntonymsTab), 4);
-          break;
+        }
         default:
           break;
       }
@@ -341,17 +335,11 @@ int Init(AppContext* app, int enter) {
     return ShowWordInDictionary(app, nullptr, 0, 2, 1);
   }
   if (state && state->saved.Paint) {
-    ModeHandlers& h = app->handlers;
-    const SavedHandlers& s = state->saved;
-    h.Init = s.Init;
-    h.Paint = s.Paint;
-    h.Key = s.Key;
-    h.Tick = s.Tick;
-    h.CoursewareChanged = s.CoursewareChanged;
-    h.Command = s.Command;
-    h.MenuState = s.MenuState;
-    h.Tap = s.Tap;
-    state->saved = SavedHandlers{};
+    // The mode's AudioEvent was never put aside.
+    const auto audioEvent = app->handlers.AudioEvent;
+    app->handlers = state->saved;
+    app->handlers.AudioEvent = audioEvent;
+    state->saved = ModeHandlers{};
     state->layout = nullptr;
     OpenLookupEdit(app, nullptr, 0);
   } else if (state && state->layout == &app->mainPage) {

@@ -528,15 +528,9 @@ int InstallDictionaryView(AppContext* app, int enterMode) {
   DictionaryViewState* state = app->dictionaryViewState;
   ModeHandlers& h = app->handlers;
   if (!enterMode) {
-    SavedHandlers& s = state->saved;
-    s.Init = h.Init;
-    s.Paint = h.Paint;
-    s.Key = h.Key;
-    s.Tick = h.Tick;
-    s.CoursewareChanged = h.CoursewareChanged;
-    s.Command = h.Command;
-    s.MenuState = h.MenuState;
-    s.Tap = h.Tap;
+    // Eight handlers are put aside; the mode's AudioEvent stays in force.
+    state->saved = h;
+    state->saved.AudioEvent = nullptr;
   }
   h.Init = DictionaryView::Init;
   h.Paint = DictionaryView::Paint;

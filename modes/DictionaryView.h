@@ -74,18 +74,6 @@ struct DictionarySlot {
   WordLookup lookup;                     // entry null: the dictionary shows nothing
 };
 
-// The underlying mode's handlers that the look-up overlay puts aside.
-struct SavedHandlers {
-  int (*Init)(AppContext*, int) = nullptr;
-  void (*Paint)(AppContext*) = nullptr;  // not null: saved
-  int (*Key)(AppContext*, int) = nullptr;
-  int (*Tick)(AppContext*, std::uint32_t) = nullptr;
-  void (*CoursewareChanged)(AppContext*, int) = nullptr;
-  int (*Command)(AppContext*, int) = nullptr;
-  int (*MenuState)(AppContext*, MenuItemState*) = nullptr;
-  int (*Tap)(AppContext*, int, int, int) = nullptr;
-};
-
 struct DictionaryViewState {
   std::uint16_t currentRow = 0;                 // grid row record of the selected grid word
   std::uint16_t firstVisibleRow = kNoGridRow;   // set by the painter
@@ -117,7 +105,9 @@ struct DictionaryViewState {
   std::uint32_t selectedWord = 0;
   std::uint8_t savedDropFlag = 0;
   std::uint8_t savedRotation = 0;
-  SavedHandlers saved;
+  // The underlying mode's handlers that the look-up overlay puts aside (all
+  // but AudioEvent); a Paint that is not null marks them as saved.
+  ModeHandlers saved;
 };
 
 // --- the view's operations (the dictionary mode, the overlay, start-up) -----
