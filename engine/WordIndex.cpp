@@ -9,8 +9,8 @@ namespace lrx {
 
 namespace {
 
-std::uint16_t U16(const std::uint8_t* p) { return LoadLittleU16(p); }
-std::uint32_t U32(const std::uint8_t* p) { return LoadLittleU32(p); }
+std::uint16_t U16(const std::uint8_t* p) { return LoadU16(p); }
+std::uint32_t U32(const std::uint8_t* p) { return LoadU32(p); }
 
 std::size_t EvenUp(std::size_t n) { return (n + 1) & ~static_cast<std::size_t>(1); }
 
@@ -18,7 +18,7 @@ std::size_t EvenUp(std::size_t n) { return (n + 1) & ~static_cast<std::size_t>(1
 bool ReadAt(CoursewareFile* file, std::uint64_t offset, void* buffer, std::size_t n) {
   if (n == 0) return true;
   const std::uint64_t at = static_cast<std::uint64_t>(file->base) + offset;
-  return ReadBytesAt(file->handle, static_cast<std::int64_t>(at), buffer, n) == n;
+  return ReadFileAt(file->handle, at, buffer, n);
 }
 
 // Reads n characters of text in the courseware's encoding (8-bit or

@@ -15,7 +15,6 @@
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
 #include "modes/DictionaryView.h"
-#include "modes/ExamView.h"
 #include "modes/GlobalCommands.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListeningView.h"
@@ -23,7 +22,6 @@
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/ReadingView.h"
-#include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
@@ -50,12 +48,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
-int IsHiddenWordLine(AppContext*, int) { return 0; }
-AppContext* InstallExamView(AppContext* app) {
-  InstallUnavailableView(app);
-  return app;
-}
 
 // --- device identity ----------------------------------------
 
