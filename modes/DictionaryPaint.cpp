@@ -113,7 +113,7 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
   for (int y = firstY, k = 0; k < layout->visibleLines && y < bottom; ++k, y += pitch) {
     if (k > 0 && !layout->NextLine(info)) break;
     const std::uint32_t line = info.line;
-    const int section = FindSectionIndex(slot->sections, kSectionCount, line);
+    const int section = FindSectionIndex(slot->sections, kDictionarySectionCount, line);
     if (info.count > 0 && info.text) {
       SetTextColour(app, kBlack);
       if (section <= kExamplesTab) {
@@ -480,7 +480,7 @@ int Tap(AppContext* app, int x, int y, int penDown) {
   const int line = layout->LineAtY(y);
   if (line < 0) return 1;
   DictionarySlot* slot = SlotOfLine(state, static_cast<std::uint32_t>(line));
-  const int section = FindSectionIndex(slot->sections, kSectionCount, static_cast<std::uint32_t>(line));
+  const int section = FindSectionIndex(slot->sections, kDictionarySectionCount, static_cast<std::uint32_t>(line));
   WordGrid* grid = GridOfSection(slot, section);
   GridRow* row = RowOfLine(grid, static_cast<std::uint32_t>(line));
   if (!row || grid->columnWidth == 0) return 1;

@@ -42,7 +42,7 @@ enum DictionarySection : int {
   kAntonymsTab,      // 反义词 (grid 2)
   kPlainGrid,        // a plain entry's words (grid 1)
   kBlockEnd,         // the line after the block
-  kSectionCount
+  kDictionarySectionCount
 };
 
 // One layout line of a word grid: the selected word (255 none), how many
@@ -66,7 +66,7 @@ struct DictionarySlot {
   std::uint8_t gridMode = 0;       // AddText mode of its grid words: 3 character fill, 0 word wrap
   std::uint8_t headwordLines = 0;  // 1 to 9
   std::uint8_t headwordStarts[10] = {};
-  std::uint32_t sections[kSectionCount] = {};
+  std::uint32_t sections[kDictionarySectionCount] = {};
   std::uint32_t phoneticLine = kNoSectionLine;
   CoursewareFile* dictionary = nullptr;  // null: empty slot or not opened
   WordGrid grid1;                        // synonyms, or a plain entry's words

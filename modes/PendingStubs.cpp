@@ -31,24 +31,6 @@
 
 namespace lrx {
 
-
-// --- the learning views (until each view lands) ------------------------------------
-// A view that is not in the program yet: entering it tells the learner so and
-// fails, and the mode switch falls back to home.
-
-namespace {
-
-int UnavailableViewInit(AppContext*, int enter) {
-  if (!enter) return 0;
-  ShowMessageBox(u"此功能尚未提供", 0);
-  return 1;
-}
-
-void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableViewInit; }
-
-}  // namespace
-
-
 // --- device identity ----------------------------------------
 
 void GetDeviceSerialNumber(AppContext*) {}
