@@ -238,9 +238,10 @@ void PaintRecordingBar(AppContext* app) {
   while (n < chars && t[n]) ++n;
   Canvas* dc = app->paintCanvas;
   dc->SetTextColor(kRed);
+  // Centred in its box and cut to it: a box lower than the font's cell (the
+  // Smartphone's 13 pixels) cuts the cell's empty rows, not the characters.
   const Rect& box = g.recordText;
-  const int down = (box.Height() - dc->Metrics().height) / 2;
-  DrawSystemText(dc, t, n, box.left, box.top + down, box.Width(), box.Height(), DT_CENTER | DT_SINGLELINE,
+  DrawSystemText(dc, t, n, box.left, box.top, box.Width(), box.Height(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                  &app->bitmapFont.draw);
   DrawSkinCell(app, g.recordPlayAt, g.button,
                s.recordingState == kRecordingStopped ? g.recordStoppedCell : g.recordPlayCell);
