@@ -123,6 +123,10 @@ class Platform {
   virtual LookupEditControl* LookupEdit() { return nullptr; }
   // Gives the keyboard focus to the main window itself.
   virtual void FocusMainWindow() {}
+  // The main window's caption, shown as it stands (no character of it is a
+  // placeholder or markup).
+  virtual void SetMainWindowTitle(std::u16string_view) {}
+  virtual std::u16string MainWindowTitle() const { return {}; }
 
   // --- timers ------------------------------------------------------------
   // WM_TIMER with wParam = id every intervalMs milliseconds until stopped.

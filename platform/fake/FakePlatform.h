@@ -101,6 +101,8 @@ class FakePlatform : public Platform {
   ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
   void FocusMainWindow() override { lookupEdit.focused = false; }
+  void SetMainWindowTitle(std::u16string_view t) override { windowTitle = t; }
+  std::u16string MainWindowTitle() const override { return windowTitle; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -156,6 +158,7 @@ class FakePlatform : public Platform {
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   Size windowSize;  // the client area asked for
+  std::u16string windowTitle;
   bool windowShown = false;
   int invalidations = 0;
   bool quit = false;
