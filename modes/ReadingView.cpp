@@ -19,6 +19,7 @@
 #include "shell/Glue.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/ReadingSettingsDialog.h"
+#include "shell/FullScreen.h"
 #include "shell/Title.h"
 
 namespace lrx {
@@ -221,6 +222,7 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const std::uint32_t cursor = page.cursorLine;
   const std::uint8_t display = HasDisplayModes() ? b[kDisplay] : 0;
   if (HasDisplayModes()) app->displayModeCopy = display;
+  SetFullScreen(display == 1);
 
   const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);

@@ -126,6 +126,11 @@ class FakePlatform : public Platform {
     return true;
   }
   void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
+  int TakeInstanceLock() override { return instanceLock; }
+  void SetViewArea(int width, int height, bool softKeys) override {
+    windowSize = Size{width, height};
+    softKeysShown = softKeys;
+  }
 
   AudioDevices* Audio() override { return &audio; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
@@ -174,6 +179,8 @@ class FakePlatform : public Platform {
   bool runningInstance = false;
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;
+  int instanceLock = 1;       // what TakeInstanceLock answers
+  bool softKeysShown = true;  // as SetViewArea left them
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

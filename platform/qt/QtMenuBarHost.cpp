@@ -96,6 +96,13 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   return true;
 }
 
+void QtMenuBarHost::PlaceStrip(int clientHeight, bool visible) {
+  clientHeight_ = clientHeight;
+  if (!strip_) return;
+  strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
+  strip_->setVisible(visible);
+}
+
 void QtMenuBarHost::SetBarVisible(bool visible) {
   if (!strip_ || barId_ == 0) return;
   left_->setVisible(visible);

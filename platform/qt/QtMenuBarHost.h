@@ -38,6 +38,10 @@ class QtMenuBarHost : public MenuBarHost {
   bool PressLeft();
   bool PressRight();
 
+  // The strip's place below a client area of that height, shown or hidden.
+  void PlaceStrip(int clientHeight, bool visible);
+  bool HasStrip() const { return strip_ != nullptr; }
+
   QPushButton* LeftButton() const { return left_; }
   QPushButton* RightButton() const { return right_; }
   QMenu* Menu() const { return menu_; }
