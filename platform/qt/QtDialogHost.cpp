@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "platform/Resources.h"
 
@@ -194,22 +196,39 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* e) {
     right_->click();
     return;
   }
+  // With soft keys the buttons are hidden: Enter is OK itself.
+  if (strip_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    accept();
+    return;
+  }
   QDialog::keyPressEvent(e);
 }
 
 bool QtDialogWindow::SetFullScreen() {
-  // The main window's area, soft keys included.
+  // The main window's area, soft keys included (also before the window is
+  // first shown, when a dialog of the first start comes up).
   QWidget* main = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && !qobject_cast<QDialog*>(w) && !qobject_cast<QMenu*>(w)) {
-      main = w;
-      break;
-    }
+    if (w->objectName() == QStringLiteral("wyn_main")) main = w;
   }
   if (!main) return false;
+  const bool keys = main->findChild<QWidget*>(QStringLiteral("wyn_menubar"), Qt::FindDirectChildrenOnly) != nullptr;
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(main->size());
-  move(main->mapToGlobal(QPoint(0, 0)));
+  setFixedSize(main->width(), main->height() + (keys ? 0 : kSoftKeyStripHeight));
+  // Placed by the program, over the window or in the middle of its screen,
+  // so that the soft keys' menu opens where the program reckons it is.
+  if (main->isVisible()) {
+    move(main->mapToGlobal(QPoint(0, 0)));
+  } else if (const QScreen* screen = main->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  // A window without a frame is not always given the keyboard by the window
+  // manager: it takes it once it is shown.
+  QTimer::singleShot(0, this, [this] {
+    raise();
+    activateWindow();
+  });
   const QSize inside = size() - QSize(0, strip_ ? kSoftKeyStripHeight : 0);
   Send({WM_SIZE, 0, MakePointParam(inside.width(), inside.height())});
   return true;

@@ -519,6 +519,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   if (window_ || width <= 0 || height <= 0) return false;
   handler_ = std::move(handler);
   window_ = new QtMainWidget(this, width, height);
+  window_->setObjectName(QStringLiteral("wyn_main"));
   SetMainWindowTitle(title);
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
