@@ -9,8 +9,6 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
-#include "media/HelpTopic.h"
-#include "media/SerialNumber.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
@@ -24,7 +22,6 @@
 #include "modes/OpenCourseware.h"
 #include "modes/ReadingView.h"
 #include "modes/VocabularyView.h"
-#include "modes/WebLinks.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
@@ -69,22 +66,13 @@ int FindWordPronunciation(AppContext*, const char16_t*, int) { return 0; }
 int OpenLookupOverlay(AppContext*, const char16_t*, int) { return 0; }
 void CloseLookupOverlay(AppContext* app, int) { app->lookupOverlayState = 0; }
 
-// --- device identity ----------------------------------------
-
-void GetDeviceSerialNumber(AppContext*) {}
-void ParseDeviceIdentity(AppContext*, const void*, int) {}
-
 // --- shell: menu bars and dialogs ------------------------------------------------
 
 void RunDictionarySettingsDialog(AppContext*) {}
 
-// --- the dictionary's pages, web links and help --------------------------------------
+// --- the dictionary's pages --------------------------------------
 
 // The dictionary view is not in the program yet: it is never on its entry page.
 int SwitchToWordList(AppContext*) { return 0; }
-// The links of the courseware service are not built yet: nothing is opened.
-void OpenWebPage(AppContext*, const char16_t*) {}
-// The help viewer is not in the program yet: nothing is opened.
-void ShowHelpTopic(AppContext*, std::uint32_t) {}
 
 }  // namespace lrx

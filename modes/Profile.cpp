@@ -34,6 +34,8 @@ const Profile& SmartphoneProfile() {
     q.volumePanelOrigin = Point{273, 79};
     q.volumeImage = 140;
     q.clientId = "004";
+    q.desktopName = "墨岚移动言川 (Smartphone)";
+    q.powerNotifications = false;
     return q;
   }();
   return p;

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "shell/Glue.h"
 #include "shell/MenuBars.h"
+#include "shell/PowerNotifications.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 
@@ -66,6 +67,8 @@ int AudioEventOf(std::uintptr_t notification) {
 
 std::intptr_t MainWndProc(const Message& m) {
   if (m.id == WM_DESTROY) {
+    // The power watch's thread ends before the learning modes shut down.
+    StopPowerNotifications();
     CleanUpMainWindowState();
     Sys().Quit(0);
     return 1;

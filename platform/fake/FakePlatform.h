@@ -13,6 +13,7 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
 #include "platform/fake/FakeMenuBarHost.h"
+#include "platform/fake/FakePowerWatch.h"
 
 namespace lrx {
 
@@ -75,6 +76,16 @@ class FakePlatform : public Platform {
     openedUrls.push_back(url);
     return true;
   }
+  std::string InstalledDataFolder() override { return installedDataFolder; }
+  std::u16string DeviceSerialNumber() override { return serialNumber; }
+  std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override {
+    deviceIdAppData.assign(appData.begin(), appData.end());
+    return deviceUniqueId;
+  }
+  void RegisterFileTypes(const FileTypeRegistration& r) override {
+    fileTypeRegistrations.push_back(r);
+  }
+  PowerWatch* Power() override { return &power; }
   DialogHost* Dialogs() override { return &dialogs; }
   // A program "already running" takes the text when runningInstance is set.
   bool ForwardToRunningInstance(std::u16string_view text) override {
@@ -111,6 +122,7 @@ class FakePlatform : public Platform {
   FakeScrollBar scrollBar;
   FakeMenuBarHost menuBar;
   FakeAudioDevices audio;
+  FakePowerWatch power{this};
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   bool windowShown = false;
@@ -125,6 +137,11 @@ class FakePlatform : public Platform {
   std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
   std::vector<ShownBox> boxes;
   std::vector<std::string> openedUrls;
+  std::string installedDataFolder;  // ending in '/'; empty: none
+  std::u16string serialNumber;      // empty: the device has none
+  std::vector<std::uint8_t> deviceUniqueId;
+  std::vector<std::uint8_t> deviceIdAppData;  // the application data of the last request
+  std::vector<FileTypeRegistration> fileTypeRegistrations;
   bool runningInstance = false;
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtPlatform.h"
 
 #include "platform/qt/QtAudio.h"
+#include "platform/qt/QtPowerWatch.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,14 +15,17 @@
 #include <QDir>
 #include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageAuthenticationCode>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -34,8 +38,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
+#include "platform/Resources.h"
+#include "platform/XdgFileTypes.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtMenuBarHost.h"
 
@@ -273,6 +281,7 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 }
 
 QtPlatform::~QtPlatform() {
+  powerWatch_.reset();
   instanceServer_.reset();
   timers_.clear();
   menuBar_.reset();
@@ -293,6 +302,14 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   handler_ = std::move(handler);
   window_ = new QtMainWidget(this, width, height);
   window_->setWindowTitle(ToQString(title));
+  // The program's icon, at every size drawn.
+  QIcon icon;
+  for (int size : kXdgIconSizes) {
+    const auto png = FindResource(kXdgIconResourceType, size);
+    QPixmap pixmap;
+    if (!png.empty() && pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG")) icon.addPixmap(pixmap);
+  }
+  if (!icon.isNull()) window_->setWindowIcon(icon);
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
   return true;
@@ -617,6 +634,73 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
+}
+
+// --- the program's files, the device, file types, power ----------------------------
+
+std::string QtPlatform::InstalledDataFolder() {
+  const std::filesystem::path folder =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "lrx";
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
+  if (ec || !std::filesystem::is_directory(canonical, ec)) return {};
+  return WithSlash(canonical.string());
+}
+
+std::vector<std::uint8_t> QtPlatform::AppSpecificDeviceId(std::string_view text,
+                                                          std::span<const std::uint8_t> appData) {
+  // 32 hexadecimal digits, then at most a line end.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  if (text.size() != 32 || appData.empty()) return {};
+  QByteArray id;
+  for (std::size_t i = 0; i < 32; i += 2) {
+    int v = 0;
+    for (std::size_t k = i; k < i + 2; ++k) {
+      const char c = text[k];
+      int d;
+      if (c >= '0' && c <= '9') {
+        d = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        d = c - 'a' + 10;
+      } else if (c >= 'A' && c <= 'F') {
+        d = c - 'A' + 10;
+      } else {
+        return {};
+      }
+      v = v * 16 + d;
+    }
+    id.append(static_cast<char>(v));
+  }
+  if (id.count('\0') == id.size()) return {};  // an id of zeros identifies nothing
+  const QByteArray key(reinterpret_cast<const char*>(appData.data()), static_cast<qsizetype>(appData.size()));
+  const QByteArray mac = QMessageAuthenticationCode::hash(id, key, QCryptographicHash::Sha256);
+  return std::vector<std::uint8_t>(mac.begin(), mac.begin() + 16);
+}
+
+std::vector<std::uint8_t> QtPlatform::DeviceUniqueId(std::span<const std::uint8_t> appData) {
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::string text(64, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> id = AppSpecificDeviceId(text, appData);
+    if (!id.empty()) return id;
+  }
+  return {};
+}
+
+void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+  if (program.empty() || program.front() != '/') return;
+  InstallXdgFileTypes(registration, program, XdgDataHome(), XdgDataDirs(), RunCommand);
+}
+
+PowerWatch* QtPlatform::Power() {
+  if (!powerWatch_) {
+    powerWatch_ = std::make_unique<QtPowerWatch>([this](const Message& m) { PostMessage(m); });
+  }
+  return powerWatch_.get();
 }
 
 DialogHost* QtPlatform::Dialogs() {

@@ -22,6 +22,7 @@ class QtMainWidget;
 class QtMessageReceiver;
 class QtScrollBar;
 class QtMenuBarHost;
+class QtPowerWatch;
 
 class QtPlatform : public Platform {
  public:
@@ -53,12 +54,28 @@ class QtPlatform : public Platform {
   std::uint64_t FileTimeNow() override;
   std::uint32_t TickCount() override;
   bool OpenUrl(const std::string& url) override;
+  // "share/lrx/" beside the program's folder (the installed layout, and the
+  // build's).
+  std::string InstalledDataFolder() override;
+  // A desktop computer has no serial number; DeviceSerialNumber stays empty.
+  // The device id is derived from the machine id (AppSpecificDeviceId).
+  std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override;
+  // The freedesktop registration under $XDG_DATA_HOME (platform/XdgFileTypes.h).
+  void RegisterFileTypes(const FileTypeRegistration& registration) override;
+  PowerWatch* Power() override;  // platform/qt/QtPowerWatch.h
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
   // A local socket "lrx.instance" in the data folder, open to this user only.
   bool ForwardToRunningInstance(std::u16string_view text) override;
   void AcceptForwardedStarts() override;
+
+  // The machine's id (the text of /etc/machine-id: 32 hexadecimal digits)
+  // turned into an id of this application: HMAC-SHA256 keyed with the
+  // application data over the id's 16 bytes, cut to 16 bytes. Empty when the
+  // text is not a machine id. The machine id itself never leaves here.
+  static std::vector<std::uint8_t> AppSpecificDeviceId(std::string_view machineIdText,
+                                                       std::span<const std::uint8_t> appData);
 
   // The main window's widget (null before CreateMainWindow and after
   // DestroyMainWindow).
@@ -86,6 +103,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
   std::unique_ptr<QLocalServer> instanceServer_;
+  std::unique_ptr<QtPowerWatch> powerWatch_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
