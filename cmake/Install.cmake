@@ -30,6 +30,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Courseware player for learning foreign languages (Chinese interface)")
 set(CPACK_PACKAGE_CONTACT "Courseware player maintainers <maintainers@example.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # The install step sees the real prefix (/usr) and installs below DESTDIR, so
 # the desktop entries name /usr/bin.
 set(CPACK_SET_DESTDIR ON)

@@ -59,8 +59,8 @@ sleep 0.5
 home="$work/home"
 mkdir -p "$home/config/lrx" "$home/Documents"
 { printf 'T'; head -c 2520 /dev/zero; } >"$home/config/lrx/lrx.cfg"  # set up before: no first-start dialog
-env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" LRX_DOCUMENTS_DIR="$home/Documents" \
-  LRX_AUTO_ANSWER=ok QT_QPA_PLATFORM=xcb -u DBUS_SESSION_BUS_ADDRESS \
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+  LRX_DOCUMENTS_DIR="$home/Documents" LRX_AUTO_ANSWER=ok QT_QPA_PLATFORM=xcb \
   "$root/usr/bin/lrxppc" >"$work/program.log" 2>&1 &
 program=$!
 pids+=($program)
@@ -71,11 +71,12 @@ sleep 1.5
 import -window "$wid" "$work/shot.png"
 size=$(identify -format '%wx%h' "$work/shot.png")
 [[ "$size" == 480x588 ]] || fail "the window is $size, not 480x588 (the view and the soft-key strip)"
-# The view shows the home skin: most of its pixels are the skin's background.
-convert "$work/shot.png" -crop 480x536+0+0 +repage "$work/view.png"
-convert "$source/resources/embed/JPG_151.png" -crop 480x536+0+0 +repage "$work/skin.png"
-differing=$(compare -metric AE -fuzz 10% "$work/view.png" "$work/skin.png" null: 2>&1 || true)
-(( ${differing%%.*} < 480 * 536 / 5 )) || fail "the window does not show the home screen ($differing pixels differ)"
+# The view shows the home screen: its title strip (the product's name and the
+# prompt, which a blank window lacks by about 4500 pixels) is the home skin's.
+convert "$work/shot.png" -crop 480x100+0+0 +repage "$work/title.png"
+convert "$source/resources/embed/JPG_151.png" -crop 480x100+0+0 +repage "$work/skin.png"
+differing=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/skin.png" null: 2>&1 || true)
+(( ${differing%%.*} < 200 )) || fail "the window does not show the home screen ($differing pixels differ)"
 
 # The program registered its file types for the user, naming where it runs.
 grep -qxF "Exec=$root/usr/bin/lrxppc %f" "$home/data/applications/lrxppc.desktop" ||
