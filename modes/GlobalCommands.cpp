@@ -151,10 +151,14 @@ bool HandleGlobalCommand(AppContext* app, int command, int* result) {
 
   const bool home = app->learningMode == kModeHome;
   switch (command) {
-    case kPause:
+    case kPause: {
+      // When it stopped playback the view is drawn again, so that it shows
+      // the pause (after the machine slept, the learner comes back to it).
+      const bool wasPlaying = app->playbackState == kPlaybackPlaying;
       Pause(app);
-      *result = 1;
+      *result = wasPlaying && app->playbackState != kPlaybackPlaying ? 2 : 1;
       return true;
+    }
 
     case kChooseCourseware: {
       if (app->learningMode == kModeListening) return false;

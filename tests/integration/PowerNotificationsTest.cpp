@@ -127,10 +127,14 @@ TEST_F(PowerNotificationsTest, SleepAndLockPauseWhatPlays) {
     Step(200);
     EXPECT_GT(BytesPlayed(), before);
 
+    const int shown = fake.invalidations;
     (fake.power.*c.event)(true);
     fake.DispatchAll();
     EXPECT_EQ(fake.power.posted, 1);
     EXPECT_EQ(App().playbackState, kPlaybackPaused);
+    // The view is drawn again and its play button shows the pause.
+    EXPECT_GT(fake.invalidations, shown);
+    EXPECT_EQ(ListeningView::State(&App()).buttons[1], kPlaybackPaused);
     const std::uint64_t paused = BytesPlayed();
     Step(1000);
     EXPECT_EQ(BytesPlayed(), paused);

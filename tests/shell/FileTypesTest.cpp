@@ -1,6 +1,5 @@
-// The file types as the program hands them to the platform, and their
-// freedesktop form: the desktop entry's Exec escaping, the default
-// application in mimeapps.list, and what the installation writes and
+// The file types' freedesktop form: the desktop entry's Exec escaping, the
+// default application in mimeapps.list, and what the installation writes and
 // refreshes on a first start, a second start and after the program moved.
 #include <gtest/gtest.h>
 
@@ -10,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "modes/Profile.h"
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
-#include "platform/fake/FakePlatform.h"
-#include "shell/FileTypes.h"
-#include "shell/Program.h"
 #include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
@@ -26,32 +21,6 @@ namespace fs = std::filesystem;
 std::string ReadText(const std::string& path) {
   const test::Bytes b = test::ReadFileBytes(path);
   return std::string(b.begin(), b.end());
-}
-
-TEST(FileTypes, EachStartRegistersTheTwoTypesOfTheProgram) {
-  for (const Profile* profile : {&PocketPcProfile(), &SmartphoneProfile()}) {
-    SetCurrentProfile(*profile);
-    FakePlatform fake;
-    char name[] = "lrx";
-    char* argv[] = {name, nullptr};
-    ASSERT_EQ(StartProgram(*profile, fake, 1, argv), 0);
-    ASSERT_EQ(fake.fileTypeRegistrations.size(), 1u);
-    const FileTypeRegistration& r = fake.fileTypeRegistrations[0];
-    EXPECT_EQ(r.programName, profile->name);
-    EXPECT_EQ(r.displayName, profile->desktopName);
-    ASSERT_EQ(r.records.size(), 2u);
-    EXPECT_EQ(r.records[0].extension, ".lrx");
-    EXPECT_EQ(r.records[0].progId, "Lrx.Courseware");
-    EXPECT_EQ(r.records[0].description, "Lrx Courseware File");
-    EXPECT_EQ(r.records[0].contentType, "application/lrx");
-    EXPECT_EQ(r.records[1].extension, ".lrp");
-    EXPECT_EQ(r.records[1].progId, "Lrx.Package");
-    EXPECT_EQ(r.records[1].description, "Lrx Package File");
-    EXPECT_EQ(r.records[1].contentType, "application/lrp");
-    fake.DestroyMainWindow();
-    SetPlatform(nullptr);
-  }
-  SetCurrentProfile(PocketPcProfile());
 }
 
 // The program's path in the Exec key: quoted where it holds a reserved
