@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/CoursewareFile.h"
-#include "media/WaveFileSource.h"
 #include "modes/AppContext.h"
 #include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/Glue.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "tests/fixtures/ListeningLesson.h"
 #include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
@@ -63,18 +61,7 @@ class PowerNotificationsTest : public ::testing::Test {
     dir.Write("lesson.wav", w.Take());
 
     AppContext& a = App();
-    ASSERT_EQ(SwitchMode(&a, kModeListening, 0), 0);
-    a.modeSettings = ModeSettings{};
-    a.modeSettings.bytes[kSetMarker] = 1;
-    a.modeSettings.bytes[kSetSpeed] = 2;  // normal speed
-    ListeningView::Layout(&a);
-    ASSERT_EQ(OpenCoursewareFile(path, false, &a.coursewareFile), 0);
-    auto* source = new WaveFileSource;
-    ASSERT_EQ(source->OpenFileUtf8(dir.File("lesson.wav")), 1);
-    a.coursewareAudio = source;
-    a.playerSource = PreparePlayer(source, a.speed);
-    a.playbackState = kPlaybackPaused;
-    a.handlers.CoursewareChanged(&a, 1);
+    ASSERT_TRUE(test::OpenListeningCourseware(a, path, dir.File("lesson.wav")));
     fake.DispatchAll();
     Step(200);
     ASSERT_EQ(a.playbackState, kPlaybackPlaying);
