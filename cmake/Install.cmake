@@ -2,10 +2,13 @@
 #   cmake --install <build> [--prefix <folder>]
 #   cpack -G DEB --config <build>/CPackConfig.cmake     (scripts/package does both builds)
 # The programs find their installed files (the help file) in share/lrx beside
-# their own folder; the build keeps the same layout in <build>/share/lrx.
+# their own folder (the build keeps the same layout in <build>/share/lrx), and
+# their sound module in lib/lrx (in the build, beside the programs).
 include(GNUInstallDirs)
 
 install(TARGETS lrxppc lrxsp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound module, which the programs load from lib/lrx beside their folder.
+install(TARGETS lrx-qtaudio LIBRARY DESTINATION lib/lrx)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/help/lexora.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/lrx)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/embed/APPICON_${size}.png

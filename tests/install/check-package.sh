@@ -29,7 +29,7 @@ deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb' | head -n 1)
 [[ -n "$deb" ]] || fail "cpack made no package"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
-expected=(./usr/bin/lrxppc ./usr/bin/lrxsp ./usr/share/lrx/lexora.htm
+expected=(./usr/bin/lrxppc ./usr/bin/lrxsp ./usr/lib/lrx/liblrx-qtaudio.so ./usr/share/lrx/lexora.htm
           ./usr/share/applications/lrxppc.desktop ./usr/share/applications/lrxsp.desktop
           ./usr/share/mime/packages/lrx.xml)
 for size in 16 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/lrx.png"); done
