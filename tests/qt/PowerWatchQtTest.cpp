@@ -29,6 +29,7 @@
 #include "modes/Profile.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtPowerWatch.h"
+#include "platform/qt/audio/QtAudio.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
@@ -118,6 +119,13 @@ class PrivateBus {
   test::TempDir dir_;
   QProcess daemon_;
   std::vector<QString> peers_;
+};
+
+// The real platform with the sound devices linked in (the programs load them
+// as a module from beside themselves).
+class SoundQtPlatform : public QtPlatform {
+ public:
+  AudioDevices* Audio() override { return QtAudio(); }
 };
 
 constexpr const char* kLogindPath = "/org/freedesktop/login1";
@@ -248,7 +256,7 @@ TEST(QtPowerWatch, PrepareForSleepPausesTheLessonThatPlays) {
   ScopedEnv answer("LRX_AUTO_ANSWER", "no");
 
   SetCurrentProfile(PocketPcProfile());
-  QtPlatform platform;
+  SoundQtPlatform platform;
   std::string path = library + "lesson.lrx";
   char name[] = "lrxppc";
   char* argv[] = {name, path.data(), nullptr};
