@@ -26,29 +26,11 @@ std::uint64_t FileSize(const CoursewareFile* cw) {
 }
 
 bool ReadAt(const CoursewareFile* cw, std::uint64_t pos, void* buffer, std::size_t n) {
-  auto* p = static_cast<std::uint8_t*>(buffer);
-  while (n > 0) {
-    ssize_t got = pread(cw->handle, p, n, static_cast<off_t>(pos));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got;
-    pos += static_cast<std::uint64_t>(got);
-    n -= static_cast<std::size_t>(got);
-  }
-  return true;
+  return ReadFileAt(cw->handle, pos, buffer, n);
 }
 
 bool WriteAt(CoursewareFile* cw, std::uint64_t pos, const void* data, std::size_t n) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  while (n > 0) {
-    ssize_t put = pwrite(cw->handle, p, n, static_cast<off_t>(pos));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put;
-    pos += static_cast<std::uint64_t>(put);
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return WriteFileAt(cw->handle, pos, data, n);
 }
 
 bool ReadTextAt(const CoursewareFile* cw, std::uint64_t pos, char16_t* out, std::size_t n, int width) {

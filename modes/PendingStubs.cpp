@@ -13,7 +13,6 @@
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
 #include "modes/DictionaryView.h"
-#include "modes/ExamView.h"
 #include "modes/GlobalCommands.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListeningView.h"
@@ -21,7 +20,6 @@
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/ReadingView.h"
-#include "modes/VocabularyView.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
@@ -47,12 +45,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 }  // namespace
 
-void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
-int IsHiddenWordLine(AppContext*, int) { return 0; }
-AppContext* InstallExamView(AppContext* app) {
-  InstallUnavailableView(app);
-  return app;
-}
 int InstallDictionaryView(AppContext* app, int) {
   InstallUnavailableView(app);
   return 1;
