@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/LittleEndian.h"
+
 #include "engine/LineLayout.h"
 #include "engine/LittleEndian.h"
 

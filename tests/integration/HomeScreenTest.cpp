@@ -115,6 +115,11 @@ TEST_F(HomeScreenTest, KeysAndTapsMoveTheSelectionOnScreen) {
   auto cfg = ReadAll(ConfigPath());
   ASSERT_EQ(cfg.size(), 2521u);
   EXPECT_EQ(cfg[0], 'T');
+  // The first start asks for the dictionaries; with none on storage the
+  // settings end with the catalogue's message.
+  const auto startBoxes = fake.TakeBoxes();
+  ASSERT_EQ(startBoxes.size(), 1u);
+  EXPECT_EQ(startBoxes[0].text, u"没有珑典课件!");
   ExpectFrameSelects(5);
 
   fake.KeyDown(VK_DOWN);
