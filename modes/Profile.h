@@ -4,6 +4,7 @@
 // programs. Each program's main picks one; no view hard-codes a screen size.
 #include <cstdint>
 
+#include "modes/ViewLayouts.h"
 #include "modes/VocabularyGeometry.h"
 #include "platform/Types.h"
 
@@ -78,11 +79,15 @@ struct Profile {
   int screenHeight = 640;
   int backBufferWidth = 480;   // drawing area of the views
   int backBufferHeight = 536;
+  // The window's client area: the top left part of the back buffer that is
+  // shown (on the Smartphone the band between the caption and the soft keys).
+  int viewWidth = 480;
+  int viewHeight = 536;
   int smallFontPx = 18;        // the two page fonts, "宋体"
   int largeFontPx = 24;
   int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
-  int homeSkinImage = 151;
+  int scrollArrowSize = 24;    // its square cells; the pages' arrow column is as wide
   Point volumePanelOrigin{410, 429};
   int volumeImage = 110;       // resource image of the volume overlay (panel and knob)
   DictionaryGeometry dictionary;
@@ -107,6 +112,10 @@ struct Profile {
   const char* desktopName = "墨岚移动言川";
   // Playback pauses when the machine is about to sleep or the session locks.
   bool powerNotifications = true;
+  // Where each view draws.
+  HomeLayout home = PocketPcHomeLayout();  // modes/ViewLayouts.h
+  ReadingLayout reading = PocketPcReadingLayout();
+  ListeningLayout listening = PocketPcListeningLayout();
   ExamLayout exam;
   VocabularyGeometry vocabulary;
 };

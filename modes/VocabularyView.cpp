@@ -30,7 +30,6 @@ using namespace vocabulary;
 
 constexpr ColorRef kHeaderBrush = 0xF9E3B0;
 constexpr int kTextDuePrompt = 5;
-constexpr int kTextOperationFailed = 24;
 constexpr int kTextClearPrompt = 40;
 constexpr int kTextNoteAdded = 84;
 constexpr int kTextNoteRemoved = 85;
@@ -54,12 +53,7 @@ void KeepPronunciation(AppContext* app, const VocabularyViewState& s) {
 // its file name, an empty line and "操作失败！".
 void ReportFailedRecords(AppContext* app) {
   const CoursewareRef& ref = app->openCourseware;
-  std::u16string path(ref.path, std::min<std::size_t>(ref.pathLength, kCoursewareRefMaxPath));
-  const std::size_t slash = path.find_last_of(u'/');
-  std::u16string text = slash == std::u16string::npos ? path : path.substr(slash + 1);
-  text += u"\n";
-  text += InterfaceText(kTextOperationFailed);
-  ShowWarningBox(text.c_str());
+  ReportFailedOpening(std::u16string_view(ref.path, std::min<std::size_t>(ref.pathLength, kCoursewareRefMaxPath)));
 }
 
 bool IsSmartphone() { return CurrentProfile().smartphone; }

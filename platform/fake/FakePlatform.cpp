@@ -17,9 +17,10 @@ FakePlatform::~FakePlatform() {
   }
 }
 
-bool FakePlatform::CreateMainWindow(std::u16string_view, int, int, MessageHandler handler) {
+bool FakePlatform::CreateMainWindow(std::u16string_view, int width, int height, MessageHandler handler) {
   handler_ = std::move(handler);
   windowCreated = true;
+  windowSize = Size{width, height};
   return true;
 }
 

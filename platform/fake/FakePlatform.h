@@ -167,6 +167,7 @@ class FakePlatform : public Platform {
   FakePowerWatch power{this};
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
+  Size windowSize;  // the client area asked for
   bool windowShown = false;
   int invalidations = 0;
   bool quit = false;
