@@ -108,7 +108,11 @@ class Platform {
   // go to the handler from then on.
   virtual bool CreateMainWindow(std::u16string_view title, int width, int height,
                                 MessageHandler handler) = 0;
+  // Shows the main window (a minimised one is restored), brings it to the
+  // front and gives it the keyboard focus.
   virtual void ShowMainWindow() = 0;
+  // False while the main window is hidden or minimised.
+  virtual bool MainWindowVisible() { return true; }
   virtual void DestroyMainWindow() = 0;
   // The back buffer whose pixels the window shows; null for none.
   virtual void AttachBackBuffer(const Surface* buffer) = 0;

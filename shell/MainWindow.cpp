@@ -87,6 +87,44 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
   AppContext& app = *shell.app;
 
   switch (message) {
+    case WM_ACTIVATE:
+      if (LowWord(wParam) != WA_INACTIVE) {
+        // Back in front: everything is drawn again, and a hidden window comes
+        // back with the bar the learner left.
+        app.redrawMask = kRedrawAll;
+        if (!Sys().MainWindowVisible()) {
+          ShowCurrentBar();
+          Sys().ShowMainWindow();
+        }
+        return Repainted(app, 2);
+      }
+      // Another window comes to the front: playback pauses, through the same
+      // command as the power watch. Nothing is drawn while in the background.
+      HandleCommand(&app, kCommandPauseAudio);
+      return 0;
+
+    case WM_SETFOCUS:
+      // The keyboard goes on to the look-up box while it is open.
+      if (LookupEditControl* edit = Sys().LookupEdit(); edit && edit->Exists()) {
+        edit->Focus();
+      } else {
+        Sys().FocusMainWindow();
+      }
+      return 0;
+
+    case WM_SETTINGCHANGE:
+      // The window keeps its size whatever the display does: nothing to do.
+      return 1;
+
+    case WM_EXIT_APP:
+      // The exit runs inside, as for the exit command.
+      Sys().DestroyMainWindow();
+      return 1;
+
+    case WM_SWITCH_MODE:
+      if (SwitchMode(&app, static_cast<int>(wParam & 0xFF), 1) != 0) return 1;
+      return Repainted(app, 2);
+
     case WM_PAINT:
       // The platform shows the attached back buffer itself.
       return 1;

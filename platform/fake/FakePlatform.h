@@ -93,6 +93,7 @@ class FakePlatform : public Platform {
   bool CreateMainWindow(std::u16string_view title, int width, int height,
                         MessageHandler handler) override;
   void ShowMainWindow() override { windowShown = true; }
+  bool MainWindowVisible() override { return windowShown; }
   void DestroyMainWindow() override;
   void AttachBackBuffer(const Surface* buffer) override { backBuffer = buffer; }
   void Invalidate() override { ++invalidations; }
@@ -101,7 +102,10 @@ class FakePlatform : public Platform {
   void Quit(int code) override;
   ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
-  void FocusMainWindow() override { lookupEdit.focused = false; }
+  void FocusMainWindow() override {
+    lookupEdit.focused = false;
+    ++mainWindowFocused;
+  }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -170,6 +174,7 @@ class FakePlatform : public Platform {
   Size windowSize;  // the client area asked for
   bool windowShown = false;
   int invalidations = 0;
+  int mainWindowFocused = 0;  // times the main window was given the focus
   bool quit = false;
   int exitCode = 0;
   std::string dataFolder;       // empty: a fresh temporary folder

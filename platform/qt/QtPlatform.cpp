@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -222,6 +223,22 @@ class QtMainWidget : public QWidget {
     platform_->Deliver(Message{WM_MOUSEMOVE, 1, MakePointParam(p.x(), p.y())});
   }
 
+  // The desktop's events for the window as a whole: activation (another
+  // window came to the front, or this one came back), the keyboard focus, and
+  // changes of the desktop's settings (theme, the screen's orientation).
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange) {
+      platform_->Deliver(Message{WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0});
+    } else if (e->type() == QEvent::ThemeChange) {
+      platform_->Deliver(Message{WM_SETTINGCHANGE, 0, 0});
+    }
+    QWidget::changeEvent(e);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QWidget::focusInEvent(e);
+    platform_->Deliver(Message{WM_SETFOCUS, 0, 0});
+  }
+
   void closeEvent(QCloseEvent* e) override {
     // The program decides; the window goes when the handler destroys it.
     e->ignore();
@@ -397,7 +414,6 @@ bool QtLookupEdit::Create(int x, int y, int width, int height, FontHandle font, 
   line_->setFont(platform_->QtFonts().FontOf(font));
   if (limit > 0) line_->setMaxLength(limit);
   QObject::connect(line_.data(), &QLineEdit::textChanged, line_.data(), [this] { TextChanged(); });
-  window->setFocusProxy(line_.data());
   line_->show();
   return true;
 }
@@ -406,7 +422,6 @@ void QtLookupEdit::Destroy() {
   if (!line_) return;
   QtLookupLine* line = line_.data();
   line_.clear();
-  if (QWidget* window = platform_->MainWidget()) window->setFocusProxy(nullptr);
   line->disconnect();
   line->hide();
   line->deleteLater();
@@ -468,6 +483,12 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
   interfaceFont.setFamilies({interfaceFont.family(), QStringLiteral("Noto Sans CJK SC"),
                              QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
   QApplication::setFont(interfaceFont);
+  // The display turned: the desktop's counterpart of the orientation setting.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QObject::connect(screen, &QScreen::orientationChanged, receiver_.get(), [this] {
+      if (window_) Deliver(Message{WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0});
+    });
+  }
   QImageReader::setAllocationLimit(static_cast<int>(
       (static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
 }
@@ -529,8 +550,11 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   return true;
 }
 
+bool QtPlatform::MainWindowVisible() { return window_ && window_->isVisible() && !window_->isMinimized(); }
+
 void QtPlatform::ShowMainWindow() {
   if (!window_) return;
+  if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -594,7 +618,7 @@ void QtPlatform::FocusMainWindow() {
   if (window_) window_->setFocus(Qt::OtherFocusReason);
 }
 
-void QtPlatform::CloseRequested() {
+void QtPlatform::CloseRequested(std::uint32_t message) {
   if (!window_) return;
   // A box, dialog or menu over the window runs an event loop of its own, and
   // the program's code that opened it waits under it: they are closed first
@@ -608,10 +632,10 @@ void QtPlatform::CloseRequested() {
   }
   if (QThread::currentThread()->loopLevel() > ownLevel || QApplication::activeModalWidget() ||
       QApplication::activePopupWidget()) {
-    QTimer::singleShot(10, receiver_.get(), [this] { CloseRequested(); });
+    QTimer::singleShot(10, receiver_.get(), [this, message] { CloseRequested(message); });
     return;
   }
-  if (Deliver(Message{WM_CLOSE, 0, 0}) == 0) DestroyMainWindow();
+  if (Deliver(Message{message, 0, 0}) == 0) DestroyMainWindow();
 }
 
 // --- ending signals -------------------------------------------------------------
@@ -643,8 +667,9 @@ void QtPlatform::WatchEndSignals() {
     char buffer[16];
     while (::read(g_endSignalPipe[0], buffer, sizeof buffer) > 0) {
     }
-    // The same orderly end as the window's close box.
-    CloseRequested();
+    // An outside request to end the program: the same orderly end as the
+    // window's close box, as WM_EXIT_APP.
+    CloseRequested(WM_EXIT_APP);
   });
   struct sigaction action {};
   action.sa_handler = OnEndSignal;

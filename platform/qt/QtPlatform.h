@@ -38,6 +38,7 @@ class QtPlatform : public Platform {
   bool CreateMainWindow(std::u16string_view title, int width, int height,
                         MessageHandler handler) override;
   void ShowMainWindow() override;
+  bool MainWindowVisible() override;
   void DestroyMainWindow() override;
   void AttachBackBuffer(const Surface* buffer) override;
   void Invalidate() override;
@@ -104,9 +105,10 @@ class QtPlatform : public Platform {
   bool RouteKey(QKeyEvent* e);
   // Whether the widget is the look-up box, which takes its keys itself.
   bool IsLookupBox(const QWidget* widget) const;
-  // The window's close box: WM_CLOSE, and when the handler leaves it
-  // unhandled, the window is destroyed.
-  void CloseRequested();
+  // The window's close box (WM_CLOSE) or an ending signal (WM_EXIT_APP):
+  // once nothing is open over the window, the message goes to the handler,
+  // and when the handler leaves it unhandled, the window is destroyed.
+  void CloseRequested(std::uint32_t message = WM_CLOSE);
   void FirstFrameShown();
   // SIGTERM, SIGHUP and SIGINT end the program as the close box does: the
   // handler only writes to a pipe, which the UI thread watches.

@@ -16,14 +16,11 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/ListeningLesson.h"
 #include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
-
-constexpr int kRate = 8000;
 
 class PowerNotificationsTest : public ::testing::Test {
  protected:
@@ -45,23 +42,8 @@ class PowerNotificationsTest : public ::testing::Test {
   // A three-sentence listening lesson with WAV audio, playing its first
   // sentence (one second each).
   void PlayLesson() {
-    test::ListeningCoursewareSpec spec;
-    for (int i = 0; i < 3; ++i) {
-      test::ListeningUnitSpec u;
-      u.start = static_cast<std::uint16_t>(10 * i);
-      u.sentence = u"sentence";
-      u.translation = u"句子";
-      spec.units.push_back(u);
-    }
-    const std::string path = dir.Write("lesson.lrx", test::BuildListeningCourseware(spec));
-    test::ByteWriter w;
-    const std::uint32_t n = 3 * kRate;
-    w.Ascii("RIFF").U32(36 + n).Ascii("WAVEfmt ").U32(16).U16(1).U16(1).U32(kRate).U32(kRate).U16(1).U16(8);
-    w.Ascii("data").U32(n).Raw(test::Bytes(n, 0x90));
-    dir.Write("lesson.wav", w.Take());
-
     AppContext& a = App();
-    ASSERT_TRUE(test::OpenListeningCourseware(a, path, dir.File("lesson.wav")));
+    ASSERT_TRUE(test::OpenThreeSentenceLesson(a, dir));
     fake.DispatchAll();
     Step(200);
     ASSERT_EQ(a.playbackState, kPlaybackPlaying);
@@ -72,11 +54,7 @@ class PowerNotificationsTest : public ::testing::Test {
       fake.Advance(20);
     }
   }
-  std::uint64_t BytesPlayed() {
-    std::uint64_t n = 0;
-    for (auto& out : fake.audio.Outputs()) n += out->BytesPlayed();
-    return n;
-  }
+  std::uint64_t BytesPlayed() { return fake.audio.BytesPlayed(); }
 
   FakePlatform fake;
   test::TempDir dir;

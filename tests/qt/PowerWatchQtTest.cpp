@@ -4,17 +4,19 @@
 // from the watch's own thread; the same signals from anyone else do not;
 // without a bus the watch does not start. And in the whole program, a
 // PrepareForSleep signal pauses a listening lesson that plays on the sound
-// server.
+// server, as another window coming to the front does.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -226,12 +228,55 @@ TEST(QtPowerWatch, WithoutABusItDoesNotStart) {
   EXPECT_EQ(posts, 0);
 }
 
+// A fresh home for the whole program with the demo listening lesson in its
+// library and "lrx.cfg" of an earlier start, and the environment that points
+// the program at it. `lesson` is empty when the demo was not built.
+class LessonHome {
+ public:
+  LessonHome() {
+    const char* binary = std::getenv("LRX_BINARY_DIR");
+    const std::string demo = std::string(binary ? binary : "") + "/demo-library/listening-demo";
+    if (!fs::exists(demo + ".lrx") || !fs::exists(demo + ".mp3")) return;
+    const std::string library = home_.Path() + "Documents/Lexora/";
+    fs::create_directories(library);
+    fs::create_directories(home_.Path() + "config/lrx");
+    fs::copy_file(demo + ".lrx", library + "lesson.lrx");
+    fs::copy_file(demo + ".mp3", library + "lesson.mp3");
+    std::vector<char> cfg(2521, 0);
+    cfg[0] = 'T';  // not a first start
+    std::ofstream(home_.Path() + "config/lrx/lrx.cfg", std::ios::binary).write(cfg.data(), cfg.size());
+    lesson = library + "lesson.lrx";
+  }
+
+  // Starts the program with the lesson on its command line; it opens in the
+  // listening mode and plays.
+  bool Start(QtPlatform& platform) {
+    SetCurrentProfile(PocketPcProfile());
+    char name[] = "lrxppc";
+    char* argv[] = {name, lesson.data(), nullptr};
+    return StartProgram(PocketPcProfile(), platform, 2, argv) == 0 && App().learningMode == kModeListening;
+  }
+
+  std::string lesson;
+
+ private:
+  test::TempDir home_;
+  ScopedEnv config_{"XDG_CONFIG_HOME", (home_.Path() + "config").c_str()};
+  ScopedEnv data_{"XDG_DATA_HOME", (home_.Path() + "data").c_str()};
+  ScopedEnv documents_{"LRX_DOCUMENTS_DIR", (home_.Path() + "Documents").c_str()};
+  ScopedEnv answer_{"LRX_AUTO_ANSWER", "no"};
+};
+
+bool PlaysAWhile(const AppContext& app) {
+  return WaitFor([&] { return app.playbackState == kPlaybackPlaying && app.audioRanges.lastPositionMs > 300; },
+                 8000);
+}
+
 // The whole program on the real back-end: a listening lesson plays on the
 // sound server, and logind announces that the machine is about to sleep.
 TEST(QtPowerWatch, PrepareForSleepPausesTheLessonThatPlays) {
-  const char* binary = std::getenv("LRX_BINARY_DIR");
-  const std::string demo = std::string(binary ? binary : "") + "/demo-library/listening-demo";
-  if (!fs::exists(demo + ".lrx") || !fs::exists(demo + ".mp3")) GTEST_SKIP() << "no demo listening courseware";
+  LessonHome lesson;
+  if (lesson.lesson.empty()) GTEST_SKIP() << "no demo listening courseware";
   if (QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "no sound server";
   PrivateBus bus;
   if (bus.address.isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
@@ -239,34 +284,11 @@ TEST(QtPowerWatch, PrepareForSleepPausesTheLessonThatPlays) {
   ScopedEnv system("DBUS_SYSTEM_BUS_ADDRESS", address.c_str());
   ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", nullptr);
 
-  test::TempDir home;
-  const std::string library = home.Path() + "Documents/Lexora/";
-  fs::create_directories(library);
-  fs::create_directories(home.Path() + "config/lrx");
-  fs::copy_file(demo + ".lrx", library + "lesson.lrx");
-  fs::copy_file(demo + ".mp3", library + "lesson.mp3");
-  {
-    std::vector<char> cfg(2521, 0);
-    cfg[0] = 'T';  // not a first start
-    std::ofstream(home.Path() + "config/lrx/lrx.cfg", std::ios::binary).write(cfg.data(), cfg.size());
-  }
-  ScopedEnv config("XDG_CONFIG_HOME", (home.Path() + "config").c_str());
-  ScopedEnv data("XDG_DATA_HOME", (home.Path() + "data").c_str());
-  ScopedEnv documents("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str());
-  ScopedEnv answer("LRX_AUTO_ANSWER", "no");
-
-  SetCurrentProfile(PocketPcProfile());
   SoundQtPlatform platform;
-  std::string path = library + "lesson.lrx";
-  char name[] = "lrxppc";
-  char* argv[] = {name, path.data(), nullptr};
-  ASSERT_EQ(StartProgram(PocketPcProfile(), platform, 2, argv), 0);
+  ASSERT_TRUE(lesson.Start(platform));
   AppContext& app = App();
-  ASSERT_EQ(app.learningMode, kModeListening);
   // The lesson plays: the player reports its progress.
-  EXPECT_TRUE(WaitFor([&] { return app.playbackState == kPlaybackPlaying && app.audioRanges.lastPositionMs > 300; },
-                      8000))
-      << int(app.playbackState) << " " << app.audioRanges.lastPositionMs;
+  EXPECT_TRUE(PlaysAWhile(app)) << int(app.playbackState) << " " << app.audioRanges.lastPositionMs;
 
   bus.Peer(QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -281,6 +303,50 @@ TEST(QtPowerWatch, PrepareForSleepPausesTheLessonThatPlays) {
   EXPECT_TRUE(WaitFor([] { return !Shell().started; }, 5000));
   SetPlatform(nullptr);
   bus.DisconnectPeers();
+}
+
+// The whole program again: another window coming to the front pauses the
+// lesson that plays (as the power watch's command does); when the program's
+// window comes back, its whole view is drawn again and shows the pause.
+TEST(QtPowerWatch, AnotherWindowInFrontPausesTheLessonAndTheReturnRedrawsIt) {
+  LessonHome lesson;
+  if (lesson.lesson.empty()) GTEST_SKIP() << "no demo listening courseware";
+  if (QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "no sound server";
+  ScopedEnv system("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+  ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", nullptr);
+
+  SoundQtPlatform platform;
+  ASSERT_TRUE(lesson.Start(platform));
+  AppContext& app = App();
+  QWidget* window = platform.MainWidget();
+  ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }, 3000));
+  EXPECT_TRUE(PlaysAWhile(app)) << int(app.playbackState) << " " << app.audioRanges.lastPositionMs;
+
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  EXPECT_TRUE(WaitFor([&] { return app.playbackState == kPlaybackPaused; }, 5000));
+  const std::uint32_t at = app.audioRanges.lastPositionMs;
+  WaitFor([] { return false; }, 800);
+  EXPECT_EQ(app.playbackState, kPlaybackPaused);
+  EXPECT_LE(app.audioRanges.lastPositionMs, at + 100);
+
+  // Whatever the back buffer holds is drawn over on the return.
+  Surface& back = Shell().backBuffer;
+  std::fill(back.pixels.begin(), back.pixels.end(), 0x123456u);
+  window->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return window->isActiveWindow(); }, 3000));
+  EXPECT_TRUE(WaitFor([&] { return std::count(back.pixels.begin(), back.pixels.end(), 0x123456u) == 0; }, 3000));
+  EXPECT_EQ(app.playbackState, kPlaybackPaused);
+  const QImage shown = window->grab().toImage();
+  for (int y = 0; y < back.height; y += 31)
+    for (int x = 0; x < back.width; x += 37)
+      ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFF, back.pixels[y * back.width + x] & 0xFFFFFF) << x << "," << y;
+
+  window->close();
+  EXPECT_TRUE(WaitFor([] { return !Shell().started; }, 5000));
+  SetPlatform(nullptr);
 }
 
 }  // namespace
