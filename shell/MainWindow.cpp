@@ -99,7 +99,8 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
         return Repainted(app, 2);
       }
       // Another window comes to the front: playback pauses, through the same
-      // command as the power watch. Nothing is drawn while in the background.
+      // command as the power watch, whatever the command answers; this
+      // message draws nothing.
       HandleCommand(&app, kCommandPauseAudio);
       return 0;
 
