@@ -94,8 +94,9 @@ Profile Smartphone320() {
   q.scrollArrowSize = 12;
   q.composesCaption = true;
   q.letterKeys = true;
-  q.powerWatch = false;
+  q.powerNotifications = false;
   q.helpInBrowser = true;
+  q.desktopName = "墨岚移动言川 (Smartphone)";
   q.home = SmartphoneHomeLayout();
   q.reading = SmartphoneReadingLayout();
   q.listening = SmartphoneListeningLayout();
@@ -168,7 +169,7 @@ const Profile& PocketPcSmallProfile() {
     q.scrollBarWidth = 10;
     q.scrollArrowImage = 141;
     q.scrollArrowSize = 12;
-    q.powerWatch = false;
+    q.powerNotifications = false;
     q.volumePanelOrigin = Point{193, 161};
     q.reading = PocketPcSmallReadingLayout();
     q.menus = MenuSet::kPocketPcOlder;
