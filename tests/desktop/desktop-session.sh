@@ -33,15 +33,29 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A display of its own: Xvfb picks a free number and writes it to fd 3.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# A display of its own: Xvfb picks a free number and writes it to fd 3, or
+# takes the number LRX_TEST_DISPLAY gives (":71"), for machines where each
+# user keeps to displays of their own.
 display=""
-for _ in $(seq 100); do
-  read -r -t 0.1 display <&3 && break
-done
-exec 3<&-
+if [[ -n "${LRX_TEST_DISPLAY:-}" ]]; then
+  Xvfb "$LRX_TEST_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    if DISPLAY="$LRX_TEST_DISPLAY" xprop -root >/dev/null 2>&1; then
+      display=${LRX_TEST_DISPLAY#:}
+      break
+    fi
+    sleep 0.1
+  done
+else
+  exec 3<> <(:)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    read -r -t 0.1 display <&3 && break
+  done
+  exec 3<&-
+fi
 if [[ -z "$display" ]]; then
   echo "desktop-session: Xvfb did not start"
   exit 1
