@@ -1,5 +1,9 @@
 #include "modes/Profile.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "modes/Commands.h"
 #include "platform/Resources.h"
 
@@ -32,13 +36,14 @@ constexpr CommandIdPair kSmartphoneIds[] = {
 
 // The 176x220 menus also turn the reading page, under ids that the Pocket PC
 // menus give to two web pages.
-constexpr CommandIdPair kSmartphoneTurningIds[] = {
-    {32771, 40000}, {32801, 40072}, {32802, 40108}, {40112, 40091}, {40086, 40032}, {40087, 40035},
-    {40060, 40073}, {40061, 40004}, {40121, 40234}, {40110, 40067}, {40111, 40066}, {40063, 40017},
-    {32799, 40106}, {32800, 40094}, {40117, 40109}, {32788, kCommandEnterDictionary},
-    {40108, kCommandDisplayTurnedLeft},
-    {40109, kCommandDisplayTurnedRight},
-};
+constexpr auto kSmartphoneTurningIds = [] {
+  constexpr std::size_t n = std::size(kSmartphoneIds);
+  std::array<CommandIdPair, n + 2> ids{};
+  std::copy(std::begin(kSmartphoneIds), std::end(kSmartphoneIds), ids.begin());
+  ids[n] = {40108, kCommandDisplayTurnedLeft};
+  ids[n + 1] = {40109, kCommandDisplayTurnedRight};
+  return ids;
+}();
 
 DialogSet SmartphoneDialogs() {
   DialogSet d;
