@@ -795,8 +795,15 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
                                             static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
+  // A PNG (every picture of the program's own, and most coursewares') goes
+  // straight to Qt's own PNG reader. Anything else is recognised from its
+  // content, which loads every image format plugin to ask each of them.
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool png = bytes.size() >= sizeof kPngSignature &&
+                   std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+  QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : QByteArray());
+  reader.setAutoDetectImageFormat(!png);
+  reader.setDecideFormatFromContent(!png);
   // The header's size decides before any pixel is decoded.
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide ||

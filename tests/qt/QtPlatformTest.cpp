@@ -637,6 +637,11 @@ TEST(QtDecodeImageTest, DecodesAndRefuses) {
   huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x00; huge[19] = 0x00;  // width 65536
   EXPECT_FALSE(platform.DecodeImage(huge, out));
   EXPECT_FALSE(platform.DecodeImage({}, out));
+  // A PNG cut after its header (read by the PNG reader alone).
+  auto cut = Encode(small, "PNG");
+  cut.resize(33);
+  EXPECT_FALSE(platform.DecodeImage(cut, out));
+  EXPECT_TRUE(out.Empty());
 }
 
 // --- folders and clock -------------------------------------------------------------------------
