@@ -1,5 +1,6 @@
 #include "modes/Profile.h"
 
+#include "modes/KeypadLayouts.h"
 #include "platform/Resources.h"
 
 namespace lrx {
@@ -105,6 +106,7 @@ const Profile& SmartphoneProfile() {
     d.lookupLimit = 20;
     d.lookupBar = 137;  // the Smartphone's own bars come with its soft keys
     q.vocabulary = SmartphoneVocabularyGeometry();
+    q.exam = SmartphoneExamLayout();
     return q;
   }();
   return p;

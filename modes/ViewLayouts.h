@@ -56,11 +56,15 @@ struct ReadingLayout {
   int titleHeight = 0;
   int rightPartX = 0, rightPartWidth = 0, rightPartSkinX = 0;
   int leftPartWidth = 0, leftSkinXSentences = 0, leftSkinXReading = 0;
+  int titleSkinY = 0;   // the row of the skin the title parts are cut from
   Rect nameBox;
   Box page;             // the text page of the normal display
   Rect background;      // filled on a full repaint of the normal display
   int fullScreenMargin = 0;      // full screen: page width = surface width - this
   int scrollTop = 0, scrollHeight = 0;  // the scroll bar, normal display (full screen: the whole height)
+  // The page can also be turned a quarter turn either way (full screen,
+  // page (surface height - fullScreenMargin) x surface width).
+  bool turning = false;
 };
 
 // --- listening -----------------------------------------------------------------
@@ -120,6 +124,7 @@ HomeLayout SmartphoneHomeLayout();
 ReadingLayout PocketPcReadingLayout();
 ReadingLayout PocketPcSmallReadingLayout();  // 240x268
 ReadingLayout SmartphoneReadingLayout();
+ReadingLayout TurningReadingLayout();  // 176x220: title strip, full screen and the turned displays
 ListeningLayout PocketPcListeningLayout();
 ListeningLayout SmartphoneListeningLayout();
 

@@ -10,6 +10,9 @@
 
 namespace lrx {
 
+// The full-screen toggle of the keypad screens: the window keeps its size.
+void EnterFullScreen(AppContext*) {}
+void LeaveFullScreen(AppContext*) {}
 
 }  // namespace lrx
 
