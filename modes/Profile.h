@@ -3,6 +3,8 @@
 // images and positions that differ between the Pocket PC and Smartphone
 // programs. Each program's main picks one; no view hard-codes a screen size.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "modes/ViewLayouts.h"
 #include "modes/VocabularyGeometry.h"
@@ -72,15 +74,73 @@ struct ExamLayout {
   int markShift = 5;             // the true and false marks start this much to the left
 };
 
+// How the program starts and keeps itself to one instance.
+enum class StartUpKind : std::uint8_t {
+  kMainWindow,  // a main window of the program's own (both reference programs)
+  kDialog,      // the older Smartphone form: a per-user lock, the main window run as a dialog
+};
+
+// Which soft-key bars and menus the program shows (shell/MenuTemplates.h).
+enum class MenuSet : std::uint8_t {
+  kPocketPc,                 // the 480x640 Pocket PC menus
+  kPocketPcOlder,            // the 240x320 Pocket PC menus: web pages first, fewer items
+  kSmartphone,               // the 320x240 Smartphone menus
+  kSmartphoneOlder,          // the older Smartphone menus (320x240 dialog start)
+  kSmartphoneOlderRefresh,   // as above; the courseware list refreshes instead of "下载", no bookmark bar (240x320)
+  kSmartphoneOlderTurning,   // as above, "刷新" before "删除", and the turned reading displays (176x220)
+};
+
+// The pictures the program draws from (platform/Resources.h).
+enum class ResourceSet : std::uint8_t {
+  kPocketPc,    // resources/embed/
+  kSmartphone,  // resources/embed-sp/ over resources/embed/
+};
+
+// A command id as the program's menus carry it and the command the learning
+// modes know it by. The modes know every command by its 480x640 Pocket PC id
+// (and the few commands that program lacks by ids of their own,
+// modes/Commands.h); a profile whose menus number a command otherwise lists
+// the pair. One id per command: no id and no command twice.
+struct CommandIdPair {
+  std::uint16_t shown;
+  std::uint16_t command;
+};
+
+// The dialogs of one program: template ids and, on the Smartphone, the
+// soft-key bar each runs with (0: buttons of its own, no bar).
+struct DialogSet {
+  int coursewareList = 159;
+  int listChooser = 161;
+  int dictionarySettings = 160;
+  int listeningSettings = 157;
+  int readingSettings = 154;
+  int coursewareListBar = 0;
+  int chooserBar = 0;          // chapters, test papers, listening chapters
+  int bookmarkBar = 0;
+  int searchBar = 0;
+  int dictionarySettingsBar = 0;
+  int listeningSettingsBar = 0;
+  int readingSettingsBar = 0;
+};
+
+// Soft-key bars of the learning modes, by LearningMode (0..7), and the bar
+// of the look-up box.
+struct ModeBarIds {
+  int byMode[8] = {135, 143, 133, 137, 139, 141, 145, 135};
+};
+
 struct Profile {
-  const char* name = "";
+  const char* program = "lrxppc";  // the program the profile belongs to
+  const char* name = "480x640";    // what --profile names it by
   bool smartphone = false;
   int screenWidth = 480;
   int screenHeight = 640;
   int backBufferWidth = 480;   // drawing area of the views
   int backBufferHeight = 536;
   // The window's client area: the top left part of the back buffer that is
-  // shown (on the Smartphone the band between the caption and the soft keys).
+  // shown (on the Smartphone the band between the caption and the soft keys;
+  // with the full-screen toggle, the normal display, the back buffer being
+  // the full screen).
   int viewWidth = 480;
   int viewHeight = 536;
   int smallFontPx = 18;        // the two page fonts, "宋体"
@@ -88,9 +148,24 @@ struct Profile {
   int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
   int scrollArrowSize = 24;    // its square cells; the pages' arrow column is as wide
+  // Input and features.
+  bool penInput = true;          // pen taps reach the views
+  bool rotation = false;         // the reading displays turned a quarter either way
+  bool composesCaption = false;  // the window caption names mode, courseware and chapter
+  bool letterKeys = false;       // W E R / S D F / Z X C act as the digits 1 to 9, A looks up
+  StartUpKind startUp = StartUpKind::kMainWindow;
+  bool fullScreenToggle = false;  // the reading display hides the soft keys and grows the page
+  bool powerWatch = true;         // pauses playback when the system suspends
+  bool helpInBrowser = false;     // help opens in the browser rather than a help viewer
   Point volumePanelOrigin{410, 429};
   int volumeImage = 110;       // resource image of the volume overlay (panel and knob)
   DictionaryGeometry dictionary;
+  // Menus, soft keys and command ids.
+  MenuSet menus = MenuSet::kPocketPc;
+  ModeBarIds modeBars;
+  std::span<const CommandIdPair> commandIds;  // empty: every id as the modes know it
+  DialogSet dialogs;
+  ResourceSet resources = ResourceSet::kPocketPc;
   const char* version = "2.1.1.0";
   const char* clientId = "001";
   // The maker's line and the service's addresses shown in the interface texts
@@ -111,12 +186,28 @@ struct Profile {
   VocabularyGeometry vocabulary;
 };
 
-const Profile& PocketPcProfile();    // 480x640, the reference build
-const Profile& PocketPcSmallProfile();  // 240x320
-const Profile& SmartphoneProfile();  // 320x240
+const Profile& PocketPcProfile();          // "480x640", the Pocket PC reference
+const Profile& PocketPcSmallProfile();     // "240x320"
+const Profile& SmartphoneProfile();        // "320x240", the Smartphone reference
+const Profile& SmartphoneOlderProfile();   // "320x240-older": the dialog start and full-screen toggle
+const Profile& SmartphoneTallProfile();    // "240x320"
+const Profile& SmartphoneSmallProfile();   // "176x220": turned reading, no pen
+
+// Every profile, the two reference profiles first.
+std::span<const Profile* const> AllProfiles();
+// The profile of the program with that name; null when it has none.
+const Profile* FindProfile(std::string_view program, std::string_view name);
 
 // The profile of this run; the Pocket PC profile until main sets another.
 const Profile& CurrentProfile();
 void SetCurrentProfile(const Profile& profile);
+
+// The id the profile's menus give a command (the command itself when the
+// profile numbers it as the modes do); 0 when the profile has no id for it.
+int ShownCommandId(const Profile& profile, int command);
+// The command of an id from the profile's menus; 0 when the id is none of
+// this program's (another program's number for a command this one numbers
+// otherwise).
+int CommandOfShownId(const Profile& profile, int shown);
 
 }  // namespace lrx

@@ -113,13 +113,13 @@ void DrawReadingLine(AppContext* app, const LineLayout& layout, const ReadingVie
 bool HasDisplayModes() { return Geometry().titleBar; }
 
 // The display the page is shown in: the settings byte, the turned displays
-// only where the page turns (elsewhere they are kept in the settings and
+// only where the profile turns the page (elsewhere they are kept in the settings and
 // shown as the normal display).
 std::uint8_t ShownDisplay(const AppContext* app) {
   if (!HasDisplayModes()) return kDisplayNormal;
   const std::uint8_t d = app->modeSettings.bytes[kDisplay];
   if (d > kDisplayTurnedRight) return kDisplayNormal;
-  if (d >= kDisplayTurnedLeft && !Geometry().turning) return kDisplayNormal;
+  if (d >= kDisplayTurnedLeft && !CurrentProfile().rotation) return kDisplayNormal;
   return d;
 }
 
@@ -261,7 +261,7 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const Size area = DrawingArea(app);
   const int fontIndex = ReadingPageFont(app);
   const int fontHeight = std::max(1, app->pageFontMetrics[fontIndex].height);
-  if (g.turning) {
+  if (CurrentProfile().rotation) {
     // The turned font is made again for the display; full screen for all but the normal one.
     DeleteTurnedFont(state);
     if (display != kDisplayNormal) {
@@ -369,7 +369,7 @@ int Init(AppContext* app, int enter) {
     b[kContent] = app->mainPage.flags;
     LoadOrSaveModeSettings(app, 0);
   }
-  if (Geometry().turning) {
+  if (CurrentProfile().rotation) {
     DeleteTurnedFont(state);
     if (ShownDisplay(app) != kDisplayNormal) LeaveFullScreen(app);
   }
@@ -513,7 +513,7 @@ int Command(AppContext* app, int command) {
       if (command == CMD_DISPLAY_FULL_SCREEN) display = kDisplayFullScreen;
       if (command == CMD_DISPLAY_TURNED_LEFT) display = kDisplayTurnedLeft;
       if (command == CMD_DISPLAY_TURNED_RIGHT) display = kDisplayTurnedRight;
-      if (Turned(display) && !Geometry().turning) return 0;
+      if (Turned(display) && !CurrentProfile().rotation) return 0;
       if (b[kDisplay] == display) return 1;
       // The lines break anew when the page turns or turns back.
       const bool relayout = Turned(ShownDisplay(app)) != Turned(display);
@@ -592,7 +592,7 @@ int MenuState(AppContext* app, MenuItemState* out) {
   if (HasDisplayModes()) {
     put(CMD_DISPLAY_NORMAL, display == 0 ? 3 : 4);
     put(CMD_DISPLAY_FULL_SCREEN, display == 1 ? 3 : 4);
-    if (Geometry().turning) {
+    if (CurrentProfile().rotation) {
       put(CMD_DISPLAY_TURNED_LEFT, display == kDisplayTurnedLeft ? 3 : 4);
       put(CMD_DISPLAY_TURNED_RIGHT, display == kDisplayTurnedRight ? 3 : 4);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/LineLayout.h"
+#include "modes/Commands.h"
 #include "platform/FontEngine.h"
 #include "platform/Types.h"
 
@@ -72,8 +73,8 @@ int Tap(AppContext* app, int x, int y, int penDown);
 enum : int {
   CMD_DISPLAY_NORMAL = 40104,
   CMD_DISPLAY_FULL_SCREEN = 40105,
-  CMD_DISPLAY_TURNED_LEFT = 40408,   // "左横": turned clockwise
-  CMD_DISPLAY_TURNED_RIGHT = 40409,  // "右横": turned counterclockwise
+  CMD_DISPLAY_TURNED_LEFT = kCommandDisplayTurnedLeft,
+  CMD_DISPLAY_TURNED_RIGHT = kCommandDisplayTurnedRight,
   CMD_CONTENT_FOREIGN = 32778,
   CMD_CONTENT_CHINESE = 32779,
   CMD_CONTENT_BOTH = 32780,

@@ -116,7 +116,6 @@ ReadingLayout TurningReadingLayout() {
   l.page = Box{0, 32, 173, 148};
   l.background = Rect{0, 32, 176, 180};
   l.fullScreenMargin = 3;
-  l.turning = true;
   return l;
 }
 

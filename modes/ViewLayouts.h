@@ -62,9 +62,6 @@ struct ReadingLayout {
   Rect background;      // filled on a full repaint of the normal display
   int fullScreenMargin = 0;      // full screen: page width = surface width - this
   int scrollTop = 0, scrollHeight = 0;  // the scroll bar, normal display (full screen: the whole height)
-  // The page can also be turned a quarter turn either way (full screen,
-  // page (surface height - fullScreenMargin) x surface width).
-  bool turning = false;
 };
 
 // --- listening -----------------------------------------------------------------
@@ -124,7 +121,7 @@ HomeLayout SmartphoneHomeLayout();
 ReadingLayout PocketPcReadingLayout();
 ReadingLayout PocketPcSmallReadingLayout();  // 240x268
 ReadingLayout SmartphoneReadingLayout();
-ReadingLayout TurningReadingLayout();  // 176x220: title strip, full screen and the turned displays
+ReadingLayout TurningReadingLayout();  // 176x220: title strip and full screen (the profile turns the page)
 ListeningLayout PocketPcListeningLayout();
 ListeningLayout SmartphoneListeningLayout();
 

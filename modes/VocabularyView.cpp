@@ -56,8 +56,6 @@ void ReportFailedRecords(AppContext* app) {
   ReportFailedOpening(std::u16string_view(ref.path, std::min<std::size_t>(ref.pathLength, kCoursewareRefMaxPath)));
 }
 
-bool IsSmartphone() { return CurrentProfile().smartphone; }
-
 // The answer to a question: commands 1 to 4, and 2 (show answer, next).
 int Answer(AppContext* app, int id) {
   VocabularyViewState& s = VocabularyView::State(app);
@@ -134,9 +132,9 @@ int RemoveNote(AppContext* app) {
 
 }  // namespace
 
-int RemoveNoteCommand() { return IsSmartphone() ? 40063 : 40017; }
-int ShowWordCommand() { return IsSmartphone() ? 40110 : 40067; }
-int ShowAllCommand() { return IsSmartphone() ? 40111 : 40066; }
+int RemoveNoteCommand() { return 40017; }
+int ShowWordCommand() { return 40067; }
+int ShowAllCommand() { return 40066; }
 
 // --- installation and state ------------------------------------------------------
 

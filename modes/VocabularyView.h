@@ -44,10 +44,11 @@ enum VocabularyCommand : int {
   kCmdVocabularyBack = 32776,
   kCmdShowExplanation = 40103,
 };
-// Commands whose ids differ in the Smartphone program's menus.
-int RemoveNoteCommand();  // 40017, Smartphone 40063
-int ShowWordCommand();    // 40067, Smartphone 40110
-int ShowAllCommand();     // 40066, Smartphone 40111
+// Commands whose ids differ in the Smartphone program's menus (the shell
+// translates them, Profile::commandIds).
+int RemoveNoteCommand();  // 40017 ("删除笔记")
+int ShowWordCommand();    // 40067 ("显示单词")
+int ShowAllCommand();     // 40066 ("显示全部")
 
 // Redraw bits of this view's Paint.
 constexpr std::int32_t kVocabularyRedrawTitle = 0x01;

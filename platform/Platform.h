@@ -123,6 +123,10 @@ class Platform {
   virtual LookupEditControl* LookupEdit() { return nullptr; }
   // Gives the keyboard focus to the main window itself.
   virtual void FocusMainWindow() {}
+  // Full screen: the main window's client area grows to width x height (the
+  // back buffer) over the soft keys, which hide; 0 x 0 returns it to its own
+  // size with the soft keys.
+  virtual void SetFullScreen(int width, int height) {}
 
   // --- timers ------------------------------------------------------------
   // WM_TIMER with wParam = id every intervalMs milliseconds until stopped.

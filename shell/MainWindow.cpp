@@ -3,6 +3,7 @@
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
+#include "modes/Profile.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
 #include "shell/Glue.h"
@@ -94,7 +95,9 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
 
     case WM_COMMAND: {
       if (HighWord(wParam) == kEditChangeNotification) return Repainted(app, HandleLookupEditChange(&app));
-      const int id = static_cast<int>(LowWord(wParam));
+      // The menus carry the program's own ids; the modes know the commands
+      // by theirs.
+      const int id = CommandOfShownId(CurrentProfile(), static_cast<int>(LowWord(wParam)));
       if (id == kCommandExit) {
         Sys().DestroyMainWindow();
         Sys().Quit(0);
@@ -167,7 +170,8 @@ void RenderToBackBuffer() {
 }
 
 void PostExitCommand() {
-  if (HasPlatform()) Sys().PostMessage(Message{WM_COMMAND, kCommandExit, 0});
+  const auto id = static_cast<std::uintptr_t>(ShownCommandId(CurrentProfile(), kCommandExit));
+  if (HasPlatform()) Sys().PostMessage(Message{WM_COMMAND, id, 0});
 }
 
 }  // namespace lrx

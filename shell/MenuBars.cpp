@@ -34,9 +34,13 @@ bool LookupBoxOpen() {
 // The bar the learner sees: the look-up bar while the box is open.
 int ShownBar() { return LookupBoxOpen() ? g_lookupBar : g_modeBar; }
 
-const MenuItemState* FindPair(const MenuItemState* pairs, int count, std::uint16_t id) {
+// The pair of a menu item or soft key: the bars carry the program's own ids,
+// the pairs the commands as the modes know them.
+const MenuItemState* FindPair(const MenuItemState* pairs, int count, std::uint16_t shownId) {
+  const int command = CommandOfShownId(CurrentProfile(), shownId);
+  if (command == 0) return nullptr;
   for (int i = 0; i < count; ++i) {
-    if (pairs[i].command == id) return &pairs[i];
+    if (pairs[i].command == command) return &pairs[i];
   }
   return nullptr;
 }

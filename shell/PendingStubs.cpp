@@ -10,9 +10,6 @@
 
 namespace lrx {
 
-// The full-screen toggle of the keypad screens: the window keeps its size.
-void EnterFullScreen(AppContext*) {}
-void LeaveFullScreen(AppContext*) {}
 
 }  // namespace lrx
 

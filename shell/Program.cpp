@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -94,6 +96,43 @@ std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view te
   if (end == std::u16string_view::npos) end = FindAfter(text, u".lrp", 0);
   if (end == std::u16string_view::npos) return std::nullopt;
   return std::u16string(text.substr(0, end));
+}
+
+const Profile* TakeProfileOption(std::string_view program, int& argc, char** argv) {
+  const Profile* chosen = nullptr;
+  for (const Profile* p : AllProfiles()) {
+    if (program == p->program) {
+      chosen = p;  // the reference profile comes first
+      break;
+    }
+  }
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    std::string_view name;
+    if (std::strcmp(arg, "--profile") == 0) {
+      // A missing name is refused like an unknown one.
+      if (i + 1 < argc) name = argv[++i];
+    } else if (std::strncmp(arg, "--profile=", 10) == 0) {
+      name = arg + 10;
+    } else {
+      argv[out++] = argv[i];
+      continue;
+    }
+    chosen = FindProfile(program, name);
+    if (!chosen) {
+      std::string names;
+      for (const Profile* p : AllProfiles()) {
+        if (program == p->program) names += std::string(names.empty() ? "" : ", ") + p->name;
+      }
+      std::fprintf(stderr, "%.*s: no profile \"%.*s\" (profiles: %s)\n", static_cast<int>(program.size()),
+                   program.data(), static_cast<int>(name.size()), name.data(), names.c_str());
+      return nullptr;
+    }
+  }
+  argc = out;
+  if (argv) argv[argc] = nullptr;
+  return chosen;
 }
 
 int StartProgram(const Profile& profile, Platform& platform, int argc, char** argv) {

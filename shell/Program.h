@@ -10,6 +10,12 @@ namespace lrx {
 class Platform;
 struct Profile;
 
+// Takes "--profile NAME" (or "--profile=NAME") out of the arguments and
+// answers the program's profile of that name; without the option, the
+// program's reference profile. Null (after a message on standard error that
+// lists the names) when the program has no profile of that name.
+const Profile* TakeProfileOption(std::string_view program, int& argc, char** argv);
+
 // The whole run: start-up, message loop, exit. Returns the process's exit code.
 int RunProgram(const Profile& profile, Platform& platform, int argc, char** argv);
 

@@ -1,4 +1,4 @@
-// The Smartphone (320x240) program.
+// The Smartphone program: 320x240, or another screen with --profile.
 #include <QApplication>
 
 #include "modes/Profile.h"
@@ -7,11 +7,13 @@
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
+  const lrx::Profile* profile = lrx::TakeProfileOption("lrxsp", argc, argv);
+  if (!profile) return 2;
   int code = 0;
   {
     QApplication application(argc, argv);
     lrx::QtFontEngine::InstallSongSubstitutions();
-    lrx::SetCurrentProfile(lrx::SmartphoneProfile());
+    lrx::SetCurrentProfile(*profile);
     lrx::QtPlatform platform;
     lrx::SetPlatform(&platform);
     code = lrx::RunProgram(lrx::CurrentProfile(), platform, argc, argv);

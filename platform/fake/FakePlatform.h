@@ -101,6 +101,7 @@ class FakePlatform : public Platform {
   ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
   void FocusMainWindow() override { lookupEdit.focused = false; }
+  void SetFullScreen(int width, int height) override { fullScreen = Size{width, height}; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -156,6 +157,7 @@ class FakePlatform : public Platform {
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   Size windowSize;  // the client area asked for
+  Size fullScreen;  // the full-screen size asked for; 0 x 0 when not
   bool windowShown = false;
   int invalidations = 0;
   bool quit = false;

@@ -60,8 +60,28 @@ void QtMenuBarHost::EnsureStrip() {
     if (leftCommand_ != 0) platform_->PostMessage(Message{WM_COMMAND, leftCommand_, 0});
   });
   QObject::connect(right_, &QPushButton::clicked, strip_, [this] { OpenMenu(); });
-  window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
-  strip_->show();
+  if (FullScreen()) {
+    window_->setFixedSize(fullWidth_, fullHeight_);
+  } else {
+    window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
+    strip_->show();
+  }
+}
+
+void QtMenuBarHost::SetFullScreen(int width, int height) {
+  if (!window_) return;
+  const bool full = width > 0 && height > 0;
+  fullWidth_ = full ? width : 0;
+  fullHeight_ = full ? height : 0;
+  if (full) {
+    if (strip_) strip_->hide();
+    window_->setFixedSize(width, height);
+  } else if (strip_) {
+    window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
+    strip_->show();
+  } else {
+    window_->setFixedSize(clientWidth_, clientHeight_);
+  }
 }
 
 void QtMenuBarHost::AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
@@ -92,7 +112,7 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   menu_ = new QMenu(window_);
   menu_->setObjectName(QStringLiteral("wyn_menu"));
   AddItems(menu_, bar.menu);
-  strip_->show();
+  if (!FullScreen()) strip_->show();
   return true;
 }
 

@@ -537,6 +537,12 @@ void QtPlatform::DestroyMainWindow() {
   w->deleteLater();
 }
 
+void QtPlatform::SetFullScreen(int width, int height) {
+  if (!window_ || !menuBar_) return;
+  menuBar_->SetFullScreen(width, height);
+  Invalidate();
+}
+
 void QtPlatform::AttachBackBuffer(const Surface* buffer) {
   backBuffer_ = buffer;
   Invalidate();

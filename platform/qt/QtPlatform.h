@@ -38,6 +38,7 @@ class QtPlatform : public Platform {
                         MessageHandler handler) override;
   void ShowMainWindow() override;
   void DestroyMainWindow() override;
+  void SetFullScreen(int width, int height) override;
   void AttachBackBuffer(const Surface* buffer) override;
   void Invalidate() override;
   void PostMessage(const Message& m) override;

@@ -32,7 +32,6 @@
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/TurningProfile.h"
 #include "tests/fixtures/VocabularyCoursewareBuilder.h"
 #include "tests/fixtures/WordIndexBuilder.h"
 
@@ -50,22 +49,19 @@ enum View : unsigned {
 };
 
 struct ProfileCase {
-  const Profile* (*profile)();
+  const Profile& (*profile)();
   unsigned views;  // the views the profile lays out
 };
-
-const Profile* Ppc() { return &PocketPcProfile(); }
-const Profile* PpcSmall() { return &PocketPcSmallProfile(); }
-const Profile* Sp() { return &SmartphoneProfile(); }
-const Profile* SpTurning() { return &test::TurningProfile(); }
 
 constexpr unsigned kAll = kHome | kReading | kSentences | kListening | kExam | kVocabulary | kDictionary;
 
 const ProfileCase kCases[] = {
-    {Ppc, kAll},
-    {PpcSmall, kReading | kSentences | kExam},
-    {Sp, kAll},
-    {SpTurning, kReading | kSentences},
+    {PocketPcProfile, kAll},
+    {PocketPcSmallProfile, kReading | kSentences | kExam},
+    {SmartphoneProfile, kAll},
+    {SmartphoneOlderProfile, kAll},
+    {SmartphoneTallProfile, kReading | kSentences | kExam},
+    {SmartphoneSmallProfile, kReading | kSentences},
 };
 
 test::ListeningCoursewareSpec FourUnits() {
@@ -126,7 +122,7 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
     ASSERT_TRUE(test::WriteFileBytes(library + "words.lrx", test::BuildVocabularyCourseware(words).bytes));
     ASSERT_TRUE(test::WriteFileBytes(library + "dictionary.lrx", SmallDictionary()));
     ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", SettingsWithDictionary(library + "dictionary.lrx")));
-    profile = GetParam().profile();
+    profile = &GetParam().profile();
     fake = test::StartProgramOnFake(docs.Path(), data.Path(), *profile);
     ASSERT_NE(fake, nullptr);
   }
@@ -285,11 +281,19 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
   }
 }
 
+TEST(ProfileViewsTable, HoldsEveryProfile) {
+  for (const Profile* p : AllProfiles()) {
+    int found = 0;
+    for (const ProfileCase& c : kCases) found += &c.profile() == p;
+    EXPECT_EQ(found, 1) << p->program << " " << p->name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileViewsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n = info.param.profile()->name;
+  std::string n = std::string(info.param.profile().program) + "_" + info.param.profile().name;
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n + "_" + std::to_string(info.index);
+  return n;
 });
 
 }  // namespace

@@ -23,7 +23,6 @@
 #include "tests/fixtures/DemoLibrary.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/TurningProfile.h"
 
 namespace lrx {
 namespace {
@@ -37,7 +36,7 @@ class TurnedReadingTest : public ::testing::Test {
     mkdir(library.c_str(), 0755);
     ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
     ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
-    fake = test::StartProgramOnFake(docs.Path(), data.Path(), test::TurningProfile());
+    fake = test::StartProgramOnFake(docs.Path(), data.Path(), SmartphoneSmallProfile());
     ASSERT_NE(fake, nullptr);
   }
   void TearDown() override { test::StopProgramOnFake(fake); }
@@ -118,8 +117,12 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   Open("fables.lrx");
   AppContext& app = App();
   const int fonts = LiveFonts();
+  EXPECT_EQ(fake->fullScreen.width, 0);
   EXPECT_EQ(Command(CMD_DISPLAY_TURNED_LEFT), 2);
   EXPECT_EQ(app.modeSettings.bytes[11], 2);
+  // Over the caption and the soft keys: the whole back buffer.
+  EXPECT_EQ(fake->fullScreen.width, 176);
+  EXPECT_EQ(fake->fullScreen.height, 220);
   EXPECT_EQ(ReadingState(&app).rotatedClockwise, 1);
   EXPECT_EQ(LiveFonts(), fonts + 1);
   EXPECT_EQ(Command(CMD_DISPLAY_TURNED_LEFT), 1);
@@ -143,6 +146,7 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   EXPECT_EQ(checked, 2);  // the content shown and the display
 
   EXPECT_EQ(Command(CMD_DISPLAY_NORMAL), 2);
+  EXPECT_EQ(fake->fullScreen.width, 0);
   EXPECT_EQ(LiveFonts(), fonts);
   EXPECT_EQ(app.bitmapFont.rotation, 0);
   EXPECT_EQ(app.mainPage.top, 32);
@@ -152,6 +156,7 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   HandleCommand(&app, 32776);  // home
   fake->DispatchAll();
   EXPECT_EQ(app.learningMode, kModeHome);
+  EXPECT_EQ(fake->fullScreen.width, 0);
   EXPECT_EQ(app.bitmapFont.rotation, 0);
   EXPECT_EQ(LiveFonts(), fonts);
 }

@@ -73,7 +73,7 @@ TEST_P(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
       const HomeItem& o = l.items[r];
       EXPECT_TRUE(SamePart(frame, {o.iconX, o.iconY}, skin, {o.iconX, o.iconY}, l.icon)) << "quiet icon " << r;
     }
-    SaveFrame(frame, (std::string(profile.name) + "_home_" + std::to_string(row) + ".png").c_str());
+    SaveFrame(frame, (std::string(profile.program) + "_home_" + std::to_string(row) + ".png").c_str());
   }
   // Artwork, not a flat fill.
   std::set<std::uint32_t> colours(frame.pixels.begin(), frame.pixels.end());
@@ -87,7 +87,7 @@ TEST_P(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, HomeSkinRender,
                          ::testing::Values(&PocketPcProfile(), &SmartphoneProfile()),
-                         [](const auto& info) { return std::string(info.param->name); });
+                         [](const auto& info) { return std::string(info.param->program); });
 
 }  // namespace
 }  // namespace lrx

@@ -1,0 +1,183 @@
+// Every build configuration as a profile: each is found by its program and
+// name, its bars and menus exist in its menu set with the right soft keys,
+// its command ids translate both ways without loss, and its fixed parts fit
+// its screen. --profile picks a profile of the program's own family only.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modes/Commands.h"
+#include "modes/Profile.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuTemplates.h"
+#include "shell/Program.h"
+
+namespace lrx {
+namespace {
+
+std::string NameOf(const Profile& p) { return std::string(p.program) + " " + p.name; }
+
+void CollectIds(const std::vector<MenuItemTemplate>& menu, std::vector<int>& out) {
+  for (const MenuItemTemplate& item : menu) {
+    if (item.IsPopup()) {
+      CollectIds(item.items, out);
+    } else if (item.id != 0) {
+      out.push_back(item.id);
+    }
+  }
+}
+
+TEST(Profiles, EachIsFoundByItsProgramAndNameAndTheReferenceComesFirst) {
+  std::set<std::string> seen;
+  std::set<std::string> programs;
+  for (const Profile* p : AllProfiles()) {
+    EXPECT_TRUE(seen.insert(NameOf(*p)).second) << NameOf(*p);
+    EXPECT_EQ(FindProfile(p->program, p->name), p) << NameOf(*p);
+    if (programs.insert(p->program).second) {
+      // The first of a program is its reference build.
+      EXPECT_EQ(p, std::string(p->program) == "lrxppc" ? &PocketPcProfile() : &SmartphoneProfile());
+    }
+    EXPECT_EQ(p->smartphone, std::string(p->program) == "lrxsp") << NameOf(*p);
+  }
+  EXPECT_EQ(programs, (std::set<std::string>{"lrxppc", "lrxsp"}));
+  EXPECT_EQ(FindProfile("lrxppc", "176x220"), nullptr);
+  EXPECT_EQ(FindProfile("lrxsp", "480x640"), nullptr);
+}
+
+TEST(Profiles, TheWindowAndItsFixedPartsFitTheScreen) {
+  for (const Profile* p : AllProfiles()) {
+    SCOPED_TRACE(NameOf(*p));
+    EXPECT_LE(p->viewWidth, p->backBufferWidth);
+    EXPECT_LE(p->viewHeight, p->backBufferHeight);
+    EXPECT_LE(p->backBufferWidth, p->screenWidth);
+    EXPECT_LE(p->backBufferHeight, p->screenHeight);
+    // The volume panel (45x107) and the look-up box lie inside the window.
+    EXPECT_LE(p->volumePanelOrigin.x + 45, p->viewWidth);
+    EXPECT_LE(p->volumePanelOrigin.y + 107, p->viewHeight);
+    const Cell& box = p->dictionary.lookupBox;
+    EXPECT_LE(box.x + box.width, p->viewWidth);
+    EXPECT_LE(box.y + box.height, p->viewHeight);
+    // The full-screen toggle needs a back buffer the size of the screen.
+    if (p->fullScreenToggle) {
+      EXPECT_EQ(p->backBufferWidth, p->screenWidth);
+      EXPECT_EQ(p->backBufferHeight, p->screenHeight);
+    }
+    EXPECT_EQ(p->letterKeys, p->composesCaption);
+  }
+}
+
+TEST(Profiles, EveryModeAndDialogHasItsBarInTheProfilesMenus) {
+  for (const Profile* p : AllProfiles()) {
+    SCOPED_TRACE(NameOf(*p));
+    for (int mode = 0; mode < 8; ++mode) {
+      const MenuBarTemplate* bar = FindMenuBarTemplate(p->menus, p->modeBars.byMode[mode]);
+      ASSERT_NE(bar, nullptr) << mode;
+      // Home ends the program, every other mode goes back.
+      const int left = CommandOfShownId(*p, bar->left.command);
+      EXPECT_EQ(left, mode == 0 || mode == 7 ? kCommandExit : kCommandBack) << mode;
+      EXPECT_EQ(bar->right.caption, u"菜单");
+      EXPECT_FALSE(bar->menu.empty());
+    }
+    EXPECT_NE(FindMenuBarTemplate(p->menus, p->dictionary.lookupBar), nullptr);
+    const DialogSet& d = p->dialogs;
+    for (int id : {d.coursewareListBar, d.chooserBar, d.bookmarkBar, d.searchBar, d.dictionarySettingsBar,
+                   d.listeningSettingsBar, d.readingSettingsBar}) {
+      // A program whose dialogs have soft keys has every one of their bars.
+      EXPECT_EQ(id != 0, p->smartphone) << id;
+      if (id != 0) EXPECT_NE(FindMenuBarTemplate(p->menus, id), nullptr) << id;
+    }
+  }
+}
+
+TEST(Profiles, CommandIdsTranslateBothWaysWithoutLoss) {
+  for (const Profile* p : AllProfiles()) {
+    SCOPED_TRACE(NameOf(*p));
+    std::set<int> shown, commands;
+    for (const CommandIdPair& pair : p->commandIds) {
+      EXPECT_TRUE(shown.insert(pair.shown).second) << "shown twice: " << pair.shown;
+      EXPECT_TRUE(commands.insert(pair.command).second) << "command twice: " << pair.command;
+    }
+    for (const MenuBarTemplate& bar : MenuBarTemplates(p->menus)) {
+      std::vector<int> ids{bar.left.command};
+      CollectIds(bar.menu, ids);
+      for (int id : ids) {
+        const int command = CommandOfShownId(*p, id);
+        EXPECT_NE(command, 0) << "bar " << bar.id << " item " << id;
+        EXPECT_EQ(ShownCommandId(*p, command), id) << "bar " << bar.id << " item " << id;
+      }
+    }
+  }
+}
+
+TEST(Profiles, CommandsOfTheSmartphoneProgramsUnderTheirOwnIds) {
+  struct Case {
+    const Profile* profile;
+    int shown;
+    int command;  // 0: none of this program's ids
+  } cases[] = {
+      {&SmartphoneProfile(), 32771, kCommandExit},
+      {&SmartphoneProfile(), 40000, 0},  // the Pocket PC exit does nothing here
+      {&SmartphoneProfile(), 40063, 40017},
+      {&SmartphoneProfile(), 40121, 40234},
+      {&SmartphoneProfile(), 32802, 40108},
+      {&SmartphoneProfile(), 40108, 0},
+      {&SmartphoneProfile(), 32789, 32789},
+      {&SmartphoneSmallProfile(), 40108, kCommandDisplayTurnedLeft},
+      {&SmartphoneSmallProfile(), 40109, kCommandDisplayTurnedRight},
+      {&SmartphoneSmallProfile(), 32802, 40108},
+      {&SmartphoneSmallProfile(), 40117, 40109},
+      {&SmartphoneOlderProfile(), 32788, kCommandEnterDictionary},
+      {&PocketPcProfile(), 40000, kCommandExit},
+      {&PocketPcProfile(), 40108, 40108},
+      {&PocketPcProfile(), 32771, 32771},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CommandOfShownId(*c.profile, c.shown), c.command) << NameOf(*c.profile) << " " << c.shown;
+  }
+}
+
+TEST(ProfileOption, PicksAProfileOfTheProgramsFamilyAndTakesTheOptionOut) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    const Profile* expected;  // null: refused
+    std::vector<std::string> left;
+  } cases[] = {
+      {"lrxsp", {}, &SmartphoneProfile(), {}},
+      {"lrxppc", {"a.lrx"}, &PocketPcProfile(), {"a.lrx"}},
+      {"lrxsp", {"--profile", "176x220", "a.lrx"}, &SmartphoneSmallProfile(), {"a.lrx"}},
+      {"lrxsp", {"a.lrx", "--profile=240x320"}, &SmartphoneTallProfile(), {"a.lrx"}},
+      {"lrxppc", {"--profile", "240x320"}, &PocketPcSmallProfile(), {}},
+      {"lrxsp", {"--profile", "320x240-older"}, &SmartphoneOlderProfile(), {}},
+      {"lrxppc", {"--profile", "176x220"}, nullptr, {}},  // another family's
+      {"lrxsp", {"--profile", "nonsense"}, nullptr, {}},
+      {"lrxsp", {"--profile"}, nullptr, {}},  // no name
+      {"lrxsp", {"--profile="}, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> storage{c.program};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    testing::internal::CaptureStderr();
+    const Profile* got = TakeProfileOption(c.program, argc, argv.data());
+    const std::string message = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got, c.expected) << c.program << " " << c.args.size();
+    if (!got) {
+      // The message names the program's profiles.
+      EXPECT_NE(message.find(std::string(c.program) == "lrxsp" ? "320x240, " : "480x640, "), std::string::npos)
+          << message;
+      continue;
+    }
+    std::vector<std::string> left(argv.begin() + 1, argv.begin() + argc);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(argv[argc], nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace lrx
