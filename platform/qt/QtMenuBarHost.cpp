@@ -78,6 +78,7 @@ void QtMenuBarHost::SetFullScreen(int width, int height) {
     window_->setFixedSize(width, height);
   } else if (strip_) {
     window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
+    strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
     strip_->show();
   } else {
     window_->setFixedSize(clientWidth_, clientHeight_);
@@ -162,16 +163,26 @@ void QtMenuBarHost::OpenMenu() {
   if (id > 0) platform_->PostMessage(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
 }
 
-bool QtMenuBarHost::PressLeft() {
-  if (!left_ || barId_ == 0 || !left_->isVisible() || !left_->isEnabled()) return false;
-  left_->click();
+bool QtMenuBarHost::PressSoftKey(QPushButton* key) {
+  if (!key || !strip_ || barId_ == 0 || !key->isEnabled()) return false;
+  if (FullScreen()) {
+    // In full screen a soft key shows the bar over the bottom of the view
+    // for as long as its command or menu takes.
+    strip_->setGeometry(0, fullHeight_ - kStripHeight, fullWidth_, kStripHeight);
+    strip_->show();
+    strip_->raise();
+    key->click();
+    if (strip_ && FullScreen()) strip_->hide();
+    if (strip_) strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
+    return true;
+  }
+  if (!key->isVisible()) return false;
+  key->click();
   return true;
 }
 
-bool QtMenuBarHost::PressRight() {
-  if (!right_ || barId_ == 0 || !right_->isVisible() || !right_->isEnabled()) return false;
-  right_->click();
-  return true;
-}
+bool QtMenuBarHost::PressLeft() { return PressSoftKey(left_); }
+
+bool QtMenuBarHost::PressRight() { return PressSoftKey(right_); }
 
 }  // namespace lrx

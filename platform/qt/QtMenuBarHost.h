@@ -51,6 +51,7 @@ class QtMenuBarHost : public MenuBarHost {
   void EnsureStrip();
   void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items);
   void OpenMenu();
+  bool PressSoftKey(QPushButton* key);
 
   QtPlatform* platform_;
   QPointer<QWidget> window_;
