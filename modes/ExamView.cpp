@@ -18,6 +18,7 @@
 #include "shell/Glue.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/MenuBars.h"
+#include "shell/Title.h"
 
 namespace lrx {
 
@@ -335,6 +336,7 @@ int OpenTestPaper(AppContext* app, int i) {
   s.buttons[kExamScore] = 1;
   app->redrawMask = kRedrawAll;
   DrawVisibleExamPictures(app, 0);
+  UpdateTitle(app);
   return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "modes/ModeFramework.h"
 #include "shell/Glue.h"
 #include "shell/StorageSearch.h"
+#include "shell/Title.h"
 
 namespace lrx {
 namespace {
@@ -149,6 +150,7 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
     ReturnToPrevious(app, previousMode, &previous);
     return 1;
   }
+  UpdateTitle(app);
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/Glue.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/ReadingSettingsDialog.h"
+#include "shell/Title.h"
 
 namespace lrx {
 namespace {
@@ -349,6 +350,7 @@ int OpenReadingChapter(AppContext* app, int chapter) {
   const int result = TextCourseware::OpenChapter(cw, chapter, &app->mainPage, font);
   EndPageText(app, font);
   app->redrawMask = kRedrawAll;
+  UpdateTitle(app);
   return result;
 }
 

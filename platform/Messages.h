@@ -62,6 +62,7 @@ enum : std::uint32_t {
   VK_DOWN = 0x28,
   VK_F1 = 0x70,
   VK_F2 = 0x71,
+  VK_F8 = 0x77,  // the keypad's star key
 };
 
 // Pen positions in lParam: x in the low 16 bits, y in the high 16 bits.

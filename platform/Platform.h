@@ -127,6 +127,10 @@ class Platform {
   // back buffer) over the soft keys, which hide; 0 x 0 returns it to its own
   // size with the soft keys.
   virtual void SetFullScreen(int width, int height) {}
+  // The main window's caption, shown as it stands (no character of it is a
+  // placeholder or markup).
+  virtual void SetMainWindowTitle(std::u16string_view) {}
+  virtual std::u16string MainWindowTitle() const { return {}; }
 
   // --- timers ------------------------------------------------------------
   // WM_TIMER with wParam = id every intervalMs milliseconds until stopped.

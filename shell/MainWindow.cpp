@@ -47,7 +47,23 @@ int Repainted(AppContext& app, int result) {
   return result;
 }
 
+// The keypad's letters that stand where a phone keypad has its digits:
+// W E R, S D F, Z X C act as 1 to 9; any other key is returned as it is.
+std::uintptr_t LetterKeyDigit(std::uintptr_t vk) {
+  static constexpr char kLetters[] = "WERSDFZXC";
+  for (int i = 0; i < 9; ++i) {
+    if (vk == static_cast<std::uintptr_t>(kLetters[i])) return static_cast<std::uintptr_t>('1' + i);
+  }
+  return vk;
+}
+
 int HandleKey(AppContext& app, std::uintptr_t vk) {
+  const Profile& profile = CurrentProfile();
+  if (profile.letterKeys) {
+    // A looks words up; the letters of the keypad's digits act as them.
+    if (vk == 'A') return Repainted(app, HandleCommand(&app, kCommandLookUpWord));
+    vk = LetterKeyDigit(vk);
+  }
   if (const int key = NavKeyOf(vk); key >= 0) return Repainted(app, HandleNavKey(&app, key));
   if (vk >= '0' && vk <= '9') {
     // A digit below the number of toolbar buttons acts as that button.
@@ -55,6 +71,8 @@ int HandleKey(AppContext& app, std::uintptr_t vk) {
     if (digit < app.toolbarButtons) return Repainted(app, HandleCommand(&app, digit));
     return 0;
   }
+  // The star key of the Smartphone keypad looks words up.
+  if (vk == VK_F8 && profile.smartphone) return Repainted(app, HandleCommand(&app, kCommandLookUpWord));
   if (vk == VK_ESCAPE) return Repainted(app, HandleCommand(&app, kCommandBack));
   return 0;
 }

@@ -17,6 +17,7 @@ enum : std::uint32_t {
 enum : int {
   kCommandPauseAudio = 11,
   kCommandBack = 32776,
+  kCommandLookUpWord = 32789,
   kCommandExit = 40000,
   kCommandScroll = 88888,
 };

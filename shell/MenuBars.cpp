@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
+#include "shell/Title.h"
 
 namespace lrx {
 
@@ -78,6 +79,7 @@ int ShowModeChrome(AppContext* app, int show) {
   if (scroll) scroll->SetVisible(show == 1 && app->wantsScrollBar != 0);
   // Hiding keeps the bar until the next mode's bar replaces it.
   if (show != 1) return 1;
+  UpdateTitle(app);
   if (CreateMenuBar(MenuBarIdOfMode(app->learningMode))) {
     // The states are applied before the learner first opens the menu.
     Sys().PostMessage(Message{WM_INITMENUPOPUP, static_cast<std::uintptr_t>(g_modeBar), 0});
@@ -128,6 +130,10 @@ void UpdateMenuBarButtons(AppContext* app, int which) {
 // --- the look-up box -------------------------------------------------------------
 
 std::intptr_t LookupEditWndProc(LookupEditControl* edit, const Message& m) {
+  if (m.id == WM_KEYDOWN && m.wParam == VK_ESCAPE && CurrentProfile().smartphone) {
+    // Back in the box deletes the character before the caret and stays there.
+    return edit->DefaultProc(Message{WM_KEYDOWN, VK_BACK, 0});
+  }
   int caret = -1;
   const std::size_t length = edit->Text().size();
   if (m.id == WM_KEYDOWN && (m.wParam == VK_LEFT || m.wParam == VK_RIGHT) && length > 0) caret = edit->SelectionStart();
@@ -148,6 +154,7 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   ScrollBarControl* scroll = HasPlatform() ? Sys().ScrollBar() : nullptr;
   const DictionaryGeometry& g = CurrentProfile().dictionary;
   if (n == 0) {
+    if (edit && edit->Exists()) RestoreCaptionAfterLookup(app);
     if (edit) edit->Destroy();
     if (g_lookupBar != 0) {
       g_lookupBar = 0;
@@ -172,6 +179,7 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   } else {
     g_lookupBar = 0;
   }
+  ShowLookupCaption(app);
   edit->SetProc(&LookupEditWndProc);
   edit->Focus();
   if (text && n > 0) edit->SetText(std::u16string_view(text, static_cast<std::size_t>(n)));

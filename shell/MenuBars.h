@@ -49,7 +49,8 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n);
 int OpenLookupEdit(AppContext* app, const char16_t* text, int n);
 // The look-up box's window procedure: the box handles the key, and the key
 // goes on to the main window as WM_FORWARDED_KEY, except Left and Right that
-// only move the caret inside the text.
+// only move the caret inside the text. On the Smartphone, Back (Escape)
+// deletes the character before the caret and goes no further.
 std::intptr_t LookupEditWndProc(LookupEditControl* edit, const Message& m);
 // The box's text changed (EN_CHANGE): the view looks up what it holds (at
 // most kLookupTextChars characters). 2 when the page changed, else 0.

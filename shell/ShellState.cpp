@@ -10,6 +10,8 @@ void ShellState::Reset() {
   lastScrollRequest = 0;
   measureCanvas.reset();
   savedMeasureFont = kNoFont;
+  caption[0] = 0;
+  savedCaption[0] = 0;
 }
 
 ShellState& Shell() {

@@ -27,6 +27,11 @@ struct ShellState {
   Surface measureSurface{1, 1};
   std::optional<Canvas> measureCanvas;
   FontHandle savedMeasureFont = kNoFont;
+  // The caption the programs that compose one build (shell/Title.h), and the
+  // caption kept while the look-up box shows its own: 20 characters and the
+  // terminator each.
+  char16_t caption[21] = {};
+  char16_t savedCaption[21] = {};
 
   // Back to the state before start-up (tests use it between cases).
   void Reset();

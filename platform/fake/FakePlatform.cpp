@@ -17,8 +17,9 @@ FakePlatform::~FakePlatform() {
   }
 }
 
-bool FakePlatform::CreateMainWindow(std::u16string_view, int width, int height, MessageHandler handler) {
+bool FakePlatform::CreateMainWindow(std::u16string_view title, int width, int height, MessageHandler handler) {
   handler_ = std::move(handler);
+  windowTitle = title;
   windowCreated = true;
   windowSize = Size{width, height};
   return true;

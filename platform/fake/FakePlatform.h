@@ -102,6 +102,8 @@ class FakePlatform : public Platform {
   LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
   void FocusMainWindow() override { lookupEdit.focused = false; }
   void SetFullScreen(int width, int height) override { fullScreen = Size{width, height}; }
+  void SetMainWindowTitle(std::u16string_view t) override { windowTitle = t; }
+  std::u16string MainWindowTitle() const override { return windowTitle; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -158,6 +160,7 @@ class FakePlatform : public Platform {
   bool windowCreated = false;
   Size windowSize;  // the client area asked for
   Size fullScreen;  // the full-screen size asked for; 0 x 0 when not
+  std::u16string windowTitle;
   bool windowShown = false;
   int invalidations = 0;
   bool quit = false;

@@ -112,6 +112,8 @@ std::uint32_t VirtualKeyOf(const QKeyEvent* e) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_F1: return VK_F1;
     case Qt::Key_F2: return VK_F2;
+    case Qt::Key_F8:
+    case Qt::Key_Asterisk: return VK_F8;
     default: break;
   }
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint32_t>('0' + (key - Qt::Key_0));
@@ -406,7 +408,13 @@ void QtLookupEdit::Destroy() {
 }
 
 std::intptr_t QtLookupEdit::DefaultProc(const Message& m) {
-  if (line_ && current_ && m.id == WM_KEYDOWN) line_->BaseKeyPress(current_);
+  if (!line_ || m.id != WM_KEYDOWN) return 0;
+  // Back stands for the backspace key whatever key carried it.
+  if (m.wParam == VK_BACK) {
+    line_->backspace();
+  } else if (current_) {
+    line_->BaseKeyPress(current_);
+  }
   return 0;
 }
 
@@ -501,7 +509,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   if (window_ || width <= 0 || height <= 0) return false;
   handler_ = std::move(handler);
   window_ = new QtMainWidget(this, width, height);
-  window_->setWindowTitle(ToQString(title));
+  SetMainWindowTitle(title);
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
@@ -583,6 +591,26 @@ LookupEditControl* QtPlatform::LookupEdit() { return window_ ? lookupEdit_.get()
 void QtPlatform::FocusMainWindow() {
   if (window_) window_->setFocus(Qt::OtherFocusReason);
 }
+
+namespace {
+
+// Qt reads "[*]" in a window title as the place of the modified mark and
+// shows "[*][*]" as "[*]": every "[*]" of a caption is doubled so that it is
+// shown as it stands.
+QString LiteralWindowTitle(std::u16string_view title) {
+  QString text = ToQString(title);
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return text;
+}
+
+}  // namespace
+
+void QtPlatform::SetMainWindowTitle(std::u16string_view title) {
+  title_ = std::u16string(title);
+  if (window_) window_->setWindowTitle(LiteralWindowTitle(title));
+}
+
+std::u16string QtPlatform::MainWindowTitle() const { return title_; }
 
 void QtPlatform::CloseRequested() {
   if (!window_) return;

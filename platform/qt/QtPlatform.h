@@ -47,6 +47,8 @@ class QtPlatform : public Platform {
   ScrollBarControl* ScrollBar() override;
   LookupEditControl* LookupEdit() override;
   void FocusMainWindow() override;
+  void SetMainWindowTitle(std::u16string_view title) override;
+  std::u16string MainWindowTitle() const override;
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -105,6 +107,7 @@ class QtPlatform : public Platform {
 
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
+  std::u16string title_;  // the caption as the program set it
   std::unique_ptr<QtMessageReceiver> receiver_;
   std::unique_ptr<QtKeyRouter> keyRouter_;
   std::unique_ptr<QtScrollBar> scrollBar_;

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
@@ -131,6 +132,18 @@ TEST_F(QtPlatformTest, TheWindowShowsTheBackBuffer) {
   EXPECT_EQ(widget->grab().toImage().pixelColor(400, 300), QColor(0, 0, 0));
 }
 
+// A caption is shown as it stands: "[*]", Qt's place of the modified mark,
+// included.
+TEST_F(QtPlatformTest, TheCaptionIsShownAsItStands) {
+  ShowWithBuffer();
+  for (std::u16string caption : {u"素樟》A[*]B》[*][*]", u"玄榕》[*]", u"墨岚移动言川"}) {
+    platform.SetMainWindowTitle(caption);
+    EXPECT_EQ(platform.MainWindowTitle(), caption);
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    EXPECT_EQ(widget->windowHandle()->title(), QString::fromUtf16(caption.c_str()));
+  }
+}
+
 TEST_F(QtPlatformTest, KeysBecomeKeyDownMessages) {
   ShowWithBuffer();
   struct Case {
@@ -142,6 +155,7 @@ TEST_F(QtPlatformTest, KeysBecomeKeyDownMessages) {
       {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
       {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_0, '0'},          {Qt::Key_7, '7'},
       {Qt::Key_9, '9'},            {Qt::Key_F1, VK_F1},        {Qt::Key_F2, VK_F2},
+      {Qt::Key_F8, VK_F8},         {Qt::Key_Asterisk, VK_F8},  {Qt::Key_W, 'W'},
   };
   for (const Case& c : cases) {
     messages.clear();

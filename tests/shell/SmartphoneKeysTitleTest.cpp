@@ -1,0 +1,216 @@
+// The Smartphone main window: the keypad (letters as digits, A and star look
+// words up, Back), the exit under the program's own id, and the caption that
+// names mode, courseware and chapter in at most 20 characters.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FileIO.h"
+#include "modes/AppContext.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/Profile.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBars.h"
+#include "shell/Program.h"
+#include "shell/ShellState.h"
+#include "shell/Title.h"
+#include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/RunningProgram.h"
+#include "tests/fixtures/TempFiles.h"
+
+namespace lrx {
+namespace {
+
+std::vector<int> g_commands;
+std::vector<int> g_keys;
+int CommandSlot(AppContext*, int id) {
+  g_commands.push_back(id);
+  return 1;
+}
+int KeySlot(AppContext*, int key) {
+  g_keys.push_back(key);
+  return 1;
+}
+
+// The program started on a profile with a mode whose handlers record what
+// reaches them and a toolbar of nine buttons.
+class KeypadTest : public ::testing::Test {
+ protected:
+  void Start(const Profile& profile) {
+    SetCurrentProfile(profile);
+    char name[] = "lrxsp";
+    char* argv[] = {name, nullptr};
+    ASSERT_EQ(StartProgram(profile, fake, 1, argv), 0);
+    AppContext& app = App();
+    app.handlers.Command = CommandSlot;
+    app.handlers.Key = KeySlot;
+    app.toolbarButtons = 9;
+    app.lookupItemState = 2;  // a dictionary is set up
+    g_commands.clear();
+    g_keys.clear();
+  }
+  void TearDown() override {
+    fake.DestroyMainWindow();
+    SetPlatform(nullptr);
+    SetCurrentProfile(PocketPcProfile());
+  }
+  FakePlatform fake;
+};
+
+TEST_F(KeypadTest, LettersActAsDigitsAndAAndStarLookUpOnlyWhereTheProfileSaysSo) {
+  struct Case {
+    const Profile* profile;
+    std::uint32_t key;
+    std::vector<int> commands;  // what reached the mode's Command slot
+  } cases[] = {
+      {&SmartphoneProfile(), 'W', {1}},
+      {&SmartphoneProfile(), 'E', {2}},
+      {&SmartphoneProfile(), 'D', {5}},
+      {&SmartphoneProfile(), 'X', {8}},
+      {&SmartphoneProfile(), 'C', {}},  // button 9 of a mode with nine (0 to 8)
+      {&SmartphoneProfile(), '9', {}},
+      {&SmartphoneProfile(), '3', {3}},
+      {&SmartphoneProfile(), 'A', {32789}},
+      {&SmartphoneProfile(), VK_F8, {32789}},
+      {&SmartphoneProfile(), 'Q', {}},
+      {&SmartphoneOlderProfile(), 'S', {4}},
+      {&SmartphoneTallProfile(), 'D', {}},  // no letter keys on this keypad
+      {&SmartphoneTallProfile(), 'A', {}},
+      {&SmartphoneTallProfile(), VK_F8, {32789}},
+      {&SmartphoneSmallProfile(), 'W', {}},
+      {&PocketPcProfile(), 'A', {}},
+      {&PocketPcProfile(), VK_F8, {}},
+      {&PocketPcProfile(), '5', {5}},
+  };
+  for (const Case& c : cases) {
+    Start(*c.profile);
+    fake.KeyDown(c.key);
+    EXPECT_EQ(g_commands, c.commands) << c.profile->program << " " << c.profile->name << " key " << c.key;
+    TearDown();
+  }
+}
+
+TEST_F(KeypadTest, TheArrowsAndEnterStayNavigationKeys) {
+  Start(SmartphoneProfile());
+  for (std::uint32_t key : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN}) fake.KeyDown(key);
+  EXPECT_EQ(g_keys, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(KeypadTest, TheSmartphoneExitIsItsOwnIdAndThePocketPcIdDoesNothing) {
+  Start(SmartphoneProfile());
+  fake.Send(Message{WM_COMMAND, 40000, 0});
+  fake.DispatchAll();
+  EXPECT_FALSE(fake.quit);
+  EXPECT_TRUE(g_commands.empty());
+  // The home bar's left soft key.
+  ASSERT_EQ(fake.menuBar.barId, 131);
+  EXPECT_EQ(fake.menuBar.bar.left.command, 32771);
+  EXPECT_TRUE(fake.PressLeftSoftKey());
+  fake.DispatchAll();
+  EXPECT_TRUE(fake.quit);
+}
+
+TEST_F(KeypadTest, BackOnTheHomeScreenEndsTheSmartphoneProgram) {
+  Start(SmartphoneProfile());
+  App().handlers.Command = IgnoreViewEvent;
+  fake.KeyDown(VK_ESCAPE);
+  EXPECT_TRUE(fake.quit);
+}
+
+// --- the caption -------------------------------------------------------------------
+
+TEST(AppendTitleItem, AppendsTheMarkAndWhatFitsOfTheName) {
+  struct Case {
+    int position;
+    const char16_t* name;
+    int length;
+    int result;
+    std::u16string caption;
+  } cases[] = {
+      {2, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 30, 20, u"素樟》ABCDEFGHIJKLMNOPQ"},
+      {2, u"abc", 3, 6, u"素樟》abc"},
+      {17, u"xyz", 3, 20, u"素樟》abcdefghijklmn》xy"},
+      {18, u"xyz", 3, 18, u"素樟》abcdefghijklmno"},  // 2 places left: nothing
+      {2, u"xyz", 0, 2, u"素樟"},
+      {2, nullptr, 5, 2, u"素樟"},
+  };
+  for (const Case& c : cases) {
+    const std::u16string start = std::u16string(u"素樟》abcdefghijklmnop").substr(0, c.position);
+    std::copy(start.begin(), start.end(), Shell().caption);
+    Shell().caption[start.size()] = 0;
+    EXPECT_EQ(AppendTitleItem(c.name, c.length, c.position), c.result) << c.position;
+    EXPECT_EQ(std::u16string(CaptionText()), c.caption) << c.position;
+    EXPECT_LE(CaptionText().size(), 20u);
+  }
+  Shell().caption[0] = 0;
+}
+
+class CaptionTest : public ::testing::Test {
+ protected:
+  void Start(const Profile& profile) {
+    library = docs.Path() + "Lexora/";
+    mkdir(library.c_str(), 0755);
+    TextCoursewareBuilder shortTitle = DemoFablesCourseware();
+    shortTitle.title = u"寓言";
+    ASSERT_TRUE(shortTitle.WriteTo(library + "short.lrx"));
+    ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
+    fake = test::StartProgramOnFake(docs.Path(), data.Path(), profile);
+    ASSERT_NE(fake, nullptr);
+  }
+  void TearDown() override { test::StopProgramOnFake(fake); }
+  void Open(const std::string& name) {
+    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
+    fake->DispatchAll();
+  }
+
+  test::TempDir docs, data;
+  std::string library;
+  std::unique_ptr<FakePlatform> fake;
+};
+
+TEST_F(CaptionTest, NamesModeCoursewareAndChapterInTwentyCharacters) {
+  Start(SmartphoneProfile());
+  EXPECT_EQ(fake->windowTitle, u"墨岚移动言川");
+  Open("short.lrx");
+  EXPECT_EQ(fake->windowTitle, u"素樟》寓言》狐狸和葡萄");
+  // A title of 19 characters is cut to fit, and no chapter follows.
+  Open("fables.lrx");
+  EXPECT_EQ(fake->windowTitle, u"素樟》伊索寓言 Aesop's Fabl");
+  SwitchMode(&App(), kModeHome, 0);
+  EXPECT_EQ(fake->windowTitle, u"墨岚移动言川");
+  // A mode entered without a courseware shows its kind alone.
+  SwitchMode(&App(), kModeVocabulary, 0);
+  EXPECT_EQ(fake->windowTitle, u"青檀");
+}
+
+TEST_F(CaptionTest, TheLookUpBoxShowsItsOwnCaptionAndGivesTheModesBack) {
+  Start(SmartphoneProfile());
+  Open("short.lrx");
+  const std::u16string reading = fake->windowTitle;
+  ASSERT_EQ(ToggleLookupEdit(&App(), u"fox", 3), 1);
+  EXPECT_EQ(fake->windowTitle, u"珑典");
+  // Back in the box deletes the last character rather than leaving.
+  fake->lookupEdit.Press(VK_ESCAPE);
+  EXPECT_EQ(fake->lookupEdit.text, u"fo");
+  EXPECT_TRUE(fake->lookupEdit.exists);
+  ToggleLookupEdit(&App(), nullptr, 0);
+  EXPECT_EQ(fake->windowTitle, reading);
+}
+
+TEST_F(CaptionTest, ProgramsThatComposeNoCaptionKeepTheProductTitle) {
+  for (const Profile* profile : {&SmartphoneTallProfile(), &PocketPcProfile()}) {
+    Start(*profile);
+    Open("short.lrx");
+    EXPECT_EQ(fake->windowTitle, u"墨岚移动言川") << profile->program << " " << profile->name;
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace lrx
