@@ -25,7 +25,7 @@ constexpr FileTypeText kFileTypes[] = {
 
 FileTypeRegistration FileTypeRegistrationFor(const Profile& profile) {
   FileTypeRegistration r;
-  r.programName = profile.name;
+  r.programName = profile.program;
   r.displayName = profile.desktopName;
   for (const FileTypeText& t : kFileTypes) {
     r.records.push_back({ShellUtf16ToUtf8(t.extension), ShellUtf16ToUtf8(t.progId),

@@ -17,7 +17,7 @@ TEST(FileTypes, EachStartRegistersTheTwoTypesOfTheProgram) {
     ASSERT_EQ(StartProgram(*profile, fake, 1, argv), 0);
     ASSERT_EQ(fake.fileTypeRegistrations.size(), 1u);
     const FileTypeRegistration& r = fake.fileTypeRegistrations[0];
-    EXPECT_EQ(r.programName, profile->name);
+    EXPECT_EQ(r.programName, profile->program);
     EXPECT_EQ(r.displayName, profile->desktopName);
     ASSERT_EQ(r.records.size(), 2u);
     EXPECT_EQ(r.records[0].extension, ".lrx");
