@@ -4,8 +4,6 @@
 // views it lays out.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <string>
 #include <vector>
@@ -13,7 +11,6 @@
 #include "engine/FileIO.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
-#include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
 #include "modes/ExamView.h"
 #include "modes/ListeningView.h"
@@ -26,14 +23,9 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/ExamCoursewareBuilder.h"
-#include "tests/fixtures/ExamDemo.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "tests/fixtures/AllViewsLibrary.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
-#include "tests/fixtures/WordIndexBuilder.h"
 
 namespace lrx {
 namespace {
@@ -64,64 +56,12 @@ const ProfileCase kCases[] = {
     {SmartphoneSmallProfile, kReading | kSentences},
 };
 
-test::ListeningCoursewareSpec FourUnits() {
-  test::ListeningCoursewareSpec s;
-  for (int i = 0; i < 4; ++i) {
-    test::ListeningUnitSpec u;
-    u.start = static_cast<std::uint16_t>(20 * i);
-    u.sentence = u"Sentence number " + std::u16string(1, static_cast<char16_t>(u'A' + i)) + u" is spoken here.";
-    u.translation = u"这是一句。";
-    s.units.push_back(u);
-  }
-  s.chapters = {{u"One", 0}};
-  return s;
-}
-
-// A settings file that names one dictionary, at `path`.
-test::Bytes SettingsWithDictionary(const std::string& path) {
-  test::Bytes cfg(2521, 0);
-  cfg[0] = 'T';
-  const std::u16string p = FromUtf8(path);
-  const std::size_t at = kDictionarySettingsOffset;
-  cfg[at] = 1;
-  cfg[at + 1] = static_cast<std::uint8_t>(p.size());
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    cfg[at + 4 + 2 * i] = static_cast<std::uint8_t>(p[i] & 0xFF);
-    cfg[at + 5 + 2 * i] = static_cast<std::uint8_t>(p[i] >> 8);
-  }
-  return cfg;
-}
-
-test::Bytes SmallDictionary() {
-  test::WordIndexSpec s;
-  s.header.title = u"词典";
-  s.leafWords = 4;
-  for (const char16_t* w : {u"apple", u"banana", u"cherry"}) {
-    test::HeadwordSpec h;
-    h.headword = w;
-    h.entry.phonetic = ";Ap@l";
-    h.entry.meanings = {u"释义"};
-    s.words.push_back(h);
-  }
-  return test::BuildWordIndex(s).bytes;
-}
-
 class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
  protected:
   void SetUp() override {
     library = docs.Path() + "Lexora/";
-    mkdir(library.c_str(), 0755);
-    ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
-    ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
-    ASSERT_TRUE(test::WriteFileBytes(library + "listening.lrx", test::BuildListeningCourseware(FourUnits())));
-    ASSERT_TRUE(test::WriteFileBytes(
-        library + "exam.lrx",
-        test::BuildExamCourseware(test::ExamDemoCourseware(test::Bytes{1, 2, 3}, 100, {0, 50, 100, 150}))));
-    test::VocabularyCoursewareSpec words;
-    words.words = test::NumberedWords(8);
-    ASSERT_TRUE(test::WriteFileBytes(library + "words.lrx", test::BuildVocabularyCourseware(words).bytes));
-    ASSERT_TRUE(test::WriteFileBytes(library + "dictionary.lrx", SmallDictionary()));
-    ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", SettingsWithDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
+    ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
     profile = &GetParam().profile();
     fake = test::StartProgramOnFake(docs.Path(), data.Path(), *profile);
     ASSERT_NE(fake, nullptr);

@@ -5,9 +5,6 @@
 // Each picture must show the view's skin, not an empty window.
 #include <gtest/gtest.h>
 
-// Before Qt, whose "slots" it would meet as a macro.
-#include "modes/ConfigFile.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -29,13 +26,8 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/ExamCoursewareBuilder.h"
-#include "tests/fixtures/ExamDemo.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "tests/fixtures/AllViewsLibrary.h"
 #include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
-#include "tests/fixtures/WordIndexBuilder.h"
 
 namespace lrx {
 namespace {
@@ -47,53 +39,6 @@ fs::path ArtifactsFolder() {
   fs::path p = fs::path(dir ? dir : ".") / "artifacts";
   fs::create_directories(p);
   return p;
-}
-
-void WriteLibrary(const std::string& library) {
-  fs::create_directories(library);
-  ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
-  ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
-  test::ListeningCoursewareSpec listening;
-  for (int i = 0; i < 4; ++i) {
-    test::ListeningUnitSpec u;
-    u.start = static_cast<std::uint16_t>(20 * i);
-    u.sentence = u"The fox jumps over the lazy dog, sentence " + std::u16string(1, static_cast<char16_t>(u'1' + i)) + u".";
-    u.translation = u"狐狸跳过了懒狗。";
-    listening.units.push_back(u);
-  }
-  listening.chapters = {{u"Unit one", 0}};
-  ASSERT_TRUE(test::WriteFileBytes(library + "listening.lrx", test::BuildListeningCourseware(listening)));
-  ASSERT_TRUE(test::WriteFileBytes(
-      library + "exam.lrx",
-      test::BuildExamCourseware(test::ExamDemoCourseware(test::Bytes{1, 2, 3}, 100, {0, 50, 100, 150}))));
-  test::VocabularyCoursewareSpec words;
-  words.words = test::NumberedWords(8);
-  ASSERT_TRUE(test::WriteFileBytes(library + "words.lrx", test::BuildVocabularyCourseware(words).bytes));
-  test::WordIndexSpec dictionary;
-  dictionary.header.title = u"词典";
-  dictionary.leafWords = 4;
-  for (const char16_t* w : {u"apple", u"banana", u"cherry"}) {
-    test::HeadwordSpec h;
-    h.headword = w;
-    h.entry.meanings = {u"释义"};
-    dictionary.words.push_back(h);
-  }
-  ASSERT_TRUE(test::WriteFileBytes(library + "dictionary.lrx", test::BuildWordIndex(dictionary).bytes));
-}
-
-// Not a first start: a settings file naming the dictionary.
-void WriteSettings(const std::string& data, const std::string& dictionary) {
-  fs::create_directories(data);
-  test::Bytes cfg(2521, 0);
-  cfg[0] = 'T';
-  const std::u16string p = FromUtf8(dictionary);
-  cfg[kDictionarySettingsOffset] = 1;
-  cfg[kDictionarySettingsOffset + 1] = static_cast<std::uint8_t>(p.size());
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    cfg[kDictionarySettingsOffset + 4 + 2 * i] = static_cast<std::uint8_t>(p[i] & 0xFF);
-    cfg[kDictionarySettingsOffset + 5 + 2 * i] = static_cast<std::uint8_t>(p[i] >> 8);
-  }
-  ASSERT_TRUE(test::WriteFileBytes(data + "lrx.cfg", cfg));
 }
 
 void Settle() {
@@ -108,8 +53,10 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
   test::TempDir home;
   const std::string library = home.Path() + "Documents/Lexora/";
   const std::string data = home.Path() + "config/lrx/";
-  WriteLibrary(library);
-  WriteSettings(data, library + "dictionary.lrx");
+  fs::create_directories(library);
+  fs::create_directories(data);
+  ASSERT_TRUE(test::WriteAllViewsLibrary(library));
+  ASSERT_TRUE(test::WriteFileBytes(data + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
   setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
   setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
   setenv("LRX_AUTO_ANSWER", "no", 1);
