@@ -19,6 +19,7 @@
 #include "shell/Glue.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/ReadingSettingsDialog.h"
+#include "shell/FullScreen.h"
 #include "shell/Title.h"
 
 namespace lrx {
@@ -257,19 +258,16 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const std::uint32_t cursor = page.cursorLine;
   const std::uint8_t display = ShownDisplay(app);
   if (HasDisplayModes()) app->displayModeCopy = display;
+  // Full screen for every display but the normal one (profiles with the toggle).
+  SetFullScreen(display != kDisplayNormal);
 
   const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);
   const int fontIndex = ReadingPageFont(app);
   const int fontHeight = std::max(1, app->pageFontMetrics[fontIndex].height);
   if (CurrentProfile().rotation) {
-    // The turned font is made again for the display; full screen for all but the normal one.
+    // The turned font is made again for the display.
     DeleteTurnedFont(state);
-    if (display != kDisplayNormal) {
-      EnterFullScreen(app);
-    } else {
-      LeaveFullScreen(app);
-    }
     static constexpr std::uint8_t kClockwiseKeys[4] = {2, 3, 1, 0};
     static constexpr std::uint8_t kCounterclockwiseKeys[4] = {3, 2, 0, 1};
     if (Turned(display)) {
@@ -373,7 +371,7 @@ int Init(AppContext* app, int enter) {
   }
   if (CurrentProfile().rotation) {
     DeleteTurnedFont(state);
-    if (ShownDisplay(app) != kDisplayNormal) LeaveFullScreen(app);
+    if (ShownDisplay(app) != kDisplayNormal) SetFullScreen(false);
   }
   ApplyRotation(app, kDisplayNormal);
   FreePicture(&app->skin);

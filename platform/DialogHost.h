@@ -20,12 +20,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/MenuBarHost.h"
 #include "platform/Messages.h"
+#include "platform/Types.h"
 
 namespace lrx {
 
 enum : std::uint32_t {
+  WM_SIZE = 0x0005,
   WM_SETFONT = 0x0030,
+  WM_HOTKEY = 0x0312,
   WM_NOTIFY = 0x004E,
   WM_INITDIALOG = 0x0110,
 };
@@ -41,6 +45,10 @@ enum : int {
   NM_DBLCLK = -3,
   LVN_ITEMCHANGED = -101,
 };
+
+// The Back key of a keypad, in the high word of WM_HOTKEY's lParam once the
+// dialog has taken it over (DialogWindow::OverrideBackKey). Escape is Back.
+constexpr std::uint32_t VK_TBACK = VK_ESCAPE;
 
 // lParam of WM_NOTIFY.
 struct NotifyHeader {
@@ -62,6 +70,7 @@ enum class ControlKind : std::uint8_t {
   kCheckBox,  // toggles itself, then sends BN_CLICKED
   kStatic,
   kEdit,
+  kSpinList,  // a choice stepped through with Left and Right (a combo box's items)
 };
 
 constexpr int kStaticControlId = -1;
@@ -152,6 +161,27 @@ class DialogWindow {
   // range selects nothing.
   virtual void SelectItem(int id, int index) = 0;
   virtual int SelectedItem(int id) const = 0;  // -1 when none
+
+  // --- full-screen dialogs with soft keys (the keypad programs) ------------
+  // The dialog covers the screen area of the main window, soft keys
+  // included; WM_SIZE (lParam: width and height as MakePointParam) follows.
+  // False when the host cannot.
+  virtual bool SetFullScreen() { return false; }
+  // A soft-key bar of the dialog's own at its bottom: the left key and the
+  // items of the right key's menu arrive as WM_COMMAND (id, code 0). False
+  // when the host cannot.
+  virtual bool ShowSoftKeys(const MenuBarTemplate&) { return false; }
+  // From now on Back arrives as WM_HOTKEY (high word of lParam VK_TBACK)
+  // instead of IDCANCEL.
+  virtual void OverrideBackKey() {}
+  // Whether the focus is in an edit box, and that box deleting the character
+  // before its caret.
+  virtual bool FocusIsEdit() const { return false; }
+  virtual void BackspaceInFocusedEdit() {}
+  // The inside of the dialog above its soft keys, in pixels, and a control
+  // moved there.
+  virtual Size ClientSize() const { return Size{}; }
+  virtual void MoveControl(int, const Rect&) {}
 
   // The dialog procedure's own slot (the object bound to the window).
   void* userData = nullptr;

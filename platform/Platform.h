@@ -129,10 +129,6 @@ class Platform {
   virtual LookupEditControl* LookupEdit() { return nullptr; }
   // Gives the keyboard focus to the main window itself.
   virtual void FocusMainWindow() {}
-  // Full screen: the main window's client area grows to width x height (the
-  // back buffer) over the soft keys, which hide; 0 x 0 returns it to its own
-  // size with the soft keys.
-  virtual void SetFullScreen(int width, int height) {}
   // The main window's caption, shown as it stands (no character of it is a
   // placeholder or markup).
   virtual void SetMainWindowTitle(std::u16string_view) {}
@@ -192,6 +188,15 @@ class Platform {
   virtual bool ForwardToRunningInstance(std::u16string_view) { return false; }
   // From now on this program answers later starts.
   virtual void AcceptForwardedStarts() {}
+  // The per-user lock that keeps the programs of the dialog start to one
+  // instance, held until the process ends: 1 taken, 0 held by a running
+  // program, -1 when it cannot be made.
+  virtual int TakeInstanceLock() { return 1; }
+
+  // --- the full-screen display (Profile::fullScreenToggle) -------------------
+  // Shows the top left width x height of the back buffer, with the soft keys
+  // below it or without them.
+  virtual void SetViewArea(int width, int height, bool softKeys) {}
 
   // --- services built by their own modules; null when the back-end has none.
   virtual AudioDevices* Audio() { return nullptr; }

@@ -77,7 +77,23 @@ void CoursewareListDialog::ActAndClose(int command) {
 
 void CoursewareListDialog::OnOK() { ActAndClose(IDOK); }
 
-void CoursewareListDialog::OnCommand(int id, std::intptr_t) { ActAndClose(id); }
+namespace {
+// The soft keys' "删除" and "下载".
+constexpr CommandIdPair kKeypadCommands[] = {{1011, IDC_DELETE_COURSEWARE}, {32801, IDC_DOWNLOAD}};
+}  // namespace
+
+CoursewareListDialog::CoursewareListDialog(AppContext* app, int kind) : app_(app), kind_(kind) {
+  softKeyBar = CurrentProfile().dialogs.coursewareListBar;
+  barCommands = kKeypadCommands;
+}
+
+void CoursewareListDialog::OnSize(int, int) { StretchControlToDialog(window, IDC_COURSEWARE_LIST); }
+
+// Only the dialog's own commands act; any other id (the keypad list's
+// "刷新", among others) leaves the list as it is.
+void CoursewareListDialog::OnCommand(int id, std::intptr_t) {
+  if (id == IDC_DELETE_COURSEWARE || id == IDC_DOWNLOAD) ActAndClose(id);
+}
 
 std::intptr_t CoursewareListDialog::OnMessage(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
   if (message != WM_NOTIFY || !lParam) return 0;

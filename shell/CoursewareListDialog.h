@@ -17,11 +17,12 @@ enum : int {
 
 class CoursewareListDialog : public ModalDialog {
  public:
-  CoursewareListDialog(AppContext* app, int kind) : app_(app), kind_(kind) {}
+  CoursewareListDialog(AppContext* app, int kind);
   ~CoursewareListDialog() override { ListSource::Free(&source_); }
 
   std::intptr_t OnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
   int OnInitDialog() override;
+  void OnSize(int width, int height) override;
   void OnOK() override;
   void OnCommand(int id, std::intptr_t control) override;
 

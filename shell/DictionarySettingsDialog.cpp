@@ -67,6 +67,16 @@ int DictionarySettingsDialog::OnListItem(const char16_t* text, int length, void*
   return 1;
 }
 
+namespace {
+// The soft keys' "删除字典" and "删除发音".
+constexpr CommandIdPair kKeypadCommands[] = {{1012, IDC_DELETE_DICTIONARY}, {1013, IDC_DELETE_PRONUNCIATION}};
+}  // namespace
+
+DictionarySettingsDialog::DictionarySettingsDialog(AppContext* app) : app_(app) {
+  softKeyBar = CurrentProfile().dialogs.dictionarySettingsBar;
+  barCommands = kKeypadCommands;
+}
+
 void DictionarySettingsDialog::OnCommand(int id, std::intptr_t) {
   if (id == IDC_DELETE_DICTIONARY) {
     const int i = window->SelectedItem(IDC_DICTIONARY_LIST);

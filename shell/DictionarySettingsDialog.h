@@ -20,7 +20,7 @@ enum : int {
 
 class DictionarySettingsDialog : public ModalDialog {
  public:
-  explicit DictionarySettingsDialog(AppContext* app) : app_(app) {}
+  explicit DictionarySettingsDialog(AppContext* app);
   ~DictionarySettingsDialog() override { ListSource::Free(&source_); }
 
   int OnInitDialog() override;

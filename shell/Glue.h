@@ -32,12 +32,6 @@ std::span<const std::uint8_t> LoadWynFontResource();
 FontHandle CreateRotatedFont(int height, int clockwise);
 void DeleteRotatedFont(FontHandle font);
 
-// --- full screen (keypad screens) ------------------------------------------
-// The window grows over the caption and the soft keys to the whole back
-// buffer, and back.
-void EnterFullScreen(AppContext* app);
-void LeaveFullScreen(AppContext* app);
-
 // --- scroll bar (Pocket PC) --------------------------------------------------
 void PlaceScrollBar(AppContext* app, int top, int height);
 void UpdateScrollBar(int newMaximum, int newPosition);

@@ -24,10 +24,21 @@ int RunChooser(AppContext* app, int type) {
 
 }  // namespace
 
+namespace {
+// The soft keys' "删除" (bookmarks) and "重新搜索" (search).
+constexpr CommandIdPair kKeypadCommands[] = {{1011, IDC_CHOOSER_ACTION}};
+}  // namespace
+
 ListChooserDialog::ListChooserDialog(AppContext* context, int listType) : app(context), type(listType) {
   source.type = static_cast<std::uint8_t>(listType);
   source.context = context;
+  const DialogSet& d = CurrentProfile().dialogs;
+  softKeyBar = listType == kListBookmarks ? d.bookmarkBar : IsSearch(listType) ? d.searchBar : d.chooserBar;
+  backKeyEditsText = true;
+  barCommands = kKeypadCommands;
 }
+
+void ListChooserDialog::OnSize(int, int) { StretchControlToDialog(window, IDC_CHOOSER_LIST); }
 
 ListChooserDialog::~ListChooserDialog() { ListSource::Free(&source); }
 

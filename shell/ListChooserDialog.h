@@ -28,6 +28,7 @@ class ListChooserDialog : public ModalDialog {
   ~ListChooserDialog() override;
 
   int OnInitDialog() override;
+  void OnSize(int width, int height) override;
   void OnOK() override;
   void OnCommand(int id, std::intptr_t control) override;
   void OnControlNotify(int id, int code, std::intptr_t control) override;

@@ -24,7 +24,9 @@ constexpr const char16_t* kHiddenShares[] = {u"无", u"10%", u"20%", u"30%", u"4
 
 class ListeningSettingsDialog : public ModalDialog {
  public:
-  explicit ListeningSettingsDialog(ModeSettings* settings) : settings_(settings) {}
+  explicit ListeningSettingsDialog(ModeSettings* settings) : settings_(settings) {
+    softKeyBar = CurrentProfile().dialogs.listeningSettingsBar;
+  }
 
   int OnInitDialog() override {
     std::uint8_t* b = settings_->bytes;

@@ -6,6 +6,7 @@
 #include "modes/Profile.h"
 #include "platform/Audio.h"
 #include "platform/Platform.h"
+#include "shell/FullScreen.h"
 #include "shell/Glue.h"
 #include "shell/MenuBars.h"
 #include "shell/PowerNotifications.h"
@@ -153,7 +154,12 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
     case WM_FORWARDED_KEY:
       return HandleKey(app, wParam);
 
+    case WM_KEYUP:
+      // In full screen a soft key brings the soft keys up; the next key hides them.
+      return FullScreenKeyUp(static_cast<std::uint32_t>(wParam)) ? 1 : 0;
+
     case WM_COMMAND: {
+      FullScreenCommandGiven();
       if (HighWord(wParam) == kEditChangeNotification) return Repainted(app, HandleLookupEditChange(&app));
       // The menus carry the program's own ids; the modes know the commands
       // by theirs.

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Platform.h"
 #include "shell/MainWindow.h"
+#include "shell/FullScreen.h"
 #include "shell/MenuTemplates.h"
 #include "shell/Title.h"
 
@@ -86,6 +87,8 @@ int ShowModeChrome(AppContext* app, int show) {
   if (scroll) scroll->SetVisible(show == 1 && app->wantsScrollBar != 0);
   // Hiding keeps the bar until the next mode's bar replaces it.
   if (show != 1) return 1;
+  // Only the reading and sentence pages have the full-screen display.
+  if (app->learningMode != kModeReading && app->learningMode != kModeSentences) SetFullScreen(false);
   UpdateTitle(app);
   if (CreateMenuBar(MenuBarIdOfMode(app->learningMode))) {
     // The states are applied before the learner first opens the menu.
@@ -161,7 +164,8 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   ScrollBarControl* scroll = HasPlatform() ? Sys().ScrollBar() : nullptr;
   const DictionaryGeometry& g = CurrentProfile().dictionary;
   if (n == 0) {
-    if (edit && edit->Exists()) RestoreCaptionAfterLookup(app);
+    const bool wasOpen = edit && edit->Exists();
+    if (wasOpen) RestoreCaptionAfterLookup(app);
     if (edit) edit->Destroy();
     if (g_lookupBar != 0) {
       g_lookupBar = 0;
@@ -173,10 +177,14 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
     }
     if (HasPlatform()) Sys().FocusMainWindow();
     if (scroll) scroll->SetVisible(app && app->wantsScrollBar != 0);
+    ReturnToFullScreenAfterLookup();
     return 1;
   }
+  // The box and its bar need the normal display.
+  LeaveFullScreenForLookup();
   if (!edit || !edit->Create(g.lookupBox.x, g.lookupBox.y, g.lookupBox.width, g.lookupBox.height,
                              app ? app->smallPageFont : kNoFont, g.lookupLimit)) {
+    ReturnToFullScreenAfterLookup();
     return 0;
   }
   if (scroll) scroll->SetVisible(false);

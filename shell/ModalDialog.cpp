@@ -5,6 +5,7 @@
 #include "modes/AppContext.h"
 #include "platform/Platform.h"
 #include "shell/DialogTemplates.h"
+#include "shell/MenuTemplates.h"
 
 namespace lrx {
 
@@ -17,10 +18,41 @@ void ModalDialog::OnCommand(int, std::intptr_t) {}
 void ModalDialog::OnControlNotify(int, int, std::intptr_t) {}
 void ModalDialog::OnSize(int, int) {}
 
+namespace {
+
+// A dialog's template on the keypad programs: its buttons give way to the
+// soft keys, and its choices are spin lists.
+DialogTemplate KeypadForm(const DialogTemplate& t) {
+  DialogTemplate k = t;
+  for (DialogControl& c : k.controls) {
+    if (c.kind == ControlKind::kButton) c.visible = false;
+    if (c.kind == ControlKind::kComboBox) c.kind = ControlKind::kSpinList;
+  }
+  return k;
+}
+
+}  // namespace
+
 int ModalDialog::DoModal(ModalDialog* dialog, int templateId, DialogWindow* parent) {
   const DialogTemplate* t = FindDialogTemplate(templateId);
   if (!t) return -1;
+  if (CurrentProfile().smartphone) return DoModal(dialog, KeypadForm(*t), parent);
   return DoModal(dialog, *t, parent);
+}
+
+bool InitSoftKeyDialog(DialogWindow* window, int barId) {
+  if (!window || !window->SetFullScreen()) return false;
+  const MenuBarTemplate* bar = FindMenuBarTemplate(barId);
+  if (!bar || !window->ShowSoftKeys(*bar)) return false;
+  window->OverrideBackKey();
+  return true;
+}
+
+void StretchControlToDialog(DialogWindow* window, int controlId) {
+  if (!window) return;
+  // The inside of the dialog: the list's last rows stay above the soft keys.
+  const Size inside = window->ClientSize();
+  window->MoveControl(controlId, Rect{0, 0, inside.width, inside.height});
 }
 
 int ModalDialog::DoModal(ModalDialog* dialog, const DialogTemplate& dialogTemplate,
@@ -45,6 +77,7 @@ std::intptr_t ModalDialogProc(DialogWindow* window, const Message& m) {
     window->userData = dialog;
     if (!dialog) return 0;
     dialog->window = window;
+    if (CurrentProfile().smartphone) InitSoftKeyDialog(window, dialog->softKeyBar);
     App().redrawMask = kRedrawAll;  // the view is drawn whole after the dialog
     return dialog->OnInitDialog();
   }
@@ -54,9 +87,31 @@ std::intptr_t ModalDialogProc(DialogWindow* window, const Message& m) {
     case WM_DESTROY:
       dialog->OnDestroy();
       return 0;
+    case WM_SIZE:
+      dialog->OnSize(PointParamX(m.lParam), PointParamY(m.lParam));
+      return dialog->OnMessage(m.id, m.wParam, m.lParam);
+    case WM_HOTKEY:
+      if (((static_cast<std::uintptr_t>(m.lParam) >> 16) & 0xFFFF) != VK_TBACK) return 0;
+      // Back deletes in an edit box of a dialog that edits text, and
+      // otherwise closes the dialog with 0: nothing it holds is taken.
+      if (dialog->backKeyEditsText && window->FocusIsEdit()) {
+        window->BackspaceInFocusedEdit();
+      } else {
+        dialog->EndDialog(0);
+      }
+      return 0;
     case WM_COMMAND: {
       int id = CommandId(m.wParam);
       int code = CommandCode(m.wParam);
+      if (code == 0) {
+        // A soft key's id that stands for a control of the dialog.
+        for (const CommandIdPair& pair : dialog->barCommands) {
+          if (pair.shown == id) {
+            id = pair.command;
+            break;
+          }
+        }
+      }
       if (code != 0) {
         dialog->OnControlNotify(id, code, m.lParam);
       } else if (id == IDOK) {

@@ -4,7 +4,9 @@
 // procedure binds it to its window and turns the dialog's messages into the
 // virtual operations below.
 #include <cstdint>
+#include <span>
 
+#include "modes/Profile.h"
 #include "platform/DialogHost.h"
 
 namespace lrx {
@@ -44,7 +46,26 @@ class ModalDialog {
 
   // The dialog's window, set when WM_INITDIALOG arrives; valid until the dialog ends.
   DialogWindow* window = nullptr;
+
+  // On the keypad programs (Profile::smartphone) every dialog covers the
+  // screen and carries a soft-key bar of its own instead of buttons: the
+  // bar's id (0: none), whether Back deletes a character while an edit box
+  // has the focus (else Back closes the dialog with 0), and the bar's ids
+  // that stand for controls of the dialog (shown: the bar's, command: the
+  // control's).
+  int softKeyBar = 0;
+  bool backKeyEditsText = false;
+  std::span<const CommandIdPair> barCommands;
 };
+
+// Full-screen set-up of a dialog on the keypad programs: the dialog covers
+// the screen, shows the bar of the id from the profile's menus and takes the
+// Back key over. False when the full screen or the bar cannot be had (the
+// dialog then runs without bar and without the Back key taken over).
+bool InitSoftKeyDialog(DialogWindow* window, int barId);
+
+// Moves the control over the whole inside of the dialog above its soft keys.
+void StretchControlToDialog(DialogWindow* window, int controlId);
 
 // The dialog procedure handed to the platform's dialog host.
 std::intptr_t ModalDialogProc(DialogWindow* window, const Message& message);
@@ -53,7 +74,8 @@ std::intptr_t ModalDialogProc(DialogWindow* window, const Message& message);
 // The focused item of a list view, searched from start; -1 when there is none
 // or the list view no longer exists.
 int GetFocusedListViewItem(DialogWindow* window, int listViewId, int start = -1);
-// Adds the strings to the combo box in order, then selects selection.
+// Adds the strings to the choice (a combo box; a spin list on the keypad
+// programs) in order, then selects selection.
 void FillChoiceWithStrings(ModalDialog* dialog, int controlId, const char16_t* const* strings,
                            int count, int selection);
 // Adds first, first + 1, ..., first + count - 1 as decimal text, then selects selection.

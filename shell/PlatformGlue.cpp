@@ -82,18 +82,6 @@ void DeleteRotatedFont(FontHandle font) {
   if (font != kNoFont && HasPlatform()) Sys().Fonts().DeleteFont(font);
 }
 
-// --- full screen ------------------------------------------------------------------
-
-void EnterFullScreen(AppContext*) {
-  if (!HasPlatform()) return;
-  const Profile& p = CurrentProfile();
-  Sys().SetFullScreen(p.backBufferWidth, p.backBufferHeight);
-}
-
-void LeaveFullScreen(AppContext*) {
-  if (HasPlatform()) Sys().SetFullScreen(0, 0);
-}
-
 // --- message boxes -------------------------------------------------------------
 
 void ShowWarningBox(const char16_t* text) {

@@ -13,6 +13,7 @@
 #include "modes/Profile.h"
 #include "platform/Platform.h"
 #include "shell/FileTypes.h"
+#include "shell/FullScreen.h"
 #include "shell/Glue.h"
 #include "shell/MainWindow.h"
 #include "shell/PowerNotifications.h"
@@ -151,6 +152,18 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   const std::optional<std::u16string> commandLine =
       AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(CommandLineOf(argc, argv)));
 
+  ResetFullScreen();
+  // The dialog start keeps to one instance through a per-user lock: a later
+  // start hands its courseware over to the running program and ends; a lock
+  // that cannot be made ends the start at once.
+  if (profile.startUp == StartUpKind::kDialog) {
+    const int lock = platform.TakeInstanceLock();
+    if (lock <= 0) {
+      if (lock == 0) platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string());
+      shell.app = nullptr;
+      return kHandedOver;
+    }
+  }
   // One program per data folder: a later start hands its courseware over
   // and ends.
   if (platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string())) {

@@ -22,7 +22,9 @@ enum : int {
 
 class ReadingSettingsDialog : public ModalDialog {
  public:
-  ReadingSettingsDialog(AppContext* app, ModeSettings* settings) : app(app), settings(settings) {}
+  ReadingSettingsDialog(AppContext* app, ModeSettings* settings) : app(app), settings(settings) {
+    softKeyBar = CurrentProfile().dialogs.readingSettingsBar;
+  }
   int OnInitDialog() override;
   void OnOK() override;
 

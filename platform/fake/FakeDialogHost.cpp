@@ -44,7 +44,7 @@ void FakeDialogWindow::SetText(int id, std::u16string_view text) {
 std::u16string FakeDialogWindow::GetText(int id) const {
   const Control* c = Find(id);
   if (!c) return {};
-  if (c->spec.kind == ControlKind::kComboBox)
+  if (c->spec.kind == ControlKind::kComboBox || c->spec.kind == ControlKind::kSpinList)
     return c->selection >= 0 ? c->items[c->selection].text : std::u16string();
   return c->text;
 }
@@ -143,6 +143,67 @@ void FakeDialogWindow::Command(int id, int code) {
   Send({WM_COMMAND, MakeCommandParam(id, code), id});
 }
 
+bool FakeDialogWindow::SetFullScreen() {
+  fullScreen = true;
+  clientSize = screenSize;
+  Send({WM_SIZE, 0, MakePointParam(clientSize.width, clientSize.height)});
+  return true;
+}
+
+bool FakeDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
+  softKeys = bar;
+  hasSoftKeys = true;
+  return true;
+}
+
+bool FakeDialogWindow::FocusIsEdit() const {
+  const Control* c = Find(focus_);
+  return c && c->spec.kind == ControlKind::kEdit;
+}
+
+void FakeDialogWindow::BackspaceInFocusedEdit() {
+  Control* c = FindMutable(focus_);
+  if (!c || c->spec.kind != ControlKind::kEdit || c->text.empty()) return;
+  c->text.pop_back();
+  Command(focus_, EN_CHANGE);
+}
+
+void FakeDialogWindow::MoveControl(int id, const Rect& r) {
+  if (Find(id)) moved[id] = r;
+}
+
+void FakeDialogWindow::PressEscape() {
+  if (ended_) return;
+  if (backOverridden) {
+    Send({WM_HOTKEY, 0, static_cast<std::intptr_t>(VK_TBACK << 16)});
+  } else {
+    Command(IDCANCEL_ID, 0);
+  }
+}
+
+bool FakeDialogWindow::PressLeftSoftKey() {
+  if (ended_ || !hasSoftKeys) return false;
+  Command(softKeys.left.command, 0);
+  return true;
+}
+
+namespace {
+bool MenuHas(const std::vector<MenuItemTemplate>& menu, int id) {
+  for (const MenuItemTemplate& item : menu) {
+    if (item.IsPopup() ? MenuHas(item.items, id) : item.id == id && id != 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool FakeDialogWindow::ChooseSoftKeyItem(int id) {
+  if (ended_ || !hasSoftKeys) return false;
+  // A bar of two plain keys carries its right key's command itself.
+  if (!(softKeys.menu.empty() ? softKeys.right.command == id : MenuHas(softKeys.menu, id))) return false;
+  Command(id, 0);
+  return true;
+}
+
 void FakeDialogWindow::Click(int id) {
   Control* c = FindMutable(id);
   if (ended_ || !c || !c->visible || !c->enabled) return;
@@ -158,7 +219,8 @@ void FakeDialogWindow::Choose(int id, int index) {
   focus_ = id;
   switch (c->spec.kind) {
     case ControlKind::kListBox: Command(id, LBN_SELCHANGE); break;
-    case ControlKind::kComboBox: Command(id, CBN_SELCHANGE); break;
+    case ControlKind::kComboBox:
+    case ControlKind::kSpinList: Command(id, CBN_SELCHANGE); break;
     case ControlKind::kListView: {
       NotifyHeader h{id, LVN_ITEMCHANGED};
       Send({WM_NOTIFY, static_cast<std::uintptr_t>(id), reinterpret_cast<std::intptr_t>(&h)});
@@ -230,7 +292,7 @@ int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std:
     if (c.id != kStaticControlId) record.texts[c.id] = window.GetText(c.id);
   for (const DialogControl& c : dialog.controls)
     if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox ||
-        c.kind == ControlKind::kComboBox)
+        c.kind == ControlKind::kComboBox || c.kind == ControlKind::kSpinList)
       record.items[c.id] = window.Items(c.id);
   window.Send({WM_DESTROY, 0, 0});
   record.result = window.Result();

@@ -56,11 +56,23 @@ class FakeDialogWindow : public DialogWindow {
   void SetItemData(int id, int index, std::intptr_t data) override;
   void SelectItem(int id, int index) override;
   int SelectedItem(int id) const override;
+  bool SetFullScreen() override;
+  bool ShowSoftKeys(const MenuBarTemplate& bar) override;
+  void OverrideBackKey() override { backOverridden = true; }
+  bool FocusIsEdit() const override;
+  void BackspaceInFocusedEdit() override;
+  Size ClientSize() const override { return clientSize; }
+  void MoveControl(int id, const Rect& r) override;
 
   // --- the learner's input; each sends what the real dialog sends ---------
   void Click(int id);  // a button; a check box toggles first
   void PressEnter() { Command(IDOK_ID, 0); }
-  void PressEscape() { Command(IDCANCEL_ID, 0); }
+  // Escape is Back: WM_HOTKEY once the dialog took the key over, else IDCANCEL.
+  void PressEscape();
+  // The soft keys of the dialog's bar: the left key, or an item of the
+  // right key's menu (false when the bar has no such item).
+  bool PressLeftSoftKey();
+  bool ChooseSoftKeyItem(int id);
   void Choose(int id, int index);       // selects an item of a list or combo box
   void DoubleClick(int id, int index);  // selects it, then the double-click notification
   // A click on an empty part of a list: no item stays selected, and the
@@ -74,6 +86,15 @@ class FakeDialogWindow : public DialogWindow {
   std::vector<std::u16string> Items(int id) const;
   int Result() const { return result_; }
   int TemplateId() const { return templateId_; }
+
+  // Full screen and soft keys as the dialog set them up.
+  bool fullScreen = false;
+  Size clientSize{200, 150};      // before full screen
+  Size screenSize{320, 186};      // the inside of a full-screen dialog; tests may change it
+  bool hasSoftKeys = false;
+  MenuBarTemplate softKeys;
+  bool backOverridden = false;
+  std::map<int, Rect> moved;      // controls moved by the program, in pixels
 
  private:
   static constexpr int IDOK_ID = 1;

@@ -106,7 +106,6 @@ class FakePlatform : public Platform {
     lookupEdit.focused = false;
     ++mainWindowFocused;
   }
-  void SetFullScreen(int width, int height) override { fullScreen = Size{width, height}; }
   void SetMainWindowTitle(std::u16string_view t) override { windowTitle = t; }
   std::u16string MainWindowTitle() const override { return windowTitle; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
@@ -142,6 +141,11 @@ class FakePlatform : public Platform {
     return true;
   }
   void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
+  int TakeInstanceLock() override { return instanceLock; }
+  void SetViewArea(int width, int height, bool softKeys) override {
+    windowSize = Size{width, height};
+    softKeysShown = softKeys;
+  }
 
   AudioDevices* Audio() override { return &audio; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
@@ -175,7 +179,6 @@ class FakePlatform : public Platform {
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   Size windowSize;  // the client area asked for
-  Size fullScreen;  // the full-screen size asked for; 0 x 0 when not
   std::u16string windowTitle;
   bool windowShown = false;
   int invalidations = 0;
@@ -198,6 +201,8 @@ class FakePlatform : public Platform {
   bool runningInstance = false;
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;
+  int instanceLock = 1;       // what TakeInstanceLock answers
+  bool softKeysShown = true;  // as SetViewArea left them
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

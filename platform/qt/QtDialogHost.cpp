@@ -7,9 +7,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "platform/Resources.h"
 
@@ -32,6 +36,26 @@ QIcon LoadIcon(int resourceId) {
     return QIcon(QPixmap::fromImage(image));
   return QIcon();
 }
+
+// A choice stepped through with Left and Right, as a spin control does; the
+// items stay those of a combo box.
+class SpinList : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int step = e->key() == Qt::Key_Left ? -1 : e->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0 || count() == 0) {
+      QComboBox::keyPressEvent(e);
+      return;
+    }
+    setCurrentIndex((currentIndex() + step + count()) % count());
+    emit activated(currentIndex());
+  }
+};
+
+constexpr int kSoftKeyStripHeight = 52;
 
 class ProgrammaticChange {
  public:
@@ -95,8 +119,9 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         w = list;
         break;
       }
-      case ControlKind::kComboBox: {
-        auto* combo = new QComboBox(this);
+      case ControlKind::kComboBox:
+      case ControlKind::kSpinList: {
+        auto* combo = c.kind == ControlKind::kSpinList ? new SpinList(this) : new QComboBox(this);
         connect(combo, &QComboBox::activated, this, [this, id](int) { Command(id, CBN_SELCHANGE); });
         w = combo;
         break;
@@ -127,7 +152,7 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
       }
     }
     int height = py(c.height);
-    if (c.kind == ControlKind::kComboBox) height = std::max(py(12), w->sizeHint().height());  // closed height
+    if (c.kind == ControlKind::kComboBox || c.kind == ControlKind::kSpinList) height = std::max(py(12), w->sizeHint().height());  // closed height
     w->setGeometry(px(c.x), py(c.y), px(c.width), height);
     w->setVisible(c.visible);
     if (c.kind == ControlKind::kStatic) w->setFocusPolicy(Qt::NoFocus);
@@ -154,7 +179,130 @@ void QtDialogWindow::Notify(int id, int code) {
 }
 
 void QtDialogWindow::accept() { Command(1, 0); }
-void QtDialogWindow::reject() { Command(2, 0); }
+void QtDialogWindow::reject() {
+  if (backOverridden_) {
+    Send({WM_HOTKEY, 0, static_cast<std::intptr_t>(VK_TBACK << 16)});
+  } else {
+    Command(2, 0);
+  }
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && left_ && left_->isEnabled()) {
+    left_->click();
+    return;
+  }
+  if (e->key() == Qt::Key_F2 && right_ && right_->isEnabled()) {
+    right_->click();
+    return;
+  }
+  // With soft keys the buttons are hidden: Enter is OK itself.
+  if (strip_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool QtDialogWindow::SetFullScreen() {
+  // The main window's area, soft keys included (also before the window is
+  // first shown, when a dialog of the first start comes up).
+  QWidget* main = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QStringLiteral("wyn_main")) main = w;
+  }
+  if (!main) return false;
+  const bool keys = main->findChild<QWidget*>(QStringLiteral("wyn_menubar"), Qt::FindDirectChildrenOnly) != nullptr;
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setFixedSize(main->width(), main->height() + (keys ? 0 : kSoftKeyStripHeight));
+  // Placed by the program, over the window or in the middle of its screen,
+  // so that the soft keys' menu opens where the program reckons it is.
+  if (main->isVisible()) {
+    move(main->mapToGlobal(QPoint(0, 0)));
+  } else if (const QScreen* screen = main->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  // A window without a frame is not always given the keyboard by the window
+  // manager: it takes it once it is shown.
+  QTimer::singleShot(0, this, [this] {
+    raise();
+    activateWindow();
+  });
+  const QSize inside = size() - QSize(0, strip_ ? kSoftKeyStripHeight : 0);
+  Send({WM_SIZE, 0, MakePointParam(inside.width(), inside.height())});
+  return true;
+}
+
+bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
+  if (strip_) return false;
+  strip_ = new QWidget(this);
+  strip_->setObjectName(QStringLiteral("wyn_dialog_softkeys"));
+  strip_->setAutoFillBackground(true);
+  QPalette pal = strip_->palette();
+  pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
+  strip_->setPalette(pal);
+  strip_->setGeometry(0, height() - kSoftKeyStripHeight, width(), kSoftKeyStripHeight);
+  auto* layout = new QHBoxLayout(strip_);
+  layout->setContentsMargins(6, 6, 6, 6);
+  left_ = new QPushButton(ToQ(bar.left.caption), strip_);
+  right_ = new QPushButton(ToQ(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
+  left_->setObjectName(QStringLiteral("wyn_softkey_left"));
+  right_->setObjectName(QStringLiteral("wyn_softkey_right"));
+  for (QPushButton* b : {left_.data(), right_.data()}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(width() / 3);
+  }
+  layout->addWidget(left_);
+  layout->addStretch(1);
+  layout->addWidget(right_);
+  leftCommand_ = bar.left.command;
+  rightCommand_ = bar.right.command;
+  connect(left_, &QPushButton::clicked, this, [this] { Command(leftCommand_, 0); });
+  if (bar.menu.empty()) {
+    connect(right_, &QPushButton::clicked, this, [this] { Command(rightCommand_, 0); });
+  } else {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("wyn_dialog_menu"));
+    for (const MenuItemTemplate& item : bar.menu) {
+      if (item.IsSeparator()) {
+        menu_->addSeparator();
+      } else if (!item.IsPopup()) {
+        menu_->addAction(ToQ(item.caption))->setData(static_cast<int>(item.id));
+      }
+    }
+    connect(right_, &QPushButton::clicked, this, [this] {
+      if (!menu_ || !right_) return;
+      const QSize hint = menu_->sizeHint();
+      QAction* chosen = menu_->exec(right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
+      if (chosen) Command(chosen->data().toInt(), 0);
+    });
+  }
+  strip_->show();
+  // The dialog's inside is now above the keys.
+  Send({WM_SIZE, 0, MakePointParam(width(), height() - kSoftKeyStripHeight)});
+  return true;
+}
+
+bool QtDialogWindow::FocusIsEdit() const { return qobject_cast<QLineEdit*>(focusWidget()) != nullptr; }
+
+void QtDialogWindow::BackspaceInFocusedEdit() {
+  auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+  if (!edit) return;
+  edit->backspace();
+  for (const auto& [id, control] : controls_) {
+    if (control.widget == edit) Command(id, EN_CHANGE);
+  }
+}
+
+Size QtDialogWindow::ClientSize() const {
+  return Size{width(), height() - (strip_ ? kSoftKeyStripHeight : 0)};
+}
+
+void QtDialogWindow::MoveControl(int id, const Rect& r) {
+  if (const Control* c = Find(id)) c->widget->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 int QtDialogWindow::RunModal(std::intptr_t initParam) {
   Send({WM_SETFONT, 0, 0});

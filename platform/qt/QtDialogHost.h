@@ -1,6 +1,9 @@
 #pragma once
 // The dialog host of the real back-end: a QDialog built from the template.
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -47,6 +50,17 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   void SetItemData(int id, int index, std::intptr_t data) override;
   void SelectItem(int id, int index) override;
   int SelectedItem(int id) const override;
+  bool SetFullScreen() override;
+  bool ShowSoftKeys(const MenuBarTemplate& bar) override;
+  void OverrideBackKey() override { backOverridden_ = true; }
+  bool FocusIsEdit() const override;
+  void BackspaceInFocusedEdit() override;
+  Size ClientSize() const override;
+  void MoveControl(int id, const Rect& r) override;
+
+  // The soft keys of the dialog's bar (null when it has none).
+  QPushButton* LeftSoftKey() const { return left_; }
+  QPushButton* RightSoftKey() const { return right_; }
 
   // The widget of a control (its objectName is the control id); null when none.
   QWidget* ControlWidget(int id) const;
@@ -54,6 +68,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
  public slots:
   void accept() override;  // Enter without a default button
   void reject() override;  // Escape, closing the window
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;  // F1 and F2 press the soft keys
 
  private:
   struct Control {
@@ -73,6 +90,13 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   bool ended_ = false;
   bool running_ = false;
   int result_ = 0;
+  bool backOverridden_ = false;
+  QPointer<QWidget> strip_;
+  QPointer<QPushButton> left_;
+  QPointer<QPushButton> right_;
+  QPointer<QMenu> menu_;
+  std::uint16_t leftCommand_ = 0;
+  std::uint16_t rightCommand_ = 0;
 };
 
 class QtDialogHost : public DialogHost {

@@ -60,29 +60,8 @@ void QtMenuBarHost::EnsureStrip() {
     if (leftCommand_ != 0) platform_->PostMessage(Message{WM_COMMAND, leftCommand_, 0});
   });
   QObject::connect(right_, &QPushButton::clicked, strip_, [this] { OpenMenu(); });
-  if (FullScreen()) {
-    window_->setFixedSize(fullWidth_, fullHeight_);
-  } else {
-    window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
-    strip_->show();
-  }
-}
-
-void QtMenuBarHost::SetFullScreen(int width, int height) {
-  if (!window_) return;
-  const bool full = width > 0 && height > 0;
-  fullWidth_ = full ? width : 0;
-  fullHeight_ = full ? height : 0;
-  if (full) {
-    if (strip_) strip_->hide();
-    window_->setFixedSize(width, height);
-  } else if (strip_) {
-    window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
-    strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
-    strip_->show();
-  } else {
-    window_->setFixedSize(clientWidth_, clientHeight_);
-  }
+  window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
+  strip_->show();
 }
 
 void QtMenuBarHost::AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
@@ -113,8 +92,15 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   menu_ = new QMenu(window_);
   menu_->setObjectName(QStringLiteral("wyn_menu"));
   AddItems(menu_, bar.menu);
-  if (!FullScreen()) strip_->show();
+  strip_->show();
   return true;
+}
+
+void QtMenuBarHost::PlaceStrip(int clientHeight, bool visible) {
+  clientHeight_ = clientHeight;
+  if (!strip_) return;
+  strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
+  strip_->setVisible(visible);
 }
 
 void QtMenuBarHost::SetBarVisible(bool visible) {
@@ -163,26 +149,16 @@ void QtMenuBarHost::OpenMenu() {
   if (id > 0) platform_->PostMessage(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
 }
 
-bool QtMenuBarHost::PressSoftKey(QPushButton* key) {
-  if (!key || !strip_ || barId_ == 0 || !key->isEnabled()) return false;
-  if (FullScreen()) {
-    // In full screen a soft key shows the bar over the bottom of the view
-    // for as long as its command or menu takes.
-    strip_->setGeometry(0, fullHeight_ - kStripHeight, fullWidth_, kStripHeight);
-    strip_->show();
-    strip_->raise();
-    key->click();
-    if (strip_ && FullScreen()) strip_->hide();
-    if (strip_) strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
-    return true;
-  }
-  if (!key->isVisible()) return false;
-  key->click();
+bool QtMenuBarHost::PressLeft() {
+  if (!left_ || barId_ == 0 || !left_->isVisible() || !left_->isEnabled()) return false;
+  left_->click();
   return true;
 }
 
-bool QtMenuBarHost::PressLeft() { return PressSoftKey(left_); }
-
-bool QtMenuBarHost::PressRight() { return PressSoftKey(right_); }
+bool QtMenuBarHost::PressRight() {
+  if (!right_ || barId_ == 0 || !right_->isVisible() || !right_->isEnabled()) return false;
+  right_->click();
+  return true;
+}
 
 }  // namespace lrx

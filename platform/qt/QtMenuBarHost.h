@@ -34,14 +34,13 @@ class QtMenuBarHost : public MenuBarHost {
   void SetItemState(std::uint16_t id, bool enabled, bool checked) override;
   void SetButtonEnabled(std::uint16_t id, bool enabled) override;
 
-  // Full screen: the window becomes width x height and the strip hides; 0 x 0
-  // gives the window back its client area and the strip.
-  void SetFullScreen(int width, int height);
-  bool FullScreen() const { return fullWidth_ > 0; }
-
   // The soft keys (F1 left, F2 right); false when no bar is shown.
   bool PressLeft();
   bool PressRight();
+
+  // The strip's place below a client area of that height, shown or hidden.
+  void PlaceStrip(int clientHeight, bool visible);
+  bool HasStrip() const { return strip_ != nullptr; }
 
   QPushButton* LeftButton() const { return left_; }
   QPushButton* RightButton() const { return right_; }
@@ -51,7 +50,6 @@ class QtMenuBarHost : public MenuBarHost {
   void EnsureStrip();
   void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items);
   void OpenMenu();
-  bool PressSoftKey(QPushButton* key);
 
   QtPlatform* platform_;
   QPointer<QWidget> window_;
@@ -62,8 +60,6 @@ class QtMenuBarHost : public MenuBarHost {
   QPointer<QPushButton> right_;
   QPointer<QMenu> menu_;
   int barId_ = 0;
-  int fullWidth_ = 0;
-  int fullHeight_ = 0;
   std::uint16_t leftCommand_ = 0;
   std::uint16_t rightCommand_ = 0;
   std::map<std::uint16_t, std::vector<QPointer<QAction>>> actions_;

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/file.h>
 #include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,6 +205,14 @@ class QtMainWidget : public QWidget {
 
   void keyPressEvent(QKeyEvent* e) override {
     if (!platform_->RouteKey(e)) QWidget::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    const std::uint32_t vk = VirtualKeyOf(e);
+    if (vk == 0 || e->isAutoRepeat()) {
+      QWidget::keyReleaseEvent(e);
+      return;
+    }
+    platform_->Deliver(Message{WM_KEYUP, vk, 0});
   }
 
   // The wheel over the page scrolls it as the scroll bar's arrows do.
@@ -503,6 +512,7 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 
 QtPlatform::~QtPlatform() {
   powerWatch_.reset();
+  if (instanceLockFd_ >= 0) ::close(instanceLockFd_);
   lookupEdit_.reset();
   StopWatchingEndSignals();
   keyRouter_.reset();
@@ -538,6 +548,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   if (window_ || width <= 0 || height <= 0) return false;
   handler_ = std::move(handler);
   window_ = new QtMainWidget(this, width, height);
+  window_->setObjectName(QStringLiteral("wyn_main"));
   SetMainWindowTitle(title);
   // The program's icon, at every size drawn.
   QIcon icon;
@@ -583,12 +594,6 @@ void QtPlatform::DestroyMainWindow() {
   backBuffer_ = nullptr;
   w->hide();
   w->deleteLater();
-}
-
-void QtPlatform::SetFullScreen(int width, int height) {
-  if (!window_ || !menuBar_) return;
-  menuBar_->SetFullScreen(width, height);
-  Invalidate();
 }
 
 void QtPlatform::AttachBackBuffer(const Surface* buffer) {
@@ -651,6 +656,31 @@ void QtPlatform::SetMainWindowTitle(std::u16string_view title) {
 }
 
 std::u16string QtPlatform::MainWindowTitle() const { return title_; }
+
+void QtPlatform::SetViewArea(int width, int height, bool softKeys) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  const bool strip = softKeys && menuBar_ && menuBar_->HasStrip();
+  if (menuBar_) menuBar_->PlaceStrip(height, softKeys);
+  window_->setFixedSize(width, height + (strip ? QtMenuBarHost::kStripHeight : 0));
+  window_->update();
+}
+
+int QtPlatform::TakeInstanceLock() {
+  if (instanceLockFd_ >= 0) return 1;
+  const std::string folder = DataFolder();
+  if (folder.empty()) return -1;
+  const int fd = ::open((folder + "lrx.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  // Held until this process ends, however it ends: a lock left by a program
+  // that did not end cleanly is no lock.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? 0 : -1;
+  }
+  instanceLockFd_ = fd;
+  return 1;
+}
 
 void QtPlatform::CloseRequested(std::uint32_t message) {
   if (!window_) return;

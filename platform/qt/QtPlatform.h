@@ -40,7 +40,6 @@ class QtPlatform : public Platform {
   void ShowMainWindow() override;
   bool MainWindowVisible() override;
   void DestroyMainWindow() override;
-  void SetFullScreen(int width, int height) override;
   void AttachBackBuffer(const Surface* buffer) override;
   void Invalidate() override;
   void PostMessage(const Message& m) override;
@@ -50,6 +49,8 @@ class QtPlatform : public Platform {
   LookupEditControl* LookupEdit() override;
   void FocusMainWindow() override;
   void SetMainWindowTitle(std::u16string_view title) override;
+  void SetViewArea(int width, int height, bool softKeys) override;
+  int TakeInstanceLock() override;
   std::u16string MainWindowTitle() const override;
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
@@ -127,6 +128,7 @@ class QtPlatform : public Platform {
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
   std::u16string title_;  // the caption as the program set it
+  int instanceLockFd_ = -1;
   std::unique_ptr<QtMessageReceiver> receiver_;
   std::unique_ptr<QtKeyRouter> keyRouter_;
   std::unique_ptr<QtScrollBar> scrollBar_;

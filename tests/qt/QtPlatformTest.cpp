@@ -174,9 +174,12 @@ TEST_F(QtPlatformTest, KeysBecomeKeyDownMessages) {
   for (const Case& c : cases) {
     messages.clear();
     QTest::keyClick(widget, c.key);
-    ASSERT_EQ(messages.size(), 1u) << c.key;
+    // The press, then the release (the full-screen display's soft keys answer it).
+    ASSERT_EQ(messages.size(), 2u) << c.key;
     EXPECT_EQ(messages[0].id, WM_KEYDOWN);
     EXPECT_EQ(messages[0].wParam, c.vk) << c.key;
+    EXPECT_EQ(messages[1].id, WM_KEYUP);
+    EXPECT_EQ(messages[1].wParam, c.vk) << c.key;
   }
   messages.clear();
   QTest::keyClick(widget, Qt::Key_Shift);
@@ -486,8 +489,9 @@ TEST_F(QtPlatformTest, KeysReachTheRoutingWhicheverChildHasTheFocus) {
     child->setFocus();
     messages.clear();
     QTest::keyClick(child, Qt::Key_Down);
-    ASSERT_EQ(messages.size(), 1u) << child->metaObject()->className();
+    ASSERT_EQ(messages.size(), 2u) << child->metaObject()->className();
     EXPECT_EQ(messages[0].id, WM_KEYDOWN);
+    EXPECT_EQ(messages[1].id, WM_KEYUP);
     EXPECT_EQ(messages[0].wParam, VK_DOWN);
   }
   EXPECT_EQ(bar->value(), 5);  // the bar did not take the key itself

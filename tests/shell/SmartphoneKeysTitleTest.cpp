@@ -214,3 +214,76 @@ TEST_F(CaptionTest, ProgramsThatComposeNoCaptionKeepTheProductTitle) {
 
 }  // namespace
 }  // namespace lrx
+
+namespace lrx {
+namespace {
+
+// --- the dialog start and the full-screen display ------------------------------------
+
+TEST(DialogStart, KeepsToOneInstanceThroughTheLock) {
+  struct Case {
+    const Profile* profile;
+    int lock;            // what the lock answers
+    bool starts;
+    bool handsOver;
+  } cases[] = {
+      {&SmartphoneTallProfile(), 1, true, false},
+      {&SmartphoneTallProfile(), 0, false, true},    // held: the running program takes the path
+      {&SmartphoneTallProfile(), -1, false, false},  // cannot be made: ends at once
+      {&SmartphoneOlderProfile(), 0, false, true},
+      {&SmartphoneProfile(), 0, true, false},        // the reference start has no lock
+  };
+  for (const Case& c : cases) {
+    SetCurrentProfile(*c.profile);
+    FakePlatform fake;
+    fake.instanceLock = c.lock;
+    fake.runningInstance = c.handsOver;
+    test::TempDir data;
+    fake.dataFolder = data.Path();
+    char name[] = "lrxsp";
+    char path[] = "/x/a.lrx";
+    char* argv[] = {name, path, nullptr};
+    const int result = StartProgram(*c.profile, fake, 2, argv);
+    EXPECT_EQ(result == 0, c.starts) << c.profile->name << " " << c.lock;
+    EXPECT_EQ(fake.windowCreated, c.starts) << c.profile->name << " " << c.lock;
+    EXPECT_EQ(fake.forwardedTexts.size(), c.handsOver ? 1u : 0u) << c.profile->name << " " << c.lock;
+    if (c.starts) fake.DestroyMainWindow();
+    SetPlatform(nullptr);
+  }
+  SetCurrentProfile(PocketPcProfile());
+}
+
+TEST_F(CaptionTest, TheFullScreenDisplayHidesTheSoftKeysUntilASoftKeyAndComesBackAfterTheLookUpBox) {
+  Start(SmartphoneTallProfile());
+  Open("short.lrx");
+  ASSERT_EQ(App().learningMode, kModeReading);
+  const Size normal{240, 266}, full{240, 320};
+  auto area = [&] { return Size{fake->windowSize.width, fake->windowSize.height}; };
+  auto same = [](Size a, Size b) { return a.width == b.width && a.height == b.height; };
+  ASSERT_TRUE(fake->ChooseMenuItem(40105));  // "全屏"
+  EXPECT_TRUE(same(area(), full));
+  EXPECT_FALSE(fake->softKeysShown);
+  EXPECT_EQ(App().mainPage.height, 320);
+  // A soft key's release brings the keys up; the next command hides them.
+  fake->Send(Message{WM_KEYUP, VK_F1, 0});
+  EXPECT_TRUE(fake->softKeysShown);
+  fake->Send(Message{WM_COMMAND, 3, 0});
+  EXPECT_FALSE(fake->softKeysShown);
+  // The look-up box needs the normal display and gives full screen back.
+  ASSERT_EQ(ToggleLookupEdit(&App(), u"fox", 3), 1);
+  EXPECT_TRUE(same(area(), normal));
+  EXPECT_TRUE(fake->softKeysShown);
+  ToggleLookupEdit(&App(), nullptr, 0);
+  EXPECT_TRUE(same(area(), full));
+  ASSERT_TRUE(fake->ChooseMenuItem(40104));  // "正常"
+  EXPECT_TRUE(same(area(), normal));
+  EXPECT_TRUE(fake->softKeysShown);
+  // Leaving the page leaves full screen.
+  ASSERT_TRUE(fake->ChooseMenuItem(40105));
+  fake->KeyDown(VK_ESCAPE);
+  EXPECT_EQ(App().learningMode, kModeHome);
+  EXPECT_TRUE(same(area(), normal));
+}
+
+}  // namespace
+}  // namespace lrx

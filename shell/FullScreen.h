@@ -1,0 +1,31 @@
+#pragma once
+// The full-screen reading display of the programs with the full-screen toggle
+// (Profile::fullScreenToggle): the window shows the whole back buffer, the
+// screen, without the soft keys; a soft key brings them back until the next
+// key is released or command is given. The look-up box leaves full screen
+// while it is open and comes back to it when it closes.
+#include <cstdint>
+
+namespace lrx {
+
+struct AppContext;
+
+// The display setting of the reading and sentence modes: true full screen,
+// false the normal display. Nothing on profiles without the toggle.
+void SetFullScreen(bool on);
+bool InFullScreen();
+// Back to the normal display's state without showing anything (a new start).
+void ResetFullScreen();
+
+// The look-up box opens over a full-screen page (the display is left, and
+// kept to be entered again) and closes (the display comes back).
+void LeaveFullScreenForLookup();
+void ReturnToFullScreenAfterLookup();
+
+// Key releases and commands while in full screen: a soft key's release shows
+// the soft keys; any other release, and any command, hides them again. True
+// when the message was the soft key's.
+bool FullScreenKeyUp(std::uint32_t vk);
+void FullScreenCommandGiven();
+
+}  // namespace lrx
