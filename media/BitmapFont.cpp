@@ -36,6 +36,17 @@ void UnrotatePointCounterclockwise(const FontDrawContext* ctx, Point* p) {
   p->y = x;
 }
 
+Point MapPagePixel(const FontDrawContext* ctx, int x, int y) {
+  const PointTransform forward = ctx->forward ? ctx->forward : DoNothing;
+  // The transforms map the corners of pixels: the pixel's square runs from
+  // (x, y) to (x + 1, y + 1), and its turned square starts at the smaller
+  // coordinates of the two mapped corners.
+  Point a{x, y}, b{x + 1, y + 1};
+  forward(ctx, &a);
+  forward(ctx, &b);
+  return Point{std::min(a.x, b.x), std::min(a.y, b.y)};
+}
+
 namespace {
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -79,8 +90,7 @@ void DrawTurnedText(Canvas* dc, const char16_t* text, int length, int x, int y,
     for (int tx = 0; tx < w; ++tx) {
       const ColorRef p = scratch.Get(tx, ty);
       if (RedOf(p) + GreenOf(p) + BlueOf(p) >= 3 * 128) continue;
-      Point pt{x + tx, y + ty};
-      ctx->forward(ctx, &pt);
+      const Point pt = MapPagePixel(ctx, x + tx, y + ty);
       dc->SetPixel(pt.x, pt.y, ink);
     }
   }
@@ -272,8 +282,7 @@ void DrawGlyphBits(const std::uint8_t* bits, std::uint8_t width, std::uint8_t he
   for (int r = 0; r < rows; ++r) {
     for (int k = 0; k < width; ++k, ++bit) {
       if (!(bits[bit >> 3] & (0x80 >> (bit & 7)))) continue;
-      Point p{x + k, y + r};
-      if (!plain) forward(ctx, &p);
+      const Point p = MapPagePixel(ctx, x + k, y + r);
       dc->SetPixel(p.x, p.y, ctx->colour);  // dropped outside the clip and surface
     }
   }
@@ -539,15 +548,12 @@ void BitmapFont::RotateRect(Point* origin, Size* sz) const {
 
 void BitmapFont::DrawHorizontalLine(int y, int x0, int x1, ColorRef pen) {
   if (!draw.dc) return;
-  Point a{x0, y}, b{x1, y};
-  if (rotation != 0 && draw.forward) {
-    draw.forward(&draw, &a);
-    draw.forward(&draw, &b);
-  }
-  // A polyline leaves out its last point.
-  if (a.x == b.x && a.y == b.y) return;
-  const int dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
-  draw.dc->Line(a.x, a.y, b.x - dx, b.y - dy, pen);
+  // A polyline leaves out its last point: the pixels x0 .. x1 - 1 of row y.
+  if (x1 == x0) return;
+  const int last = x1 > x0 ? x1 - 1 : x1 + 1;
+  const Point a = MapPagePixel(&draw, x0, y);
+  const Point b = MapPagePixel(&draw, last, y);
+  draw.dc->Line(a.x, a.y, b.x, b.y, pen);
 }
 
 int BitmapFont::MeasureText(const char16_t* text, std::size_t n, MeasureMode mode, int* bitmapRuns) {

@@ -82,6 +82,11 @@ void UnrotatePointClockwise(const FontDrawContext* ctx, Point* p);       // (y, 
 void RotatePointCounterclockwise(const FontDrawContext* ctx, Point* p);  // (y, H - x)
 void UnrotatePointCounterclockwise(const FontDrawContext* ctx, Point* p);  // (H - y, x)
 
+// The device pixel that the page pixel (x, y) lands on through the context's
+// forward transform (on a 176x220 surface turned clockwise, page pixel (0, 0)
+// is device pixel (175, 0)).
+Point MapPagePixel(const FontDrawContext* ctx, int x, int y);
+
 // The default system-text drawer: the text in the canvas's selected font in
 // the box {x, y, x + width, y + height}, clipped to it, placed by the format.
 void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, int width,

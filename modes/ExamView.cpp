@@ -216,6 +216,7 @@ void PaintToolbar(AppContext* app, const ExamViewState& s) {
 void PaintTitleBar(AppContext* app, const ExamViewState& s) {
   const ExamLayout& g = Geometry();
   Canvas* dc = app->paintCanvas;
+  if (g.titleBar.width == 0) return;  // the window caption names the paper
   DrawPicturePart(dc, 0, 0, g.titleBar.width, g.titleBar.height, &app->skin, 0, 0);
   if (!s.title || s.titleLength == 0) return;
   SelectPageFont(app, kSmallPageFont);
@@ -264,7 +265,7 @@ AppContext* InstallExamView(AppContext* app) {
   h.MenuState = ExamView::MenuState;
   h.Tap = ExamView::Tap;
   app->modeUsesAudio = 1;
-  app->wantsScrollBar = 1;
+  app->wantsScrollBar = CurrentProfile().scrollBarWidth > 0 ? 1 : 0;  // else the page shows its arrows
   app->toolbarButtons = kExamButtons;
   ListSourceHooks papers;
   papers.Count = CountPapers;
@@ -286,7 +287,7 @@ int ExamView::Init(AppContext* app, int enter) {
   }
   const ExamLayout& g = Geometry();
   LoadPictureFromResource(&app->skin, g.skinImage);
-  PlaceScrollBar(app, g.scrollTop, g.scrollHeight);
+  if (app->wantsScrollBar) PlaceScrollBar(app, g.scrollTop, g.scrollHeight);
   SetPageGeometry(app);
   s.framePen = g.framePen;
   ForgetPaper(s);
@@ -495,6 +496,11 @@ int HitTestExamView(AppContext* app, int x, int y, int penDown) {
   if (!penDown) return 0;
   ExamViewState& s = ExamView::State(app);
   LineLayout& page = app->mainPage;
+  if (!app->wantsScrollBar) {
+    // The page's arrows answer first: the upper as the Up key, the lower as Down.
+    const int arrow = HitTestTextScroll(app, &page, x, y);
+    if (arrow != 0) return ExamView::Key(app, arrow == 1 ? kMoveUp : kMoveDown);
+  }
   if (s.lookupMode) return TapWord(app, &page, x, y, kSmallPageFont, &s.spans);
   const ExamLayout& g = Geometry();
   const Rect& bar = g.toolbarTaps;
@@ -589,7 +595,7 @@ void ExamView::Paint(AppContext* app) {
   if (app->redrawMask & kExamRedrawHeader) {
     PaintTitleBar(app, s);
     if (all) dc->FillRect(g.fullFill, app->whiteBrush);
-    dc->FrameRect(g.frame, s.framePen);
+    if (!g.frame.Empty()) dc->FrameRect(g.frame, s.framePen);
   }
   if (app->redrawMask & kExamRedrawToolbar) PaintToolbar(app, s);
   if (!all) dc->FillRect(g.pageFill, app->whiteBrush);

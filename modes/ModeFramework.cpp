@@ -417,9 +417,9 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
   return result;
 }
 
-int HitTestTextScroll(AppContext*, LineLayout* layout, int x, int y) {
+int HitTestTextScroll(AppContext* app, LineLayout* layout, int x, int y) {
   const int arrow = CurrentProfile().scrollArrowSize;
-  const int column = layout->left + layout->width;
+  const int column = ScrollArrowColumn(app, layout, arrow);
   if (x < column || x > column + arrow - 1 || y < layout->top) return 0;
   if (layout->firstVisible > 0 && y < layout->top + arrow) return 1;
   const int bottom = layout->top + layout->height;

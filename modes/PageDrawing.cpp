@@ -145,13 +145,23 @@ int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const
   return w;
 }
 
+int ScrollArrowColumn(const AppContext* app, const LineLayout* layout, int cell) {
+  const int x = layout->left + layout->width;
+  // The page's width across the surface: its height when the page is turned.
+  const FontDrawContext& d = app->bitmapFont.draw;
+  const int across = app->bitmapFont.rotation != 0 ? d.surfaceHeight : d.surfaceWidth;
+  // A page that leaves less than a cell at its right edge has its arrows at
+  // the surface's edge, over its last pixels.
+  return across > 0 ? std::min(x, across - cell) : x;
+}
+
 void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   if (!app || !layout) return;
   BitmapFont& font = app->bitmapFont;
   Canvas* dc = PaintDc(app);
   // The strip holds four square cells: up, down, and the two arrows of turned pages.
   const int cell = app->scrollArrows.height ? app->scrollArrows.height : 24;
-  const int x = layout->left + layout->width;
+  const int x = ScrollArrowColumn(app, layout, cell);
   const bool up = layout->firstVisible != 0;
   const bool textBelow = layout->firstVisible + layout->visibleLines < layout->lineCount;
   // The keypad screens show the down arrow only while text lies below, as

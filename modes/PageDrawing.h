@@ -40,6 +40,9 @@ void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo&
 // Draws a word white on the highlight brush; returns the word's width.
 int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const char16_t* text,
                         int length, std::uint8_t bitmapFont);
+// The x of the page's arrow column of `cell` pixels: right of the page, or at
+// the surface's edge when the page leaves too little room there.
+int ScrollArrowColumn(const AppContext* app, const LineLayout* layout, int cell);
 // The up and down arrows at the right edge of the page.
 void DrawScrollArrows(AppContext* app, LineLayout* layout);
 // The playing time ("MM:SS", from an hour on "HH:MM:SS") centred in red.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "modes/Commands.h"
+#include "modes/KeypadLayouts.h"
 #include "platform/Resources.h"
 
 namespace lrx {
@@ -136,6 +137,9 @@ Profile Smartphone320() {
   d.lookupLimit = 20;
   d.lookupBar = 139;
   q.vocabulary = SmartphoneVocabularyGeometry();
+  q.exam = SmartphoneExamLayout();
+  q.desktopName = "墨岚移动言川 (Smartphone)";
+  q.powerNotifications = false;
   q.menus = MenuSet::kSmartphone;
   q.modeBars = ModeBarIds{{131, 154, 136, 139, 143, 159, 157, 131}};
   q.commandIds = kSmartphoneIds;
@@ -279,9 +283,8 @@ const Profile& SmartphoneSmallProfile() {
     q.volumePanelOrigin = Point{129, 73};
     q.clientId = "002";
     // The normal reading page below a title strip of 32, 3 narrower than
-    // the screen for the arrow column.
-    q.reading.page = Box{0, 32, 173, 148};
-    q.reading.background = Rect{0, 0, 176, 180};
+    // the screen for the arrow column; full screen and the turned displays.
+    q.reading = TurningReadingLayout();
     DictionaryGeometry& d = q.dictionary;
     d.page = Cell{0, 42, 164, 136};
     d.entryWidth = 152;

@@ -82,15 +82,21 @@ void RememberRows(AppContext* app, ReadingViewState& state) {
   state.previousCursorRow = static_cast<std::uint8_t>(row);
 }
 
+// Fills a rectangle of the page, turned with it.
+void FillPageRect(AppContext* app, Canvas* canvas, int x, int y, int width, int height) {
+  Point origin{x, y};
+  Size size{width, height};
+  app->bitmapFont.RotateRect(&origin, &size);
+  canvas->FillRect(Rect{origin.x, origin.y, origin.x + size.width, origin.y + size.height}, app->pageBrush);
+}
+
 void RepaintReadingLine(AppContext* app, LineLayout* layout, int row, ReadingViewState& state,
                         const WordSpans* word) {
   Canvas* canvas = app->paintCanvas;
   LineInfo info;
   if (!canvas || !layout->GetLine(info, layout->firstVisible + static_cast<std::uint32_t>(row))) return;
   const int y = layout->top + row * layout->linePitch;
-  canvas->FillRect(Rect{layout->left, y, layout->left + layout->width,
-                        y + layout->linePitch + (layout->lineGap < 3 ? 1 : 0)},
-                   app->pageBrush);
+  FillPageRect(app, canvas, layout->left, y, layout->width, layout->linePitch + (layout->lineGap < 3 ? 1 : 0));
   if (info.count == 0 || !info.text) return;
   const int x = layout->left + (info.paragraph ? 2 * layout->fillWidth : 0);
   SetTextColour(app, state.colours[info.streamB ? 1 : 0]);
@@ -107,6 +113,30 @@ void DrawReadingLine(AppContext* app, const LineLayout& layout, const ReadingVie
 // Screens without a title bar have one display: the page never moves and
 // the normal and full-screen commands do nothing.
 bool HasDisplayModes() { return Geometry().titleBar; }
+
+// The display the page is shown in: the settings byte, the turned displays
+// only where the profile turns the page (elsewhere they are kept in the settings and
+// shown as the normal display).
+std::uint8_t ShownDisplay(const AppContext* app) {
+  if (!HasDisplayModes()) return kDisplayNormal;
+  const std::uint8_t d = app->modeSettings.bytes[kDisplay];
+  if (d > kDisplayTurnedRight) return kDisplayNormal;
+  if (d >= kDisplayTurnedLeft && !CurrentProfile().rotation) return kDisplayNormal;
+  return d;
+}
+
+bool Turned(std::uint8_t display) { return display >= kDisplayTurnedLeft; }
+
+// The renderer's turn for the display: 1 clockwise, 2 counterclockwise, 0 none.
+void ApplyRotation(AppContext* app, std::uint8_t display) {
+  BitmapFont& font = app->bitmapFont;
+  font.rotation = BitmapFont::InitDrawOps(&font.draw, Turned(display) ? display - 1 : 0);
+}
+
+void DeleteTurnedFont(ReadingViewState& state) {
+  if (state.rotatedFont != kNoFont) DeleteRotatedFont(state.rotatedFont);
+  state.rotatedFont = kNoFont;
+}
 
 int MoveOnPage(AppContext* app, ReadingViewState& state, int key) {
   if (WordSelected(state)) return MoveWordSelection(app, &app->mainPage, &state.selectedWord, key);
@@ -158,6 +188,12 @@ int PlayOrStop(AppContext* app, ReadingViewState& state) {
 }  // namespace
 
 ReadingViewState& ReadingState(AppContext* app) { return app->modeState.As<ReadingViewState>(); }
+
+int FullPageTopMargin(int pageHeight, int lineHeight) {
+  if (lineHeight <= 0) return 1;
+  const int rest = pageHeight % lineHeight;
+  return rest > 4 ? rest / 2 : 1;
+}
 
 int ReadingPageFont(const AppContext* app) { return app->modeSettings.bytes[kLargeFont] ? 1 : 0; }
 
@@ -220,23 +256,40 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const std::uint32_t lines = page.lineCount;
   const std::uint32_t first = page.firstVisible;
   const std::uint32_t cursor = page.cursorLine;
-  const std::uint8_t display = HasDisplayModes() ? b[kDisplay] : 0;
+  const std::uint8_t display = ShownDisplay(app);
   if (HasDisplayModes()) app->displayModeCopy = display;
-  SetFullScreen(display == 1);
+  // Full screen for every display but the normal one (profiles with the toggle).
+  SetFullScreen(display != kDisplayNormal);
 
   const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);
   const int fontIndex = ReadingPageFont(app);
   const int fontHeight = std::max(1, app->pageFontMetrics[fontIndex].height);
-  // The rotated displays (2, 3) belong to the 176x220 builds; here they are
-  // kept in the settings and shown as the normal display.
-  if (display == 1) {
-    const int rest = area.height % fontHeight;
+  if (CurrentProfile().rotation) {
+    // The turned font is made again for the display.
+    DeleteTurnedFont(state);
+    static constexpr std::uint8_t kClockwiseKeys[4] = {2, 3, 1, 0};
+    static constexpr std::uint8_t kCounterclockwiseKeys[4] = {3, 2, 0, 1};
+    if (Turned(display)) {
+      const bool clockwise = display == kDisplayTurnedLeft;
+      state.rotatedFont = CreateRotatedFont(fontHeight, clockwise ? 1 : 0);
+      state.rotatedClockwise = clockwise ? 1 : 0;
+      std::copy_n(clockwise ? kClockwiseKeys : kCounterclockwiseKeys, 4, state.keyMap);
+    }
+  }
+  if (display == kDisplayFullScreen) {
     page.left = static_cast<std::uint16_t>(g.page.x);
-    page.top = static_cast<std::uint16_t>(rest / 2 > 4 ? rest / 2 : 1);
+    page.top = static_cast<std::uint16_t>(FullPageTopMargin(area.height, fontHeight));
     page.width = static_cast<std::uint16_t>(std::max(1, area.width - g.fullScreenMargin));
     page.height = static_cast<std::uint16_t>(area.height);
     if (app->wantsScrollBar) PlaceScrollBar(app, 0, area.height);
+  } else if (Turned(display)) {
+    // The page lies across the screen: as long as the screen is high, as
+    // high as it is wide.
+    page.left = static_cast<std::uint16_t>(g.page.x);
+    page.top = static_cast<std::uint16_t>(FullPageTopMargin(area.width, fontHeight));
+    page.width = static_cast<std::uint16_t>(std::max(1, area.height - g.fullScreenMargin));
+    page.height = static_cast<std::uint16_t>(area.width);
   } else {
     page.left = static_cast<std::uint16_t>(g.page.x);
     page.top = static_cast<std::uint16_t>(g.page.y);
@@ -244,7 +297,7 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
     page.height = static_cast<std::uint16_t>(g.page.height);
     if (app->wantsScrollBar) PlaceScrollBar(app, g.scrollTop, g.scrollHeight);
   }
-  app->bitmapFont.rotation = 0;
+  ApplyRotation(app, display);
   app->bitmapFont.dropTrailingControl = TextCourseware::CurrentIsLongText(Reader(app)) ? 1 : 0;
 
   BitmapFont* font = BeginPageText(app, fontIndex);
@@ -316,6 +369,11 @@ int Init(AppContext* app, int enter) {
     b[kContent] = app->mainPage.flags;
     LoadOrSaveModeSettings(app, 0);
   }
+  if (CurrentProfile().rotation) {
+    DeleteTurnedFont(state);
+    if (ShownDisplay(app) != kDisplayNormal) SetFullScreen(false);
+  }
+  ApplyRotation(app, kDisplayNormal);
   FreePicture(&app->skin);
   FreeReadingListTree();
   return 0;
@@ -337,7 +395,7 @@ void CoursewareChanged(AppContext* app, int opened) {
     return;
   }
   const int chapter = TextCourseware::Open(cw);
-  app->bitmapFont.rotation = 0;
+  ApplyRotation(app, ShownDisplay(app));
   if (state.sentenceMode) {
     page.flags = 2;
     state.saveOnLeave = 0;
@@ -372,6 +430,7 @@ void Paint(AppContext* app) {
     if (word && word->line >= page.firstVisible) row = static_cast<int>(word->line - page.firstVisible);
     if (word || row != state.previousCursorRow) {
       SelectPageFont(app, fontIndex);
+      if (Turned(ShownDisplay(app)) && state.rotatedFont != kNoFont) canvas->SelectFont(state.rotatedFont);
       if (row != state.previousCursorRow) RepaintReadingLine(app, &page, state.previousCursorRow, state, nullptr);
       RepaintReadingLine(app, &page, row, state, word);
       DrawReadingLine(app, page, state);
@@ -382,15 +441,17 @@ void Paint(AppContext* app) {
   state.repaintFirstLine = kNoLine;
   const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);
-  const std::uint8_t display = app->modeSettings.bytes[kDisplay];
+  const std::uint8_t display = ShownDisplay(app);
   if (!g.titleBar) {
     // No title bar: the window caption names the chapter.
-    canvas->FillRect(display != 0 ? Rect{0, 0, area.width, area.height} : g.background, app->pageBrush);
-  } else if (display != 1) {
+    canvas->FillRect(app->modeSettings.bytes[kDisplay] != 0 ? Rect{0, 0, area.width, area.height} : g.background,
+                     app->pageBrush);
+  } else if (display == kDisplayNormal) {
     if (app->redrawMask & 1) {
-      DrawPicturePart(canvas, g.rightPartX, 0, g.rightPartWidth, g.titleHeight, &app->skin, g.rightPartSkinX, 0);
+      DrawPicturePart(canvas, g.rightPartX, 0, g.rightPartWidth, g.titleHeight, &app->skin, g.rightPartSkinX,
+                      g.titleSkinY);
       DrawPicturePart(canvas, 0, 0, g.leftPartWidth, g.titleHeight, &app->skin,
-                      state.sentenceMode ? g.leftSkinXSentences : g.leftSkinXReading, 0);
+                      state.sentenceMode ? g.leftSkinXSentences : g.leftSkinXReading, g.titleSkinY);
       const char16_t* name = nullptr;
       const int length = std::min(TextCourseware::CurrentChapterName(cw, &name), kChapterNameChars);
       if (length > 0) {
@@ -405,12 +466,15 @@ void Paint(AppContext* app) {
     canvas->FillRect(Rect{0, 0, area.width, area.height}, app->pageBrush);
   }
   SelectPageFont(app, fontIndex);
+  if (Turned(display) && state.rotatedFont != kNoFont) canvas->SelectFont(state.rotatedFont);
   PaintTextPage(app, &page, word, &state.readingLinePen, state.colours);
   app->redrawMask = 0;
 }
 
 int Key(AppContext* app, int key) {
   ReadingViewState& state = ReadingState(app);
+  // The arrow keys turn with the page; Enter stays.
+  if (key >= 0 && key < 4 && Turned(ShownDisplay(app))) key = state.keyMap[key];
   if (state.sentenceMode && key == 4 && !WordSelected(state)) {
     Command(app, CMD_PLAY_STOP);
     return 0;
@@ -441,11 +505,18 @@ int Command(AppContext* app, int command) {
   state.repaintFirstLine = kNoLine;
   switch (command) {
     case CMD_DISPLAY_NORMAL:
-    case CMD_DISPLAY_FULL_SCREEN: {
+    case CMD_DISPLAY_FULL_SCREEN:
+    case CMD_DISPLAY_TURNED_LEFT:
+    case CMD_DISPLAY_TURNED_RIGHT: {
       if (!HasDisplayModes()) return 0;
-      const std::uint8_t display = command == CMD_DISPLAY_NORMAL ? 0 : 1;
+      std::uint8_t display = kDisplayNormal;
+      if (command == CMD_DISPLAY_FULL_SCREEN) display = kDisplayFullScreen;
+      if (command == CMD_DISPLAY_TURNED_LEFT) display = kDisplayTurnedLeft;
+      if (command == CMD_DISPLAY_TURNED_RIGHT) display = kDisplayTurnedRight;
+      if (Turned(display) && !CurrentProfile().rotation) return 0;
       if (b[kDisplay] == display) return 1;
-      const bool relayout = (b[kDisplay] >= 2) != (display >= 2);
+      // The lines break anew when the page turns or turns back.
+      const bool relayout = Turned(ShownDisplay(app)) != Turned(display);
       b[kDisplay] = display;
       ApplyReadingLayout(app, relayout ? 1 : 0);
       app->redrawMask = kRedrawAll;
@@ -521,6 +592,10 @@ int MenuState(AppContext* app, MenuItemState* out) {
   if (HasDisplayModes()) {
     put(CMD_DISPLAY_NORMAL, display == 0 ? 3 : 4);
     put(CMD_DISPLAY_FULL_SCREEN, display == 1 ? 3 : 4);
+    if (CurrentProfile().rotation) {
+      put(CMD_DISPLAY_TURNED_LEFT, display == kDisplayTurnedLeft ? 3 : 4);
+      put(CMD_DISPLAY_TURNED_RIGHT, display == kDisplayTurnedRight ? 3 : 4);
+    }
   }
   return n;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "engine/LineLayout.h"
+#include "modes/Commands.h"
+#include "platform/FontEngine.h"
 #include "platform/Types.h"
 
 namespace lrx {
@@ -23,6 +25,12 @@ struct ReadingViewState {
   ColorRef colours[2];  // foreign text (stream A), Chinese text (stream B)
   ColorRef readingLinePen;
   WordSpans selectedWord;  // line kNoWordLine: no word selected
+  // Turned displays (screens whose page turns): the page font turned with
+  // the page (kNoFont when none), which way it turns, and the arrow keys
+  // mapped with the page (indexed by up 0, down 1, left 2, right 3).
+  FontHandle rotatedFont;
+  std::uint8_t rotatedClockwise;
+  std::uint8_t keyMap[4];
 };
 
 ReadingViewState& ReadingState(AppContext* app);
@@ -37,6 +45,17 @@ void ApplyReadingLayout(AppContext* app, int relayout);
 void ReapplyReadingSettings(AppContext* app, int fontChanged);
 // Opens a chapter of the text courseware on the page; the reader's result.
 int OpenReadingChapter(AppContext* app, int chapter);
+// The display settings (byte 11): normal, full screen, turned clockwise or
+// counterclockwise.
+enum : std::uint8_t {
+  kDisplayNormal = 0,
+  kDisplayFullScreen = 1,
+  kDisplayTurnedLeft = 2,
+  kDisplayTurnedRight = 3,
+};
+// The top margin of a page without a title bar: half of what is left below
+// the last whole line when that is above 4 pixels, else 1.
+int FullPageTopMargin(int pageHeight, int lineHeight);
 // The page font the settings choose: 1 large, 0 small.
 int ReadingPageFont(const AppContext* app);
 
@@ -54,6 +73,8 @@ int Tap(AppContext* app, int x, int y, int penDown);
 enum : int {
   CMD_DISPLAY_NORMAL = 40104,
   CMD_DISPLAY_FULL_SCREEN = 40105,
+  CMD_DISPLAY_TURNED_LEFT = kCommandDisplayTurnedLeft,
+  CMD_DISPLAY_TURNED_RIGHT = kCommandDisplayTurnedRight,
   CMD_CONTENT_FOREIGN = 32778,
   CMD_CONTENT_CHINESE = 32779,
   CMD_CONTENT_BOTH = 32780,

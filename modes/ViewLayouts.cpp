@@ -100,6 +100,25 @@ ReadingLayout SmartphoneReadingLayout() {
   return l;
 }
 
+ReadingLayout TurningReadingLayout() {
+  ReadingLayout l;
+  l.skinImage = 150;
+  l.titleBar = true;
+  l.titleHeight = 32;
+  l.titleSkinY = 47;  // the 176-wide parts, below the 480-wide ones
+  l.leftPartWidth = 50;
+  l.leftSkinXSentences = 0;
+  l.leftSkinXReading = 176;
+  l.rightPartX = 50;
+  l.rightPartWidth = 126;
+  l.rightPartSkinX = 50;
+  l.nameBox = Rect{56, 11, 170, 29};
+  l.page = Box{0, 32, 173, 148};
+  l.background = Rect{0, 32, 176, 180};
+  l.fullScreenMargin = 3;
+  return l;
+}
+
 ListeningLayout PocketPcListeningLayout() {
   ListeningLayout l;
   l.skinImage = 152;

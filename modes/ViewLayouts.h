@@ -56,6 +56,7 @@ struct ReadingLayout {
   int titleHeight = 0;
   int rightPartX = 0, rightPartWidth = 0, rightPartSkinX = 0;
   int leftPartWidth = 0, leftSkinXSentences = 0, leftSkinXReading = 0;
+  int titleSkinY = 0;   // the row of the skin the title parts are cut from
   Rect nameBox;
   Box page;             // the text page of the normal display
   Rect background;      // filled on a full repaint of the normal display
@@ -120,6 +121,7 @@ HomeLayout SmartphoneHomeLayout();
 ReadingLayout PocketPcReadingLayout();
 ReadingLayout PocketPcSmallReadingLayout();  // 240x268
 ReadingLayout SmartphoneReadingLayout();
+ReadingLayout TurningReadingLayout();  // 176x220: title strip and full screen (the profile turns the page)
 ListeningLayout PocketPcListeningLayout();
 ListeningLayout SmartphoneListeningLayout();
 

@@ -26,6 +26,12 @@ void EndTextMeasure(AppContext* app, Canvas* canvas);
 // The bitmap-font resource ("WYN_FONT" 112, 142 on the Smartphone); empty when missing.
 std::span<const std::uint8_t> LoadWynFontResource();
 
+// The page font turned a quarter turn with the page ("宋体" of the pixel
+// height; clockwise 1 or counterclockwise 0): the font the turned text
+// drawers write with. kNoFont when none can be made.
+FontHandle CreateRotatedFont(int height, int clockwise);
+void DeleteRotatedFont(FontHandle font);
+
 // --- scroll bar (Pocket PC) --------------------------------------------------
 void PlaceScrollBar(AppContext* app, int top, int height);
 void UpdateScrollBar(int newMaximum, int newPosition);

@@ -71,6 +71,17 @@ std::span<const std::uint8_t> LoadWynFontResource() {
                                                               : kWynFontResource);
 }
 
+FontHandle CreateRotatedFont(int height, int) {
+  // The turning is done by the drawers (media/BitmapFont.h): the font itself
+  // is the page face at the character height.
+  if (!HasPlatform() || height <= 0) return kNoFont;
+  return Sys().Fonts().CreateFont(u"宋体", height, false);
+}
+
+void DeleteRotatedFont(FontHandle font) {
+  if (font != kNoFont && HasPlatform()) Sys().Fonts().DeleteFont(font);
+}
+
 // --- message boxes -------------------------------------------------------------
 
 void ShowWarningBox(const char16_t* text) {

@@ -7,9 +7,15 @@
 # Row 2 (y 117): the same buttons greyed; the score button's cell there is its
 #   pressed look, shown while the results are marked.
 # The question audio button's stopped image (cued or paused) at (477, 48).
+#   resources/embed-sp/JPG_152.png  300x30, the Smartphone's (its program finds
+#   it before the Pocket PC picture of the same number): row 0 (y 0, 15 high)
+#   the same nine buttons in 30x15 cells at x 30 i, row 1 (y 15) greyed; the
+#   question audio button's stopped image at (270, 0).
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/resources/embed/JPG_153.png"
+out_sp="$root/resources/embed-sp/JPG_152.png"
+mkdir -p "$root/resources/embed-sp"
 latin=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
 tmp=$(mktemp -d)
@@ -74,3 +80,43 @@ done
 set -- "$@" "$tmp/stopped-on.png" -geometry +477+48 -composite
 convert "$@" +antialias -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
   -define png:exclude-chunks=date,time "$out"
+
+# The Smartphone's 30x15 cells: a small face with a glyph or a sign.
+# small NAME STATE INK FACE EDGE
+small() {
+  name=$1; state=$2; ink=$3; face=$4; edge=$5
+  set -- -size 30x15 xc:white +antialias -fill "$face" -stroke "$edge" -strokewidth 1 \
+    -draw "roundrectangle 0,0 29,14 3,3" -stroke none -fill "$ink"
+  case $name in
+    score) set -- "$@" -font "$cjk" -pointsize 11 -gravity center -annotate +0+0 "得分" -gravity northwest ;;
+    a|b|c|d) letter=$(echo "$name" | tr a-d A-D)
+             set -- "$@" -font "$latin" -pointsize 11 -gravity center -annotate +0+0 "$letter" -gravity northwest ;;
+    true) set -- "$@" -fill none -stroke "$ink" -strokewidth 2 -draw "polyline 10,7 13,11 20,3" -stroke none ;;
+    false) set -- "$@" -fill none -stroke "$ink" -strokewidth 2 -draw "line 11,3 19,11" -draw "line 19,3 11,11" \
+             -stroke none ;;
+    playing) set -- "$@" -draw "polygon 8,5 11,5 14,2 14,12 11,9 8,9" -draw "rectangle 17,4 18,10" \
+               -draw "rectangle 21,4 22,10" ;;
+    stopped) set -- "$@" -draw "polygon 8,5 11,5 14,2 14,12 11,9 8,9" -draw "polygon 17,3 23,7 17,11" ;;
+    explain) set -- "$@" -font "$cjk" -pointsize 11 -gravity center -annotate +0+0 "解析" -gravity northwest ;;
+  esac
+  convert "$@" "$tmp/s-$name-$state.png"
+}
+for n in $names_on stopped; do small $n on "$on_ink" "$on_face" "$on_edge"; done
+for n in $names_off; do small $n off "$off_ink" "$off_face" "$off_edge"; done
+small true on '#2E7D32' '#E6F4E7' '#8BB88E'
+small false on '#C0392B' '#FBE9E7' '#D7A29B'
+small score off '#FFFFFF' '#2E6FD8' '#1B4FA0'
+set -- -size 300x30 xc:white
+i=0
+for n in $names_on; do
+  set -- "$@" "$tmp/s-$n-on.png" -geometry +$((30*i))+0 -composite
+  i=$((i+1))
+done
+i=0
+for n in $names_off; do
+  set -- "$@" "$tmp/s-$n-off.png" -geometry +$((30*i))+15 -composite
+  i=$((i+1))
+done
+set -- "$@" "$tmp/s-stopped-on.png" -geometry +270+0 -composite
+convert "$@" +antialias -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
+  -define png:exclude-chunks=date,time "$out_sp"

@@ -24,7 +24,10 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
+#include "modes/ExamView.h"
 #include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/ExamCoursewareBuilder.h"
+#include "tests/fixtures/ExamDemo.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
@@ -225,6 +228,36 @@ TEST_F(SmartphoneViewsTest, TheListeningBarsAreCutFromTheSmartphoneSkinAndAnswer
   EXPECT_TRUE(cellAt(290, 171, 232, 0, 29, 15));   // record again
   Tap(261, 178);
   EXPECT_EQ(st.recordingState, kNotRecording);
+}
+
+TEST_F(SmartphoneViewsTest, TheExamPageArrowsActAsTheUpAndDownKeysAndTheToolbarAnswersWhereDrawn) {
+  ASSERT_TRUE(test::WriteFileBytes(
+      library + "exam.lrx",
+      test::BuildExamCourseware(test::ExamDemoCourseware(test::Bytes{1, 2, 3}, 100, {0, 50, 100, 150}))));
+  Open("exam.lrx");
+  AppContext& app = App();
+  ASSERT_EQ(app.learningMode, kModeExam);
+  EXPECT_EQ(app.wantsScrollBar, 0);
+  EXPECT_FALSE(fake->scrollBar.visible);
+  const LineLayout& page = app.mainPage;
+  ExamViewState& s = ExamView::State(&app);
+  ASSERT_LT(page.firstVisible + page.visibleLines, page.lineCount);
+  // The lower arrow: as the Down key would.
+  const std::uint16_t question = s.currentQuestion;
+  const std::uint32_t first = page.firstVisible;
+  const int row = page.cursorLine;
+  Tap(2 + 305 + 5, 2 + 168 - 3);
+  EXPECT_TRUE(page.firstVisible != first || page.cursorLine != row || s.currentQuestion != question);
+  // Back with the upper arrow when the page moved, else with the Up key.
+  const bool moved = page.firstVisible != 0;
+  if (moved) Tap(2 + 305 + 5, 2 + 3);
+  // The score button (0) at x 25 to 54 marks the results; x 24 does nothing.
+  ASSERT_EQ(s.resultsShown, 0);
+  Tap(24, 178);
+  EXPECT_EQ(s.resultsShown, 0);
+  Tap(25, 178);
+  EXPECT_EQ(s.resultsShown, 1);
+  ExpectExactlyTheWindowDrawn("exam");
 }
 
 }  // namespace

@@ -412,7 +412,9 @@ TEST(BitmapFont, TurnedPages) {
   EXPECT_EQ(p.y, 175);
 
   // Glyphs on a turned page are the unturned glyphs turned: pixel (x, y)
-  // lands at (176 - y, x) clockwise and at (y, 220 - x) counterclockwise.
+  // lands at (175 - y, x) clockwise and at (y, 219 - x) counterclockwise
+  // (the pixel whose corner the transform maps to (176 - y, x) or (y, 220 - x)),
+  // inside the rectangle RotateRect gives the pixel's square.
   for (std::uint8_t rot : {1, 2}) {
     Rig plain(176, 220), turned(176, 220);
     turned.font.rotation = BitmapFont::InitDrawOps(&turned.font.draw, rot);
@@ -426,7 +428,7 @@ TEST(BitmapFont, TurnedPages) {
     int ink = 0;
     for (int y = 1; y < 100; ++y) {
       for (int x = 1; x < 100; ++x) {
-        const int tx = rot == 1 ? 176 - y : y, ty = rot == 1 ? x : 220 - x;
+        const int tx = rot == 1 ? 175 - y : y, ty = rot == 1 ? x : 219 - x;
         ASSERT_EQ(plain.surface.Get(x, y), turned.surface.Get(tx, ty)) << x << "," << y;
         ink += plain.surface.Get(x, y) == 0;
       }

@@ -1,0 +1,240 @@
+// Every view of every build profile on the fake platform, the real skins
+// decoded: each part a view draws lands where its profile's table puts it,
+// cut from the cell the table names. One table: the profiles, each with the
+// views it lays out.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "engine/FileIO.h"
+#include "media/Picture.h"
+#include "modes/AppContext.h"
+#include "modes/DictionaryView.h"
+#include "modes/ExamView.h"
+#include "modes/ListeningView.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/PageDrawing.h"
+#include "modes/Profile.h"
+#include "modes/ReadingView.h"
+#include "modes/VocabularyView.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellState.h"
+#include "tests/fixtures/AllViewsLibrary.h"
+#include "tests/fixtures/RunningProgram.h"
+#include "tests/fixtures/TempFiles.h"
+
+namespace lrx {
+namespace {
+
+enum View : unsigned {
+  kHome = 1u << 0,
+  kReading = 1u << 1,
+  kSentences = 1u << 2,
+  kListening = 1u << 3,
+  kExam = 1u << 4,
+  kVocabulary = 1u << 5,
+  kDictionary = 1u << 6,
+};
+
+struct ProfileCase {
+  const Profile& (*profile)();
+  unsigned views;  // the views the profile lays out
+};
+
+constexpr unsigned kAll = kHome | kReading | kSentences | kListening | kExam | kVocabulary | kDictionary;
+
+const ProfileCase kCases[] = {
+    {PocketPcProfile, kAll},
+    {PocketPcSmallProfile, kReading | kSentences | kExam},
+    {SmartphoneProfile, kAll},
+    {SmartphoneOlderProfile, kAll},
+    {SmartphoneTallProfile, kReading | kSentences | kExam},
+    {SmartphoneSmallProfile, kReading | kSentences},
+};
+
+class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
+ protected:
+  void SetUp() override {
+    library = docs.Path() + "Lexora/";
+    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
+    ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    profile = &GetParam().profile();
+    fake = test::StartProgramOnFake(docs.Path(), data.Path(), *profile);
+    ASSERT_NE(fake, nullptr);
+  }
+  void TearDown() override { test::StopProgramOnFake(fake); }
+
+  void Open(const std::string& name, int mode) {
+    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
+    fake->DispatchAll();
+    ASSERT_EQ(App().learningMode, mode) << name;
+  }
+  const Surface& PaintAll() {
+    App().redrawMask = kRedrawAll;
+    RenderToBackBuffer();
+    return Shell().backBuffer;
+  }
+  // The part of the skin at `source` is on the screen at `at` (but for what
+  // is written over it in `except`), its corner inside the window.
+  void ExpectPart(const char* what, Point at, Point source, Size size, const LoadedPicture& picture,
+                  Rect except = Rect{}) {
+    SCOPED_TRACE(what);
+    const Surface& frame = Shell().backBuffer;
+    ASSERT_NE(picture.picture, nullptr);
+    const Surface& skin = picture.picture->Bitmap();
+    ASSERT_LE(source.x + size.width, skin.width);
+    ASSERT_LE(source.y + size.height, skin.height);
+    const Size window = Window();
+    EXPECT_GE(at.x, 0);
+    EXPECT_GE(at.y, 0);
+    EXPECT_LT(at.x, window.width);
+    EXPECT_LT(at.y, window.height);
+    int differ = 0;
+    for (int y = 0; y < size.height && at.y + y < window.height; ++y)
+      for (int x = 0; x < size.width && at.x + x < window.width; ++x)
+        if (!except.Contains(at.x + x, at.y + y))
+          differ += frame.Get(at.x + x, at.y + y) != skin.Get(source.x + x, source.y + y);
+    EXPECT_EQ(differ, 0) << "at " << at.x << "," << at.y << " from " << source.x << "," << source.y;
+  }
+  Size Window() const { return Size{profile->viewWidth, profile->viewHeight}; }
+  bool Lays(View v) const { return (GetParam().views & v) != 0; }
+
+  test::TempDir docs;
+  test::TempDir data;
+  std::string library;
+  const Profile* profile = nullptr;
+  std::unique_ptr<FakePlatform> fake;
+};
+
+TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
+  AppContext& app = App();
+  SCOPED_TRACE(profile->name);
+  EXPECT_EQ(Shell().backBuffer.width, profile->backBufferWidth);
+  EXPECT_EQ(Shell().backBuffer.height, profile->backBufferHeight);
+
+  if (Lays(kHome)) {
+    SCOPED_TRACE("home");
+    const HomeLayout& l = profile->home;
+    for (int row : {0, 4, 5}) {
+      app.selectedHomeItem = static_cast<std::uint8_t>(row);
+      PaintAll();
+      const HomeItem& it = l.items[row];
+      ExpectPart("tile", {it.tileX, it.tileY}, l.tileSource[row], l.tile, app.skin);
+      ExpectPart("icon", {it.iconX, it.iconY}, l.iconSource[row], l.icon, app.skin);
+      ExpectPart("label", l.labelAt, l.labelSource[row], l.label, app.skin);
+    }
+  }
+
+  for (View v : {kReading, kSentences}) {
+    if (!Lays(v)) continue;
+    SCOPED_TRACE(v == kReading ? "reading" : "sentences");
+    Open(v == kReading ? "fables.lrx" : "sentences.lrx", v == kReading ? kModeReading : kModeSentences);
+    const ReadingLayout& l = profile->reading;
+    app.modeSettings.bytes[11] = 0;
+    ApplyReadingLayout(&app, 1);
+    const LineLayout& page = app.mainPage;
+    EXPECT_EQ(page.left, l.page.x);
+    EXPECT_EQ(page.top, l.page.y);
+    EXPECT_EQ(page.width, l.page.width);
+    EXPECT_EQ(page.height, l.page.height);
+    PaintAll();
+    if (l.titleBar) {
+      ExpectPart("title, left", {0, 0}, {v == kReading ? l.leftSkinXReading : l.leftSkinXSentences, l.titleSkinY},
+                 {l.leftPartWidth, l.titleHeight}, app.skin);
+      ExpectPart("title, right", {l.rightPartX, 0}, {l.rightPartSkinX, l.titleSkinY}, {l.rightPartWidth, l.titleHeight},
+                 app.skin, l.nameBox);
+    }
+    if (profile->scrollBarWidth == 0 && page.visibleLines < page.lineCount) {
+      const int cell = profile->scrollArrowSize;
+      ExpectPart("down arrow", {ScrollArrowColumn(&app, &page, cell), page.top + page.height - cell}, {cell, 0},
+                 {cell, cell}, app.scrollArrows);
+    }
+  }
+
+  if (Lays(kListening)) {
+    SCOPED_TRACE("listening");
+    Open("listening.lrx", kModeListening);
+    const ListeningLayout& l = profile->listening;
+    const ListeningViewState& s = ListeningView::State(&app);
+    PaintAll();
+    for (int i = 0; i < kListeningButtons; ++i) {
+      if (s.buttons[i] == 2) continue;  // the alternative cells
+      const Point at{l.toolbar.x + l.button.width * i, l.toolbar.y};
+      ExpectPart("button", at, {l.button.width * i, s.buttons[i] ? l.enabledCellY : l.disabledCellY}, l.button,
+                 app.skin);
+    }
+    const Box& t = l.timeBox;
+    ExpectPart("status panel", l.statusAt, l.statusCell, l.status, app.skin,
+               Rect{t.x, t.y, t.x + t.width, t.y + t.height});
+    ExpectPart("thumb", {1, l.thumbY}, l.thumbCell, l.thumb, app.skin);
+  }
+
+  if (Lays(kExam)) {
+    SCOPED_TRACE("exam");
+    Open("exam.lrx", kModeExam);
+    const ExamLayout& l = profile->exam;
+    const ExamViewState& s = ExamView::State(&app);
+    EXPECT_EQ(app.mainPage.left, l.pageOrigin.x);
+    EXPECT_EQ(app.mainPage.top, l.pageOrigin.y);
+    EXPECT_EQ(app.mainPage.width, l.pageSize.width);
+    EXPECT_EQ(app.mainPage.height, l.pageSize.height);
+    PaintAll();
+    for (int i = 0; i < kExamButtons; ++i) {
+      const Point at{l.toolbar.x + l.button.width * i, l.toolbar.y};
+      const Point cell = i == kExamAudio && s.buttons[i] == kPlaybackPaused
+                             ? l.stoppedImage
+                             : Point{l.button.width * i, s.buttons[i] ? l.enabledRow : l.disabledRow};
+      ExpectPart("button", at, cell, l.button, app.skin);
+    }
+    if (l.titleBar.width > 0) ExpectPart("title bar", {0, 0}, {0, 0}, l.titleBar, app.skin, l.titleBox);
+  }
+
+  if (Lays(kVocabulary)) {
+    SCOPED_TRACE("vocabulary");
+    Open("words.lrx", kModeVocabulary);
+    const VocabularyGeometry& g = profile->vocabulary;
+    const VocabularyViewState& s = VocabularyView::State(&app);
+    PaintAll();
+    const SkinCell& c = s.word.level == 0 ? g.next : g.showAnswer;
+    ExpectPart("button", {c.x, c.y}, {c.sourceX, c.sourceY}, {c.width, c.height}, app.skin);
+    if (g.titleStrip) {
+      ExpectPart("title strip", {g.strip.x, g.strip.y}, {g.strip.sourceX, g.strip.sourceY},
+                 {g.strip.width, g.strip.height}, app.skin);
+    }
+  }
+
+  if (Lays(kDictionary)) {
+    SCOPED_TRACE("dictionary");
+    HandleCommand(&app, 32776);  // home first: the dictionary is entered from there
+    fake->DispatchAll();
+    SwitchMode(&app, kModeDictionary, 1);
+    fake->DispatchAll();
+    ASSERT_EQ(app.learningMode, kModeDictionary);
+    const DictionaryGeometry& g = profile->dictionary;
+    PaintAll();
+    ASSERT_NE(app.dictionaryViewState, nullptr);
+    ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, app.dictionaryViewState->skin);
+  }
+}
+
+TEST(ProfileViewsTable, HoldsEveryProfile) {
+  for (const Profile* p : AllProfiles()) {
+    int found = 0;
+    for (const ProfileCase& c : kCases) found += &c.profile() == p;
+    EXPECT_EQ(found, 1) << p->program << " " << p->name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileViewsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = std::string(info.param.profile().program) + "_" + info.param.profile().name;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+}  // namespace
+}  // namespace lrx

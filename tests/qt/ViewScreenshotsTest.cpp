@@ -1,0 +1,147 @@
+// Every view of every build profile in the real program on the real
+// back-end (offscreen): the window as shown, soft-key strip included, is
+// saved to artifacts/ in the build folder (LRX_BINARY_DIR), one picture per
+// profile and view, and the turned reading displays of the 176x220 screen.
+// Each picture must show the view's skin, not an empty window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/FileIO.h"
+#include "modes/AppContext.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/Profile.h"
+#include "modes/ReadingView.h"
+#include "platform/qt/QtPlatform.h"
+#include "shell/MainWindow.h"
+#include "shell/Program.h"
+#include "shell/ShellState.h"
+#include "tests/fixtures/AllViewsLibrary.h"
+#include "tests/fixtures/TempFiles.h"
+
+namespace lrx {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ArtifactsFolder() {
+  const char* dir = std::getenv("LRX_BINARY_DIR");
+  fs::path p = fs::path(dir ? dir : ".") / "artifacts";
+  fs::create_directories(p);
+  return p;
+}
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ViewScreenshots : public ::testing::TestWithParam<const Profile*> {};
+
+TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
+  const Profile& profile = *GetParam();
+  const std::string tag = std::string(profile.program) + "-" + profile.name;
+  test::TempDir home;
+  const std::string library = home.Path() + "Documents/Lexora/";
+  const std::string data = home.Path() + "config/lrx/";
+  fs::create_directories(library);
+  fs::create_directories(data);
+  ASSERT_TRUE(test::WriteAllViewsLibrary(library));
+  ASSERT_TRUE(test::WriteFileBytes(data + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+  setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
+  setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
+  setenv("LRX_AUTO_ANSWER", "no", 1);
+
+  SetCurrentProfile(profile);
+  {
+    QtPlatform platform;
+    std::string program = profile.program;
+    char* argv[] = {program.data(), nullptr};
+    ASSERT_EQ(StartProgram(profile, platform, 1, argv), 0);
+    QWidget* window = platform.MainWidget();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    AppContext& app = App();
+    const fs::path out = ArtifactsFolder();
+
+    auto shoot = [&](const std::string& view) {
+      app.redrawMask = kRedrawAll;
+      RenderToBackBuffer();
+      platform.Invalidate();
+      Settle();
+      const QImage shot = window->grab().toImage();
+      // Drawn: a good part of the window differs from its commonest colour.
+      std::map<QRgb, int> colours;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) ++colours[shot.pixel(x, y)];
+      int commonest = 0;
+      for (const auto& [colour, n] : colours) commonest = std::max(commonest, n);
+      const int area = shot.width() * shot.height();
+      EXPECT_GT(area - commonest, area / 20) << tag << " " << view << ": an empty window";
+      const fs::path file = out / (tag + "-" + view + ".png");
+      EXPECT_TRUE(shot.save(QString::fromStdString(file.string()))) << file;
+    };
+    auto open = [&](const char* name, int mode) {
+      EXPECT_EQ(OpenPathOrReport(&app, FromUtf8(library + name).c_str(), 0), 1) << tag << " " << name;
+      Settle();
+      EXPECT_EQ(app.learningMode, mode) << tag << " " << name;
+    };
+
+    shoot("home");
+    open("fables.lrx", kModeReading);
+    shoot("reading");
+    if (profile.rotation) {
+      for (int id : {CMD_DISPLAY_FULL_SCREEN, CMD_DISPLAY_TURNED_LEFT, CMD_DISPLAY_TURNED_RIGHT}) {
+        HandleCommand(&app, id);
+        shoot(id == CMD_DISPLAY_FULL_SCREEN ? "reading-full-screen"
+                                            : (id == CMD_DISPLAY_TURNED_LEFT ? "reading-turned-left" : "reading-turned-right"));
+      }
+      HandleCommand(&app, CMD_DISPLAY_NORMAL);
+    }
+    open("sentences.lrx", kModeSentences);
+    shoot("sentences");
+    open("listening.lrx", kModeListening);
+    shoot("listening");
+    open("words.lrx", kModeVocabulary);
+    shoot("vocabulary");
+    open("exam.lrx", kModeExam);
+    shoot("exam");
+    HandleCommand(&app, 32776);
+    Settle();
+    SwitchMode(&app, kModeDictionary, 1);
+    Settle();
+    EXPECT_EQ(app.learningMode, kModeDictionary) << tag;
+    shoot("dictionary");
+
+    window->close();
+    QElapsedTimer t;
+    t.start();
+    while (Shell().started && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(Shell().started);
+    SetPlatform(nullptr);
+  }
+  SetCurrentProfile(PocketPcProfile());
+  unsetenv("LRX_AUTO_ANSWER");
+  unsetenv("LRX_DOCUMENTS_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ViewScreenshots, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
+                         [](const auto& info) {
+                           std::string n = std::string(info.param->program) + "_" + info.param->name;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace lrx
