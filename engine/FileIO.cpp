@@ -135,6 +135,30 @@ bool SyncFile(FileHandle h) {
   return true;
 }
 
+namespace {
+RecordWriteObserver g_recordWriteObserver = nullptr;
+}  // namespace
+
+void SetRecordWriteObserver(RecordWriteObserver observer) { g_recordWriteObserver = observer; }
+
+bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n) {
+  if (h < 0 || offset < 0 || (!data && n)) return false;
+  const RecordWriteObserver observe = g_recordWriteObserver;
+  if (observe) observe(h, offset, data, n, kRecordWriting);
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t k = pwrite(h, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    done += static_cast<std::size_t>(k);
+  }
+  if (observe) observe(h, offset, data, n, kRecordWritten);
+  if (!SyncFile(h)) return false;
+  if (observe) observe(h, offset, data, n, kRecordSynced);
+  return true;
+}
+
 void CloseFile(FileHandle h) {
   if (h >= 0) close(h);  // closing also drops the advisory lock
 }

@@ -39,16 +39,8 @@ bool ReadAt(const CoursewareFile* cw, std::uint64_t pos, void* buffer, std::size
 }
 
 bool WriteAt(CoursewareFile* cw, std::uint64_t pos, const void* data, std::size_t n) {
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  while (n > 0) {
-    ssize_t put = pwrite(cw->handle, p, n, static_cast<off_t>(pos));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    p += put;
-    pos += static_cast<std::uint64_t>(put);
-    n -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return pos <= static_cast<std::uint64_t>(INT64_MAX) &&
+         WriteRecord(cw->handle, static_cast<std::int64_t>(pos), data, n);
 }
 
 bool ReadTextAt(const CoursewareFile* cw, std::uint64_t pos, char16_t* out, std::size_t n, int width) {

@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/HandOverFrame.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtMenuBarHost.h"
 
@@ -461,9 +462,8 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
 
 namespace {
 
-// A later start sends the length of its text (u32, little-endian) and the
-// text in UTF-8; the running program answers one byte once it has read it.
-constexpr qint64 kMaxForwardedBytes = 4096;
+// A later start sends its text in a hand-over frame (platform/HandOverFrame.h);
+// the running program answers one byte once it has read it.
 constexpr int kForwardWaitMs = 2000;
 
 QString InstanceSocketPath(const std::string& dataFolder) {
@@ -478,13 +478,10 @@ bool QtPlatform::ForwardToRunningInstance(std::u16string_view text) {
   QLocalSocket socket;
   socket.connectToServer(path);
   if (!socket.waitForConnected(kForwardWaitMs)) return false;
-  QByteArray bytes = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
-  if (bytes.size() > kMaxForwardedBytes) bytes.clear();
-  const quint32 n = static_cast<quint32>(bytes.size());
-  const char length[4] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF),
-                          static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 24) & 0xFF)};
-  socket.write(length, 4);
-  socket.write(bytes);
+  const QByteArray bytes = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
+  const std::string frame =
+      BuildHandOverFrame(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  socket.write(frame.data(), static_cast<qint64>(frame.size()));
   if (!socket.waitForBytesWritten(kForwardWaitMs)) return false;
   // The answer says that the running program took the text.
   return socket.waitForReadyRead(kForwardWaitMs) && socket.bytesAvailable() > 0;
@@ -514,19 +511,20 @@ void QtPlatform::AcceptForwardedStarts() {
 }
 
 void QtPlatform::ReadForwardedStart(QLocalSocket* socket) {
-  if (socket->property("lrxDone").toBool() || socket->bytesAvailable() < 4) return;
-  const QByteArray head = socket->peek(4);
-  const quint32 n = static_cast<quint8>(head[0]) | (static_cast<quint32>(static_cast<quint8>(head[1])) << 8) |
-                    (static_cast<quint32>(static_cast<quint8>(head[2])) << 16) |
-                    (static_cast<quint32>(static_cast<quint8>(head[3])) << 24);
-  if (n > kMaxForwardedBytes) {
+  if (socket->property("lrxDone").toBool()) return;
+  const QByteArray received = socket->peek(4 + static_cast<qint64>(kMaxHandOverBytes));
+  std::string_view utf8;
+  std::size_t frameBytes = 0;
+  const HandOverRead read = ReadHandOverFrame(
+      std::string_view(received.constData(), static_cast<std::size_t>(received.size())), &utf8, &frameBytes);
+  if (read == kHandOverIncomplete) return;
+  if (read == kHandOverRefused) {
     socket->setProperty("lrxDone", true);
     socket->abort();
     return;
   }
-  if (socket->bytesAvailable() < 4 + static_cast<qint64>(n)) return;
-  socket->read(4);
-  const QString text = QString::fromUtf8(socket->read(n));
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  socket->read(static_cast<qint64>(frameBytes));
   socket->setProperty("lrxDone", true);
   socket->write("1", 1);
   socket->flush();
