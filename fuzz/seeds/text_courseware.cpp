@@ -52,8 +52,8 @@ LRX_FUZZ_SEEDS(text_courseware) {
   mixed.Chapter(longB);
   mixed.bookmarks = {{0, 0}, {0, 0x80000003}, {2, 200}, {9, 1}};
   mixed.lastChapter = 2;
-  mixed.contextSize = 2000;  // a window of a few hundred characters
-  seeds.Add("mixed-small-window", mixed.Build());
+  mixed.contextSize = 2000;  // less than the program's record: the record stays
+  seeds.Add("mixed", mixed.Build());
 
   TextCoursewareBuilder eightBit = mixed;
   eightBit.encoding = 2;
@@ -78,6 +78,20 @@ LRX_FUZZ_SEEDS(text_courseware) {
   c.folder = 7;
   sentences.Chapter(a).Chapter(b).Chapter(c);
   seeds.Add("sentences-folders", sentences.Build());
+
+  // A long text beyond one window of the program's record (about 32000
+  // characters), in 8-bit characters, with a bookmark far into it.
+  TextCoursewareBuilder window;
+  window.encoding = 2;
+  TextChapterData big;
+  big.name = u"Beyond a window";
+  for (int i = 0; big.text.size() < 40000; ++i) {
+    big.text += u"Line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u" of a long text\xe9.";
+    big.text += (i % 7 == 6) ? u"\r\r" : (i % 3 == 2 ? u"\r" : u" ");
+  }
+  window.Chapter(big).Chapter(Pairs(u"After", false));
+  window.bookmarks = {{0, 36000}, {1, 0}};
+  seeds.Add("long-window", window.Build());
 
   const test::Bytes mp3 = {0xFF, 0xFB, 0x90, 0x00, 0, 0, 0, 0};
   seeds.Add("appended", test::AppendCourseware(mp3, mixed.Build()));

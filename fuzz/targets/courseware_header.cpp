@@ -3,6 +3,7 @@
 // open-courseware record as the program loads them, in a record that must
 // grow and in one that is already large enough.
 // Covers: engine/CoursewareFile.cpp
+// Besides: AppendNumber CopyWide AppendAscii FormatArgs SetAllocationLimit
 #include <cstring>
 
 #include "engine/CoursewareFile.h"

@@ -97,6 +97,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font.pageFonts[0] = small;
     font.pageFonts[1] = large;
     Exercise(font, canvas, parsed, n);
+    // What the turned views ask of the renderer, and a pronunciation whose
+    // codes come from a courseware (here the input's first bytes).
+    Point origin{30, 40};
+    Size box{100, 24};
+    font.RotateRect(&origin, &box);
+    Point p{10, 20};
+    if (font.draw.backward) font.draw.backward(&font.draw, &p);
+    font.DrawHorizontalLine(100, 3, 170, 0x00FF00);
+    font.CellHeight(kLargePageFont);
+    const int codes = static_cast<int>(std::min<std::size_t>(size, 40));
+    FUZZ_CHECK(font.MeasurePhonetic(data, codes) >= 0);
+    font.DrawPhonetic(&canvas, 0x0000FF, 5, 60, w - 10, 24, 18, DT_CENTER | DT_SINGLELINE | DT_VCENTER, data, codes);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 // range when it lies inside the file, nothing when it does not, and the
 // courseware's own file position untouched.
 // Covers: media/Picture.cpp
+// Besides: MemoryReader LoadResourceBlock LoadFromResource
 #include <unistd.h>
 
 #include <vector>

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kMaxChaptersVisited = 8;
 constexpr int kMovesPerChapter = 40;
+constexpr int kLongTextPages = 70;  // 35 pages on, 35 back: past the end of a window each way
 constexpr int kMaxSearchHits = 2000;
 
 // The text of the visible lines, to compare the page before and after.
@@ -106,8 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextCourseware::OpenChapter(cw, first, &page, &font);
   for (int i = 0; i < std::min(chapters, kMaxChaptersVisited); ++i) {
     TextCourseware::OpenChapter(cw, i, &page, &font);
-    for (int k = 0; k < kMovesPerChapter; ++k) {
-      Key(cw, &page, &font, k < 30 ? 1 + 2 * (k % 3 == 0) : (k % 2 == 0 ? 0 : 2));
+    // What the view asks of the chapter it shows.
+    const char16_t* name = nullptr;
+    FUZZ_CHECK(TextCourseware::CurrentChapterName(cw, &name) <= 14 && name != nullptr);
+    const bool longText = TextCourseware::CurrentIsLongText(cw);
+    FUZZ_CHECK(TextCourseware::CurrentChapter(cw) != i || longText == TextCourseware::IsLongTextChapter(cw, i));
+    FUZZ_CHECK(TextCourseware::ViewMode(cw, &page) <= 2);
+    // Pages on through a long text's window and back; lines in a pair chapter.
+    const int moves = longText ? kLongTextPages : kMovesPerChapter;
+    for (int k = 0; k < moves; ++k) {
+      const int key = longText ? (k < moves / 2 ? 3 : 2) : (k < 30 ? 1 + 2 * (k % 3 == 0) : (k % 2 == 0 ? 0 : 2));
+      Key(cw, &page, &font, key);
       if (k % 7 == 0) {
         AudioSegment audio;
         TextCourseware::GetSentenceAudio(cw, &page, &audio);
