@@ -4,16 +4,11 @@
 #include <cstring>
 
 #include "engine/LineLayout.h"
+#include "engine/LittleEndian.h"
 
 namespace lrx {
 
 namespace {
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 constexpr std::uint8_t kFlagSubBlocks = 0x10;
 constexpr std::size_t kUnitFixedBytes = 10;
@@ -28,9 +23,9 @@ std::size_t UnitBufferOffset(std::uint16_t directorySize) {
 }
 
 std::uint16_t UnitSizeAt(const ListeningCourseware* s, const std::uint8_t* dir, std::uint16_t i) {
-  return U16(dir + 4u * i + 2);
+  return LoadU16(dir + 4u * i + 2);
 }
-std::uint16_t UnitStartAt(const std::uint8_t* dir, std::uint16_t i) { return U16(dir + 4u * i); }
+std::uint16_t UnitStartAt(const std::uint8_t* dir, std::uint16_t i) { return LoadU16(dir + 4u * i); }
 
 // Reads the unit record at the data offset into the unit buffer and checks
 // that its texts lie inside the record. 1 on success.
@@ -42,7 +37,7 @@ int ReadUnit(CoursewareFile* file, ListeningCourseware* s, std::uint16_t index, 
   CoursewareFile::SeekData(file, offset);
   if (ReadBytes(file->handle, buffer, size) != size) return 0;
   const std::size_t a = buffer[0], b = buffer[1], e = buffer[2], f1 = buffer[4], f2 = buffer[5];
-  const std::size_t x = U16(buffer + 8);
+  const std::size_t x = LoadU16(buffer + 8);
   std::size_t end = kUnitFixedBytes + 2 * (a + b + x + f1 + f2) + e;
   if (s->flags & kFlagSubBlocks) end += kSubBlockMinBytes;
   if (end > size) return 0;
@@ -98,12 +93,12 @@ int ListeningCourseware::Open(CoursewareFile* file) {
   std::uint8_t d[kListeningDescriptorSize];
   CoursewareFile::SeekData(file, 0);
   if (ReadBytes(file->handle, d, sizeof d) != sizeof d) return 0;
-  s->savedUnit = U16(d);
-  s->unitCount = U16(d + 2);
+  s->savedUnit = LoadU16(d);
+  s->unitCount = LoadU16(d + 2);
   s->flags = d[4];
   s->chapterCount = d[5];
-  s->directorySize = U16(d + 6);
-  s->pictureCount = U16(d + 14);
+  s->directorySize = LoadU16(d + 6);
+  s->pictureCount = LoadU16(d + 14);
   s->reservedCount = d[23];
   s->unit0Offset = kListeningDescriptorSize + s->directorySize;
 
@@ -119,10 +114,10 @@ int ListeningCourseware::Open(CoursewareFile* file) {
   s->reservedTable = static_cast<std::uint16_t>(4 * n + 8 * p);
   s->chapterTable = static_cast<std::uint16_t>(4 * n + 8 * p + 2 * r);
   s->chapterNames = static_cast<std::uint16_t>(needed);
-  for (std::size_t k = 0; k < c; ++k) needed += 2u * U16(dir + s->chapterTable + 4 * k);
+  for (std::size_t k = 0; k < c; ++k) needed += 2u * LoadU16(dir + s->chapterTable + 4 * k);
   if (needed > s->directorySize) return 0;
   std::uint16_t largest = 0;
-  for (std::size_t k = 0; k < n; ++k) largest = std::max(largest, U16(dir + 4 * k + 2));
+  for (std::size_t k = 0; k < n; ++k) largest = std::max(largest, LoadU16(dir + 4 * k + 2));
   if (UnitBufferOffset(s->directorySize) + largest > file->AreaSize()) return 0;
   s->largestUnit = largest;
   if (s->flags & kFlagSubBlocks) {
@@ -199,8 +194,8 @@ const std::uint8_t* ListeningCourseware::UnitRecord() const {
   return reinterpret_cast<const std::uint8_t*>(this) + UnitBufferOffset(directorySize);
 }
 
-std::uint16_t ListeningCourseware::PictureIndex() const { return U16(UnitRecord() + 6); }
-int ListeningCourseware::ExplanationLength() const { return U16(UnitRecord() + 8); }
+std::uint16_t ListeningCourseware::PictureIndex() const { return LoadU16(UnitRecord() + 6); }
+int ListeningCourseware::ExplanationLength() const { return LoadU16(UnitRecord() + 8); }
 
 const char16_t* ListeningCourseware::SentenceText() const {
   return reinterpret_cast<const char16_t*>(UnitRecord() + sentence);
@@ -215,12 +210,12 @@ const std::uint8_t* ListeningCourseware::ParagraphLengthTable() const { return U
 
 int ListeningCourseware::ChapterNameLength(int chapter) const {
   if (chapter < 0 || chapter >= chapterCount) return 0;
-  return U16(Directory() + chapterTable + 4 * chapter);
+  return LoadU16(Directory() + chapterTable + 4 * chapter);
 }
 
 std::uint16_t ListeningCourseware::ChapterFirstUnit(int chapter) const {
   if (chapter < 0 || chapter >= chapterCount) return 0;
-  return U16(Directory() + chapterTable + 4 * chapter + 2);
+  return LoadU16(Directory() + chapterTable + 4 * chapter + 2);
 }
 
 const char16_t* ListeningCourseware::ChapterName(int chapter) const {
@@ -232,8 +227,8 @@ const char16_t* ListeningCourseware::ChapterName(int chapter) const {
 bool ListeningCourseware::Picture(int i, std::uint32_t* offset, std::uint32_t* size) const {
   if (i < 0 || i >= pictureCount) return false;
   const std::uint8_t* e = Directory() + pictureTable + 8 * i;
-  *offset = U32(e);
-  *size = U32(e + 4);
+  *offset = LoadU32(e);
+  *size = LoadU32(e + 4);
   return true;
 }
 

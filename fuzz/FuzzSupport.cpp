@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "media/AudioSource.h"
 #include "platform/Platform.h"
 
 namespace lrx::fuzz {
@@ -108,6 +109,25 @@ std::int64_t FirstChangeOutside(const Bytes& before, const Bytes& after, const s
     if (!inside) return static_cast<std::int64_t>(i);
   }
   return -1;
+}
+
+std::uint64_t ReadSourceToEnd(AudioSource& source, std::uint32_t frameBytes, std::uint32_t fromMs) {
+  std::uint8_t piece[kAudioPieceBytes];
+  std::uint32_t last = fromMs;
+  std::uint64_t total = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::uint32_t start = 0, end = 0;
+    const std::uint32_t n = source.Read(piece, &start, &end);
+    if (n == 0) {
+      if (source.Read(piece, &start, &end) != 0) Fail(__FILE__, __LINE__, "the end did not stay the end");
+      return total;
+    }
+    if (n > kAudioPieceBytes || (frameBytes && n % frameBytes != 0)) Fail(__FILE__, __LINE__, "piece size");
+    if (start > end || start < last) Fail(__FILE__, __LINE__, "time ran backwards");
+    last = end;
+    total += n;
+  }
+  return total;
 }
 
 }  // namespace lrx::fuzz

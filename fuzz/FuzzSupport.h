@@ -10,6 +10,10 @@
 
 #include "platform/fake/FakePlatform.h"
 
+namespace lrx {
+class AudioSource;
+}
+
 namespace lrx::fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -56,6 +60,12 @@ struct ByteRange {
   std::uint64_t end;  // exclusive
 };
 std::int64_t FirstChangeOutside(const Bytes& before, const Bytes& after, const std::vector<ByteRange>& allowed);
+
+// Reads an audio source as the wave player does until it delivers nothing
+// (at most 20000 pieces), checking every piece: at most 1024 bytes, a whole
+// number of sample frames of `frameBytes`, times that never run backwards
+// (from `fromMs` on), and the end that stays the end. The bytes delivered.
+std::uint64_t ReadSourceToEnd(AudioSource& source, std::uint32_t frameBytes, std::uint32_t fromMs);
 
 }  // namespace lrx::fuzz
 

@@ -57,6 +57,11 @@ void CloseVolumeOverlay(AppContext* app) {
   app->redrawMask = kRedrawAll;
 }
 
+// The exam page decodes the pictures that come into view when it moves.
+void AfterExamPageMoved(AppContext* app) {
+  if (app->learningMode == kModeExam) DrawVisibleExamPictures(app, 0);
+}
+
 bool IsCoursewareMode(int mode) { return mode == 1 || mode == 2 || mode == 4 || mode == 5 || mode == 6; }
 
 bool CoursewareFileExists(const CoursewareRef& ref) {
@@ -359,6 +364,7 @@ int HandleScrollBar(AppContext* app) {
     // The cursor keeps its line while that line stays on the page.
     page.SetTop(info, page.firstVisible + page.cursorLine);
     UpdateScrollBar(0, static_cast<int>(page.firstVisible));
+    AfterExamPageMoved(app);
     return 2;
   }
   int key;
@@ -369,7 +375,11 @@ int HandleScrollBar(AppContext* app) {
     case -5: key = 3; break;
     default: return 0;
   }
-  if (app->learningMode == kModeExam && (key == 2 || key == 3)) return page.MoveCursor(key);
+  if (app->learningMode == kModeExam && (key == 2 || key == 3)) {
+    const int moved = page.MoveCursor(key);
+    if (moved) AfterExamPageMoved(app);
+    return moved;
+  }
   return app->handlers.Key ? app->handlers.Key(app, key) : 0;
 }
 

@@ -15,7 +15,6 @@
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
 #include "modes/DictionaryView.h"
-#include "modes/ExamView.h"
 #include "modes/GlobalCommands.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListeningView.h"
@@ -52,10 +51,6 @@ void InstallUnavailableView(AppContext* app) { app->handlers.Init = UnavailableV
 
 void InstallVocabularyView(AppContext* app) { InstallUnavailableView(app); }
 int IsHiddenWordLine(AppContext*, int) { return 0; }
-AppContext* InstallExamView(AppContext* app) {
-  InstallUnavailableView(app);
-  return app;
-}
 int InstallDictionaryView(AppContext* app, int) {
   InstallUnavailableView(app);
   return 1;

@@ -8,6 +8,29 @@
 
 namespace lrx {
 
+// Where the exam view draws and what it hits, on one screen size. Rectangles
+// are half-open, as everywhere in the platform layer.
+struct ExamLayout {
+  int skinImage = 153;           // title bar, both toolbar rows and the audio button's stopped image
+  Size titleBar{480, 48};        // skin part at (0, 0), drawn at (0, 0)
+  Rect titleBox{167, 19, 467, 45};
+  Rect frame{0, 48, 480, 466};
+  ColorRef framePen = 0xB88E5B;
+  Rect fullFill{0, 48, 480, 632};  // filled white when everything is drawn again
+  Rect pageFill{2, 50, 478, 464};  // filled white before the page is drawn again
+  Point pageOrigin{10, 52};
+  Size pageSize{418, 411};
+  int scrollTop = 48;
+  int scrollHeight = 419;
+  Size button{53, 69};
+  Point toolbar{2, 467};         // button i at toolbar.x + button.width * i
+  int enabledRow = 48;           // skin rows of the buttons: cell i at x button.width * i
+  int disabledRow = 117;
+  Point stoppedImage{477, 48};   // skin cell of the audio button while its section is stopped
+  Rect toolbarTaps{2, 467, 479, 536};  // button (x - toolbar.x) / button.width
+  int markShift = 5;             // the true and false marks start this much to the left
+};
+
 struct Profile {
   const char* name = "";
   bool smartphone = false;
@@ -34,9 +57,11 @@ struct Profile {
   const char* downloadAddress = "http://www.example.com/";
   const char* serviceTelephone = "000-00000000";
   const char* serviceEmail = "service@example.com";
+  ExamLayout exam;
 };
 
 const Profile& PocketPcProfile();    // 480x640, the reference build
+const Profile& PocketPcSmallProfile();  // 240x320
 const Profile& SmartphoneProfile();  // 320x240
 
 // The profile of this run; the Pocket PC profile until main sets another.

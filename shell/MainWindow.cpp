@@ -31,13 +31,18 @@ int NavKeyOf(std::uintptr_t vk) {
   }
 }
 
-// A handler's result: 2 redraws the back buffer and shows it.
+// A handler's result: 2 redraws the back buffer and shows it. A handler
+// that returns 1 but has asked for part of the view to be drawn again (the
+// reading line moved on the same page) gets that drawn and shown too: every
+// paint resets the mask, so a mask left set is a change not yet on screen.
 int Repainted(AppContext& app, int result) {
   if (result == 2) {
     if (app.redrawMask == 0) app.redrawMask = kRedrawChanged;
-    RenderToBackBuffer();
-    Sys().Invalidate();
+  } else if (app.redrawMask == 0) {
+    return result;
   }
+  RenderToBackBuffer();
+  Sys().Invalidate();
   return result;
 }
 

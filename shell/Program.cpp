@@ -168,6 +168,10 @@ void CleanUpMainWindowState() {
   ShellState& shell = Shell();
   if (!shell.started || !shell.app) return;
   AppContext& app = *shell.app;
+  // However the window goes (the close box, the session ending, a signal),
+  // the learner's records are kept as going home and then exiting keeps
+  // them: the mode lets its courseware go and records it as its last one.
+  if (app.learningMode != kModeHome) SwitchMode(&app, kModeHome, 0);
   StartUpApp(&app, nullptr, nullptr, 0, 0);
   if (HasPlatform()) {
     DeletePageFonts(app, Sys().Fonts());

@@ -22,7 +22,8 @@ inline constexpr int kHandedOver = -1;
 // exit code (everything has been cleaned up).
 int StartProgram(const Profile& profile, Platform& platform, int argc, char** argv);
 
-// The clean-up of StartProgram: shuts the learning modes down, deletes the
+// The clean-up of StartProgram: leaves a learning mode as the back command
+// does (its records written), shuts the learning modes down, deletes the
 // page fonts, hides the scroll bar and lets the back buffer go. Nothing
 // happens unless the start-up got as far as marking the shell started.
 void CleanUpMainWindowState();

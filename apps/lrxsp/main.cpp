@@ -7,12 +7,15 @@
 #include "shell/Program.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  lrx::QtFontEngine::InstallSongSubstitutions();
-  lrx::SetCurrentProfile(lrx::SmartphoneProfile());
-  lrx::QtPlatform platform;
-  lrx::SetPlatform(&platform);
-  const int code = lrx::RunProgram(lrx::CurrentProfile(), platform, argc, argv);
-  lrx::SetPlatform(nullptr);
-  return code;
+  int code = 0;
+  {
+    QApplication application(argc, argv);
+    lrx::QtFontEngine::InstallSongSubstitutions();
+    lrx::SetCurrentProfile(lrx::SmartphoneProfile());
+    lrx::QtPlatform platform;
+    lrx::SetPlatform(&platform);
+    code = lrx::RunProgram(lrx::CurrentProfile(), platform, argc, argv);
+    lrx::SetPlatform(nullptr);
+  }
+  lrx::EndProcess(code);
 }

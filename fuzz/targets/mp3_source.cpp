@@ -13,33 +13,6 @@
 
 using namespace lrx;
 
-namespace {
-
-constexpr int kMaxReads = 20000;
-
-// Reads until the source ends; returns the number of bytes delivered.
-std::uint64_t ReadToEnd(Mp3Source& s, std::uint32_t fromMs) {
-  std::uint8_t piece[kAudioPieceBytes];
-  std::uint32_t last = fromMs;
-  std::uint64_t total = 0;
-  for (int i = 0; i < kMaxReads; ++i) {
-    std::uint32_t start = 0xDEADBEEF, end = 0xDEADBEEF;
-    const std::uint32_t n = s.Read(piece, &start, &end);
-    if (n == 0) {
-      // The end stays the end until the next seek.
-      FUZZ_CHECK(s.Read(piece, &start, &end) == 0);
-      return total;
-    }
-    FUZZ_CHECK(n <= kAudioPieceBytes && n % 4 == 0);
-    FUZZ_CHECK(start <= end && start >= last);
-    last = end;
-    total += n;
-  }
-  return total;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::InputFile input("lrx-fuzz-mp3");
   const std::string& path = input.Write(data, size);
@@ -60,16 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c >= 11 && c < size - 15 && std::memcmp(data + c - 11, "WYN_LRX_KJ", 11) == 0) FUZZ_CHECK(s.dataEnd == c - 11);
   }
 
-  ReadToEnd(s, 0);
+  fuzz::ReadSourceToEnd(s, 4, 0);
   const std::uint32_t duration = s.GetDurationMs(0);
   for (const std::uint32_t ms : {duration / 2, 0u, duration, duration + 5000, 1000u}) {
     const std::uint32_t reached = s.SeekMs(ms);
     FUZZ_CHECK(reached <= ms && reached % s.frameMs == 0 && ms - reached < s.frameMs);
-    ReadToEnd(s, reached);
+    fuzz::ReadSourceToEnd(s, 4, reached);
   }
   // Against an end limit, as a sentence segment is played.
   s.SeekMs(0);
   s.endLimit = duration / 3;
-  ReadToEnd(s, 0);
+  fuzz::ReadSourceToEnd(s, 4, 0);
   return 0;
 }

@@ -9,34 +9,6 @@
 
 using namespace lrx;
 
-namespace {
-
-constexpr int kMaxReads = 20000;
-
-std::uint64_t ReadToEnd(WaveFileSource& s) {
-  std::uint8_t piece[kAudioPieceBytes];
-  std::uint32_t last = 0;
-  bool first = true;
-  std::uint64_t total = 0;
-  for (int i = 0; i < kMaxReads; ++i) {
-    std::uint32_t start = 0, end = 0;
-    const std::uint32_t n = s.Read(piece, &start, &end);
-    if (n == 0) {
-      FUZZ_CHECK(s.Read(piece, &start, &end) == 0);
-      return total;
-    }
-    FUZZ_CHECK(n <= kAudioPieceBytes);
-    FUZZ_CHECK(start <= end && (first || start >= last));
-    FUZZ_CHECK(s.consumed <= s.DataSize());
-    first = false;
-    last = end;
-    total += n;
-  }
-  return total;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::InputFile input("lrx-fuzz-wave");
   const std::string& path = input.Write(data, size);
@@ -47,16 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(s.dataStart >= 44 && s.dataStart <= size);
-  const std::uint64_t total = ReadToEnd(s);
+  const std::uint64_t total = fuzz::ReadSourceToEnd(s, 0, 0);
+  FUZZ_CHECK(s.consumed <= s.DataSize());
   // Never more than the data chunk says nor than the file holds behind it.
   FUZZ_CHECK(total <= s.DataSize() && total <= size - s.dataStart);
   const std::uint32_t duration = s.GetDurationMs(0);
   for (const std::uint32_t ms : {duration / 2, 0u, duration, duration + 5000}) {
     s.SeekMs(ms);
-    ReadToEnd(s);
+    fuzz::ReadSourceToEnd(s, 0, static_cast<std::uint32_t>(BytesToMilliseconds(s.consumed, s.AvgBytesPerSec())));
+    FUZZ_CHECK(s.consumed <= s.DataSize());
   }
   s.SeekMs(0);
   s.endLimit = duration / 3;
-  ReadToEnd(s);
+  fuzz::ReadSourceToEnd(s, 0, 0);
   return 0;
 }

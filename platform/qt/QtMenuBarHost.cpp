@@ -1,6 +1,7 @@
 #include "platform/qt/QtMenuBarHost.h"
 
 #include <QAction>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +36,12 @@ void QtMenuBarHost::EnsureStrip() {
   pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
   strip_->setPalette(pal);
   strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
+  // The soft keys' captions in the page text's face, which the first frame
+  // has loaded anyway: the interface face of boxes and dialogs is loaded
+  // when one is first shown, not at start.
+  QFont captions = strip_->font();
+  captions.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
+  strip_->setFont(captions);
   auto* layout = new QHBoxLayout(strip_);
   layout->setContentsMargins(6, 6, 6, 6);
   left_ = new QPushButton(strip_);

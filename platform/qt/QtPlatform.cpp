@@ -1,8 +1,17 @@
 #include "platform/qt/QtPlatform.h"
 
-#include "platform/qt/QtAudio.h"
+#include "platform/qt/audio/QtAudio.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <signal.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +19,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -17,26 +27,29 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
-#include "platform/HandOverFrame.h"
+#include "platform/HandOver.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtMenuBarHost.h"
 
@@ -123,6 +136,24 @@ class QtMessageReceiver : public QObject {
   QtPlatform* platform_;
 };
 
+// Keys pressed while a child of the main window (the scroll bar, a soft key)
+// has the focus go to the main window's routing all the same; keys of boxes,
+// dialogs and menus, which are windows of their own, are left to them.
+class QtKeyRouter : public QObject {
+ public:
+  explicit QtKeyRouter(QtPlatform* platform) : platform_(platform) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    QWidget* main = platform_->MainWidget();
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!main || widget == main || widget->window() != main) return false;
+    return platform_->RouteKey(static_cast<QKeyEvent*>(e));
+  }
+
+ private:
+  QtPlatform* platform_;
+};
+
 // ---------------------------------------------------------------------------
 // The main window: a fixed client area the size of the back buffer.
 
@@ -154,19 +185,11 @@ class QtMainWidget : public QWidget {
   }
 
   void keyPressEvent(QKeyEvent* e) override {
-    const std::uint32_t vk = VirtualKeyOf(e);
-    if (vk == 0) {
-      QWidget::keyPressEvent(e);
-      return;
-    }
-    e->accept();
-    // The soft keys press the bar's buttons.
-    if (platform_->menuBar_ && !e->isAutoRepeat()) {
-      if (vk == VK_F1 && platform_->menuBar_->PressLeft()) return;
-      if (vk == VK_F2 && platform_->menuBar_->PressRight()) return;
-    }
-    platform_->Deliver(Message{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0});
+    if (!platform_->RouteKey(e)) QWidget::keyPressEvent(e);
   }
+
+  // The wheel over the page scrolls it as the scroll bar's arrows do.
+  void wheelEvent(QWheelEvent* e) override;
 
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -194,12 +217,39 @@ class QtMainWidget : public QWidget {
   QtPlatform* platform_;
 };
 
+// A vertical QScrollBar whose wheel steps line by line: each notch is one
+// line up or down, as the bar's arrows give, rather than a drag of the thumb.
+class LineStepScrollBar : public QScrollBar {
+ public:
+  LineStepScrollBar(QWidget* parent, std::function<void(std::uint32_t)> step)
+      : QScrollBar(Qt::Vertical, parent), step_(std::move(step)) {}
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    e->accept();
+    if (!isEnabled()) return;
+    pending_ += e->angleDelta().y();
+    while (pending_ >= 120) {
+      pending_ -= 120;
+      step_(SB_LINEUP);
+    }
+    while (pending_ <= -120) {
+      pending_ += 120;
+      step_(SB_LINEDOWN);
+    }
+  }
+
+ private:
+  std::function<void(std::uint32_t)> step_;
+  int pending_ = 0;
+};
+
 // The vertical scroll bar: its actions become WM_VSCROLL, sent at once as
 // a control notifies its parent.
 class QtScrollBar : public ScrollBarControl {
  public:
   QtScrollBar(QtPlatform* platform, QWidget* parent, int height) : platform_(platform) {
-    bar_ = new QScrollBar(Qt::Vertical, parent);
+    bar_ = new LineStepScrollBar(parent, [this](std::uint32_t code) { Send(code, 0); });
     bar_->setObjectName(QStringLiteral("wyn_scrollbar"));
     bar_->setFocusPolicy(Qt::NoFocus);
     bar_->setGeometry(0, 0, 25, height);
@@ -255,6 +305,15 @@ class QtScrollBar : public ScrollBarControl {
   QPointer<QScrollBar> bar_;
 };
 
+void QtMainWidget::wheelEvent(QWheelEvent* e) {
+  QScrollBar* bar = platform_->scrollBar_ ? platform_->scrollBar_->Bar() : nullptr;
+  if (bar && bar->isVisible()) {
+    QCoreApplication::sendEvent(bar, e);
+    return;
+  }
+  QWidget::wheelEvent(e);
+}
+
 // ---------------------------------------------------------------------------
 
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
@@ -274,7 +333,9 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 }
 
 QtPlatform::~QtPlatform() {
-  instanceServer_.reset();
+  StopWatchingEndSignals();
+  keyRouter_.reset();
+  StopAcceptingForwardedStarts();
   timers_.clear();
   menuBar_.reset();
   scrollBar_.reset();
@@ -288,6 +349,19 @@ std::intptr_t QtPlatform::Deliver(const Message& m) {
   return handler(m);
 }
 
+bool QtPlatform::RouteKey(QKeyEvent* e) {
+  const std::uint32_t vk = VirtualKeyOf(e);
+  if (vk == 0) return false;
+  e->accept();
+  // The soft keys press the bar's buttons.
+  if (menuBar_ && !e->isAutoRepeat()) {
+    if (vk == VK_F1 && menuBar_->PressLeft()) return true;
+    if (vk == VK_F2 && menuBar_->PressRight()) return true;
+  }
+  Deliver(Message{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0});
+  return true;
+}
+
 bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int height,
                                   MessageHandler handler) {
   if (window_ || width <= 0 || height <= 0) return false;
@@ -296,6 +370,11 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   window_->setWindowTitle(ToQString(title));
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
+  if (!keyRouter_) {
+    keyRouter_ = std::make_unique<QtKeyRouter>(this);
+    QCoreApplication::instance()->installEventFilter(keyRouter_.get());
+  }
+  WatchEndSignals();
   return true;
 }
 
@@ -311,6 +390,7 @@ void QtPlatform::DestroyMainWindow() {
   if (!window_) return;
   QtMainWidget* w = window_.data();
   window_.clear();
+  StopWatchingEndSignals();
   Deliver(Message{WM_DESTROY, 0, 0});
   handler_ = nullptr;
   timers_.clear();
@@ -336,7 +416,10 @@ void QtPlatform::PostMessage(const Message& m) {
 
 int QtPlatform::RunMessageLoop() {
   if (quitRequested_) return quitCode_;
-  return QApplication::exec();
+  inMessageLoop_ = true;
+  const int code = QApplication::exec();
+  inMessageLoop_ = false;
+  return code;
 }
 
 void QtPlatform::Quit(int code) {
@@ -351,7 +434,73 @@ MenuBarHost* QtPlatform::MenuBars() { return window_ ? menuBar_.get() : nullptr;
 
 void QtPlatform::CloseRequested() {
   if (!window_) return;
+  // A box, dialog or menu over the window runs an event loop of its own, and
+  // the program's code that opened it waits under it: they are closed first
+  // (as Escape would), and the close is carried out from the program's own
+  // loop once everything over the window has returned.
+  const int ownLevel = inMessageLoop_ ? 1 : 0;
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+  }
+  if (QThread::currentThread()->loopLevel() > ownLevel || QApplication::activeModalWidget() ||
+      QApplication::activePopupWidget()) {
+    QTimer::singleShot(10, receiver_.get(), [this] { CloseRequested(); });
+    return;
+  }
   if (Deliver(Message{WM_CLOSE, 0, 0}) == 0) DestroyMainWindow();
+}
+
+// --- ending signals -------------------------------------------------------------
+
+namespace {
+
+// Written by the signal handler, read by the UI thread.
+int g_endSignalPipe[2] = {-1, -1};
+
+extern "C" void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(g_endSignalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+}  // namespace
+
+void QtPlatform::WatchEndSignals() {
+  if (endSignalNotifier_ || g_endSignalPipe[0] >= 0) return;
+  if (::pipe2(g_endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_endSignalPipe[0] = g_endSignalPipe[1] = -1;
+    return;
+  }
+  endSignalNotifier_ = std::make_unique<QSocketNotifier>(g_endSignalPipe[0], QSocketNotifier::Read);
+  QObject::connect(endSignalNotifier_.get(), &QSocketNotifier::activated, receiver_.get(), [this] {
+    char buffer[16];
+    while (::read(g_endSignalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    // The same orderly end as the window's close box.
+    CloseRequested();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : kEndSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void QtPlatform::StopWatchingEndSignals() {
+  if (!endSignalNotifier_) return;
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kEndSignals) ::sigaction(signal, &action, nullptr);
+  endSignalNotifier_.reset();
+  ::close(g_endSignalPipe[0]);
+  ::close(g_endSignalPipe[1]);
+  g_endSignalPipe[0] = g_endSignalPipe[1] = -1;
 }
 
 void QtPlatform::FirstFrameShown() {
@@ -366,7 +515,41 @@ void QtPlatform::FirstFrameShown() {
   QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
 }
 
-AudioDevices* QtPlatform::Audio() { return QtAudio(); }
+namespace {
+
+void PostToMainWindow(const Message& m) {
+  if (HasPlatform()) Sys().PostMessage(m);
+}
+
+// The sound module's devices: loaded the first time sound is wanted, from
+// beside the program. Null (no sound) when the module cannot be loaded.
+const QtAudioModule* g_audio = nullptr;
+
+AudioDevices* LoadAudioModule() {
+  static bool tried = false;
+  if (tried) return g_audio ? g_audio->devices : nullptr;
+  tried = true;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return nullptr;
+  const std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
+  void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "lrx: no sound: %s\n", ::dlerror());
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<QtAudioModuleEntry>(::dlsym(module, kQtAudioModuleEntry));
+  if (!entry) {
+    std::fprintf(stderr, "lrx: no sound: %s has no entry\n", file.c_str());
+    return nullptr;
+  }
+  g_audio = entry(&PostToMainWindow);
+  return g_audio ? g_audio->devices : nullptr;
+}
+
+}  // namespace
+
+AudioDevices* QtPlatform::Audio() { return LoadAudioModule(); }
 
 QWidget* QtPlatform::MainWidget() const { return window_.data(); }
 
@@ -449,94 +632,211 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
   Surface s;
   s.width = image.width();
   s.height = image.height();
-  s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+  // Copied as it is, without filling the pixels first.
+  s.pixels.reserve(static_cast<std::size_t>(s.width) * s.height);
   for (int y = 0; y < s.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    std::copy(row, row + s.width, s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.width);
+    s.pixels.insert(s.pixels.end(), row, row + s.width);
   }
   out = std::move(s);
   return true;
 }
 
-// --- folders ----------------------------------------------------------------------
+// --- one program per data folder ----------------------------------------------------
 
 namespace {
 
-// A later start sends its text in a hand-over frame (platform/HandOverFrame.h);
-// the running program answers one byte once it has read it.
 constexpr int kForwardWaitMs = 2000;
 
-QString InstanceSocketPath(const std::string& dataFolder) {
-  return dataFolder.empty() ? QString() : QString::fromStdString(dataFolder + "lrx.instance");
+std::string InstanceSocketPath(const std::string& dataFolder) {
+  return dataFolder.empty() ? std::string() : dataFolder + "lrx.instance";
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un* address) {
+  *address = sockaddr_un{};
+  address->sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// True when the process at the other end of the connected local socket runs
+// as the same user as this one.
+bool PeerIsThisUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return false;
+  return peer.uid == ::getuid();
+}
+
+// Waits until the descriptor is ready for the events or the time is up.
+bool WaitReady(int fd, short events, int ms) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, ms);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0 && (p.revents & events);
+  }
 }
 
 }  // namespace
 
+// One connection of a later start: its bytes until a whole frame is there.
+class QtForwardedStart : public QObject {
+ public:
+  QtForwardedStart(QtPlatform* platform, int fd) : platform_(platform), fd_(fd) {
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+    // A sender that never finishes its frame is let go.
+    QTimer::singleShot(kForwardWaitMs * 2, this, [this] { Finish(); });
+  }
+  ~QtForwardedStart() override { ::close(fd_); }
+
+ private:
+  void Read() {
+    if (done_) return;
+    char chunk[1024];
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (n <= 0) {  // gone before its frame was whole
+        Finish();
+        return;
+      }
+      bytes_.insert(bytes_.end(), chunk, chunk + n);
+      if (bytes_.size() > kHandOverHeaderBytes + kHandOverMaxBytes) break;
+    }
+    std::u16string text;
+    std::size_t used = 0;
+    switch (ParseHandOver(bytes_, &text, &used)) {
+      case HandOverParse::kIncomplete:
+        return;
+      case HandOverParse::kBad:
+        Finish();
+        return;
+      case HandOverParse::kDone:
+        break;
+    }
+    // The text is answered here and delivered from the event loop: opening
+    // it may show a box, whose event loop runs while this connection goes.
+    [[maybe_unused]] const ssize_t answered = ::write(fd_, "1", 1);
+    Finish();
+    QMetaObject::invokeMethod(
+        platform_->receiver_.get(), [p = platform_, text = std::move(text)] { p->DeliverForwardedStart(text); },
+        Qt::QueuedConnection);
+  }
+  void Finish() {
+    done_ = true;
+    notifier_->setEnabled(false);
+    deleteLater();
+  }
+
+  QtPlatform* platform_;
+  int fd_;
+  QSocketNotifier* notifier_ = nullptr;
+  std::vector<std::uint8_t> bytes_;
+  bool done_ = false;
+};
+
 bool QtPlatform::ForwardToRunningInstance(std::u16string_view text) {
-  const QString path = InstanceSocketPath(DataFolder());
-  if (path.isEmpty()) return false;
-  QLocalSocket socket;
-  socket.connectToServer(path);
-  if (!socket.waitForConnected(kForwardWaitMs)) return false;
-  const QByteArray bytes = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8();
-  const std::string frame =
-      BuildHandOverFrame(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  socket.write(frame.data(), static_cast<qint64>(frame.size()));
-  if (!socket.waitForBytesWritten(kForwardWaitMs)) return false;
-  // The answer says that the running program took the text.
-  return socket.waitForReadyRead(kForwardWaitMs) && socket.bytesAvailable() > 0;
+  sockaddr_un address;
+  if (!SocketAddress(InstanceSocketPath(DataFolder()), &address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool taken = false;
+  // Only a program of this user may be handed anything.
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && PeerIsThisUser(fd)) {
+    std::vector<std::uint8_t> frame = EncodeHandOver(text);
+    if (frame.empty()) frame = EncodeHandOver(std::u16string_view());  // too long: only come to the front
+    std::size_t sent = 0;
+    while (sent < frame.size()) {
+      if (!WaitReady(fd, POLLOUT, kForwardWaitMs)) break;
+      const ssize_t n = ::send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    // The answer says that the running program took the text.
+    char answer = 0;
+    taken = sent == frame.size() && WaitReady(fd, POLLIN, kForwardWaitMs) && ::read(fd, &answer, 1) == 1;
+  }
+  ::close(fd);
+  return taken;
 }
 
 void QtPlatform::AcceptForwardedStarts() {
-  if (instanceServer_) return;
-  const QString path = InstanceSocketPath(DataFolder());
-  if (path.isEmpty()) return;
-  auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(path)) {
+  if (instanceNotifier_) return;
+  const std::string path = InstanceSocketPath(DataFolder());
+  sockaddr_un address;
+  if (!SocketAddress(path, &address)) return;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return;
+  const auto* a = reinterpret_cast<const sockaddr*>(&address);
+  if (::bind(fd, a, sizeof address) != 0) {
     // Nobody answered on it (ForwardToRunningInstance ran first), so it is
     // left from a program that did not end cleanly.
-    QLocalServer::removeServer(path);
-    if (!server->listen(path)) return;
-  }
-  QLocalServer* raw = server.get();
-  QObject::connect(raw, &QLocalServer::newConnection, raw, [this, raw] {
-    while (QLocalSocket* socket = raw->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { ReadForwardedStart(socket); });
-      ReadForwardedStart(socket);
+    if (errno != EADDRINUSE || ::unlink(path.c_str()) != 0 || ::bind(fd, a, sizeof address) != 0) {
+      ::close(fd);
+      return;
     }
-  });
-  instanceServer_ = std::move(server);
-}
-
-void QtPlatform::ReadForwardedStart(QLocalSocket* socket) {
-  if (socket->property("lrxDone").toBool()) return;
-  const QByteArray received = socket->peek(4 + static_cast<qint64>(kMaxHandOverBytes));
-  std::string_view utf8;
-  std::size_t frameBytes = 0;
-  const HandOverRead read = ReadHandOverFrame(
-      std::string_view(received.constData(), static_cast<std::size_t>(received.size())), &utf8, &frameBytes);
-  if (read == kHandOverIncomplete) return;
-  if (read == kHandOverRefused) {
-    socket->setProperty("lrxDone", true);
-    socket->abort();
+  }
+  // Open to this user only (the data folder is private too).
+  if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
+    ::unlink(path.c_str());
+    ::close(fd);
     return;
   }
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  socket->read(static_cast<qint64>(frameBytes));
-  socket->setProperty("lrxDone", true);
-  socket->write("1", 1);
-  socket->flush();
-  if (window_) {
-    window_->raise();
-    window_->activateWindow();
-  }
-  if (text.isEmpty()) return;
-  const std::u16string path = text.toStdU16String();
-  CopyData data{COPYDATA_TAG_OPEN_PATH, path.c_str(), path.size()};
+  instanceFd_ = fd;
+  instancePath_ = path;
+  instanceNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(instanceNotifier_.get(), &QSocketNotifier::activated, receiver_.get(), [this] {
+    for (;;) {
+      const int connection = ::accept4(instanceFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (connection < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (!PeerIsThisUser(connection)) {
+        ::close(connection);
+        continue;
+      }
+      new QtForwardedStart(this, connection);  // deletes itself
+    }
+  });
+}
+
+void QtPlatform::StopAcceptingForwardedStarts() {
+  if (!instanceNotifier_) return;
+  instanceNotifier_.reset();
+  ::close(instanceFd_);
+  instanceFd_ = -1;
+  ::unlink(instancePath_.c_str());
+  instancePath_.clear();
+}
+
+void QtPlatform::DeliverForwardedStart(const std::u16string& text) {
+  if (!window_) return;
+  BringToFront();
+  if (text.empty()) return;
+  CopyData data{COPYDATA_TAG_OPEN_PATH, text.c_str(), text.size()};
   Deliver(Message{WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&data)});
 }
+
+void QtPlatform::BringToFront() {
+  if (!window_) return;
+  // A minimised window is restored first; an open box or dialog stays on top.
+  if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+// --- folders ----------------------------------------------------------------------
 
 std::string QtPlatform::DataFolder() {
   std::string base;
@@ -620,6 +920,19 @@ bool QtPlatform::OpenUrl(const std::string& url) {
 DialogHost* QtPlatform::Dialogs() {
   static QtDialogHost host;
   return &host;
+}
+
+void EndProcess(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Normally every device was closed at shut-down; any left open is stopped
+  // and released by its own worker now.
+  if (g_audio) g_audio->closeAllDevices();
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check normally runs at exit, which is skipped.
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(code);
 }
 
 }  // namespace lrx

@@ -10,8 +10,8 @@
 #include "platform/Platform.h"
 #include "platform/qt/QtFontEngine.h"
 
-class QLocalServer;
-class QLocalSocket;
+class QKeyEvent;
+class QSocketNotifier;
 class QObject;
 class QTimer;
 class QWidget;
@@ -20,6 +20,8 @@ namespace lrx {
 
 class QtMainWidget;
 class QtMessageReceiver;
+class QtKeyRouter;
+class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 
@@ -56,7 +58,8 @@ class QtPlatform : public Platform {
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
-  // A local socket "lrx.instance" in the data folder, open to this user only.
+  // A local socket "lrx.instance" in the data folder, open to this user only;
+  // each side checks that the other runs as the same user.
   bool ForwardToRunningInstance(std::u16string_view text) override;
   void AcceptForwardedStarts() override;
 
@@ -68,30 +71,56 @@ class QtPlatform : public Platform {
  private:
   friend class QtMainWidget;
   friend class QtMessageReceiver;
+  friend class QtKeyRouter;
+  friend class QtForwardedStart;
   friend class QtScrollBar;
   friend class QtMenuBarHost;
 
   // Hands a message to the main window's handler; 0 when there is none.
   std::intptr_t Deliver(const Message& m);
+  // A key the views know becomes WM_KEYDOWN (F1 and F2 press the soft keys);
+  // false for any other key.
+  bool RouteKey(QKeyEvent* e);
   // The window's close box: WM_CLOSE, and when the handler leaves it
   // unhandled, the window is destroyed.
   void CloseRequested();
   void FirstFrameShown();
-  // A later start connected: reads its text and hands it to the window.
-  void ReadForwardedStart(QLocalSocket* socket);
+  // SIGTERM, SIGHUP and SIGINT end the program as the close box does: the
+  // handler only writes to a pipe, which the UI thread watches.
+  void WatchEndSignals();
+  void StopWatchingEndSignals();
+  void StopAcceptingForwardedStarts();
+  // From the event loop: the window comes to the front and gets the text.
+  void DeliverForwardedStart(const std::u16string& text);
+  // Restores a minimised main window, raises and activates it (and the box
+  // or dialog open over it).
+  void BringToFront();
 
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
   std::unique_ptr<QtMessageReceiver> receiver_;
+  std::unique_ptr<QtKeyRouter> keyRouter_;
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
-  std::unique_ptr<QLocalServer> instanceServer_;
+  std::unique_ptr<QSocketNotifier> instanceNotifier_;
+  int instanceFd_ = -1;
+  std::string instancePath_;
+  std::unique_ptr<QSocketNotifier> endSignalNotifier_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
   bool quitRequested_ = false;
   int quitCode_ = 0;
   bool firstFrameShown_ = false;
+  bool inMessageLoop_ = false;
 };
+
+// Ends the process once the program has shut down, the application object
+// gone: by then the learner's records are written and every sound device has
+// been stopped and released by its own thread. The sound library's teardown at
+// process exit is skipped: Qt Multimedia's PulseAudio engine disconnects from
+// the server without holding its main loop's lock while that loop's thread
+// still runs, which can end the process in an assertion of the library.
+[[noreturn]] void EndProcess(int code);
 
 }  // namespace lrx

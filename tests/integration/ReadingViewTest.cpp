@@ -18,6 +18,7 @@
 #include "shell/DialogTemplates.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/Program.h"
+#include "shell/ShellState.h"
 #include "tests/fixtures/DemoLibrary.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
@@ -193,6 +194,49 @@ TEST_F(ReadingViewTest, ReadsPagesChaptersBookmarksAndSearchAndComesBackToTheSam
   const Bytes after = ReadFileBytes(courseware);
   EXPECT_NE(after, original);
   EXPECT_TRUE(OnlyRecordsChanged(original, after, 7));
+}
+
+// However the window goes while a courseware is open, the learner's records
+// are kept as going home and exiting keeps them: the page's position is
+// written into the courseware and the mode's last courseware into "lrx.cfg".
+TEST_F(ReadingViewTest, ClosingTheWindowInTheModeKeepsThePositionAndTheLastCourseware) {
+  struct Way {
+    const char* what;
+    void (*close)(FakePlatform& fake);
+    std::uint32_t turn;  // the key that turns the page before the close
+  };
+  const Way ways[] = {
+      // The close box: WM_CLOSE left unhandled destroys the window.
+      {"close box", [](FakePlatform& f) { if (f.Send({WM_CLOSE, 0, 0}) == 0) f.DestroyMainWindow(); }, VK_RIGHT},
+      // The message loop ended some other way (the session ended).
+      {"window destroyed", [](FakePlatform& f) { f.DestroyMainWindow(); }, VK_LEFT},
+  };
+  bool first = true;
+  for (const Way& way : ways) {
+    EnterReadingFromHome(first);
+    first = false;
+    const TextPosition before = Top();
+    fake->KeyDown(way.turn);
+    const TextPosition top = Top();
+    const int chapter = Chapter();
+    ASSERT_NE(top, before) << way.what;
+    way.close(*fake);
+    fake->DispatchAll();
+    EXPECT_FALSE(Shell().started) << way.what;
+    SetPlatform(nullptr);
+    fake.reset();
+
+    const Bytes after = ReadFileBytes(courseware);
+    EXPECT_TRUE(OnlyRecordsChanged(original, after, 7)) << way.what;
+    // The next start goes straight back to the same page: the mode's last
+    // courseware was recorded and its position written.
+    Start();
+    EnterReadingFromHome(false);
+    EXPECT_EQ(Chapter(), chapter) << way.what;
+    EXPECT_EQ(Top(), top) << way.what;
+    SwitchMode(&App(), kModeHome, 0);
+    fake->DispatchAll();
+  }
 }
 
 TEST_F(ReadingViewTest, SearchFromTheLongTextLeavesThePageAsItWas) {

@@ -28,6 +28,7 @@
 #include "shell/Program.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/TempFiles.h"
+#include "tests/fixtures/WavBuilder.h"
 
 namespace lrx::test {
 namespace {
@@ -36,14 +37,7 @@ constexpr int kRate = 8000;
 constexpr int kUnitTenths = 10;  // each sentence lasts one second
 constexpr int kUnitBytes = kRate * kUnitTenths / 10;
 
-Bytes Wav(int units) {
-  Bytes data;
-  for (int i = 0; i < units; ++i) data.insert(data.end(), kUnitBytes, static_cast<std::uint8_t>(10 + i));
-  ByteWriter w;
-  w.Ascii("RIFF").U32(static_cast<std::uint32_t>(36 + data.size())).Ascii("WAVEfmt ").U32(16).U16(1).U16(1);
-  w.U32(kRate).U32(kRate).U16(1).U16(8).Ascii("data").U32(static_cast<std::uint32_t>(data.size())).Raw(data);
-  return w.Take();
-}
+Bytes Wav(int units) { return RunsWav(kRate, units, kUnitBytes); }
 
 ListeningCoursewareSpec Lesson(int units) {
   ListeningCoursewareSpec s;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "modes/ModeFramework.h"
 #include "platform/Canvas.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/fixtures/PngWriter.h"
 
 namespace lrx::testing {
 
@@ -49,40 +49,7 @@ inline void PutLastCourseware(std::vector<std::uint8_t>& cfg, int mode, const st
 }
 
 // An RGB PNG of the surface, as the program's image resources are stored.
-inline std::vector<std::uint8_t> EncodePng(const Surface& s) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto be32 = [](std::vector<std::uint8_t>& v, std::uint32_t x) {
-    for (int k = 3; k >= 0; --k) v.push_back(static_cast<std::uint8_t>(x >> (8 * k)));
-  };
-  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
-    be32(out, static_cast<std::uint32_t>(data.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    be32(out, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-  };
-  std::vector<std::uint8_t> ihdr;
-  be32(ihdr, static_cast<std::uint32_t>(s.width));
-  be32(ihdr, static_cast<std::uint32_t>(s.height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-  std::vector<std::uint8_t> raw;
-  for (int y = 0; y < s.height; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < s.width; ++x) {
-      const ColorRef c = s.Get(x, y);
-      raw.insert(raw.end(), {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
-                             static_cast<std::uint8_t>(BlueOf(c))});
-    }
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(size);
-  compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
-  packed.resize(size);
-  chunk("IHDR", ihdr);
-  chunk("IDAT", packed);
-  chunk("IEND", {});
-  return out;
-}
+inline std::vector<std::uint8_t> EncodePng(const Surface& s) { return test::EncodePng(s); }
 
 // A loaded picture of the surface, decoded by the platform as the program's
 // pictures are; the caller releases it (FreePicture) or hands it to a record

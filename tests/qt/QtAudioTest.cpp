@@ -17,7 +17,7 @@
 #include "media/WavePlayer.h"
 #include "media/WaveRecorder.h"
 #include "platform/fake/FakePlatform.h"
-#include "platform/qt/QtAudio.h"
+#include "platform/qt/audio/QtAudio.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {

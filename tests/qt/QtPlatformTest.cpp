@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,6 +26,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWheelEvent>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -245,6 +252,7 @@ TEST(QtInstanceTest, ALaterStartHandsItsPathToTheRunningProgram) {
     ASSERT_TRUE(taken);
   }
   // The empty text only brings the window to the front.
+  WaitFor([&] { return !received.empty(); }, 1000);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].first, COPYDATA_TAG_OPEN_PATH);
   EXPECT_EQ(received[0].second, path);
@@ -254,6 +262,159 @@ TEST(QtInstanceTest, ALaterStartHandsItsPathToTheRunningProgram) {
   ASSERT_EQ(::stat(socketPath.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u);
   running.DestroyMainWindow();
+}
+
+// Sends raw bytes as a later start would and says whether an answer came.
+bool SendRaw(const std::string& socketPath, const QByteArray& bytes) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool answered = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size()) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    answered = ::poll(&p, 1, 1500) == 1 && ::read(fd, &c, 1) == 1;
+  }
+  ::close(fd);
+  return answered;
+}
+
+QByteArray RawFrame(std::uint32_t tag, std::uint32_t count, const QByteArray& data) {
+  QByteArray out;
+  for (std::uint32_t v : {tag, count})
+    for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return out + data;
+}
+
+// The text is taken off the socket and answered inside the socket's signal,
+// and handed to the program from the event loop: a message box that the
+// program shows for it runs its own event loop while the sender goes away.
+TEST(QtInstanceTest, AHandOverAnsweredWithABoxLeavesTheProgramRunning) {
+  TempDir config;
+  ScopedEnv env("XDG_CONFIG_HOME", config.path);
+  unsetenv("LRX_AUTO_ANSWER");
+  QtPlatform running;
+  std::vector<std::u16string> received;
+  int boxes = 0;
+  ASSERT_TRUE(running.CreateMainWindow(u"墨岚移动言川", 480, 536, [&](const Message& m) {
+    if (m.id == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const CopyData*>(m.lParam);
+      received.emplace_back(data->text, data->length);
+      // As opening a missing file does: a box, closed a little later.
+      QTimer::singleShot(300, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+      });
+      running.MessageBox(u"missing.lrx\n\n操作失败！", u"墨岚移动言川", MB_ICONEXCLAMATION);
+      ++boxes;
+    }
+    return std::intptr_t{0};
+  }));
+  running.ShowMainWindow();
+  running.AcceptForwardedStarts();
+  const std::string socketPath = running.DataFolder() + "lrx.instance";
+
+  for (int round = 0; round < 2; ++round) {
+    std::atomic<bool> done{false}, taken{false};
+    std::thread later([&] {
+      taken = running.ForwardToRunningInstance(u"/nowhere/missing.lrx");
+      done = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return done.load() && boxes == round + 1; }, 5000)) << round;
+    later.join();
+    EXPECT_TRUE(taken);
+  }
+  EXPECT_EQ(received, (std::vector<std::u16string>{u"/nowhere/missing.lrx", u"/nowhere/missing.lrx"}));
+
+  // Frames that break the rules get no answer and open nothing.
+  const QByteArray ab("a\0b\0\0\0", 6);
+  const QByteArray bad[] = {
+      RawFrame(0x12345678, 6, ab),                // not the tag
+      RawFrame(COPYDATA_TAG_OPEN_PATH, 4, ab),    // no terminator within the count
+      RawFrame(COPYDATA_TAG_OPEN_PATH, 5, ab),    // odd count
+      RawFrame(COPYDATA_TAG_OPEN_PATH, 0x7FFFFFFE, ab),  // past the limit
+      QByteArray("/home/a/English.lrx"),          // no frame at all
+  };
+  for (const QByteArray& frame : bad) {
+    std::atomic<bool> done{false}, answered{true};
+    std::thread later([&] {
+      answered = SendRaw(socketPath, frame);
+      done = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }, 5000));
+    later.join();
+    EXPECT_FALSE(answered) << frame.toHex().toStdString();
+  }
+  QTest::qWait(50);
+  EXPECT_EQ(received.size(), 2u);
+  EXPECT_NE(running.MainWidget(), nullptr);
+  running.DestroyMainWindow();
+}
+
+// Keys go to the main window's routing whichever child has the focus, and
+// the wheel over the page scrolls as the scroll bar does.
+TEST_F(QtPlatformTest, KeysReachTheRoutingWhicheverChildHasTheFocus) {
+  ShowWithBuffer();
+  auto* bar = widget->findChild<QScrollBar*>(QStringLiteral("wyn_scrollbar"));
+  ASSERT_NE(bar, nullptr);
+  platform.ScrollBar()->SetVisible(true);
+  platform.ScrollBar()->SetInfo(ScrollInfo{0, 20, 5});
+  auto* button = new QPushButton(QStringLiteral("b"), widget);
+  button->show();
+  for (QWidget* child : {static_cast<QWidget*>(bar), static_cast<QWidget*>(button)}) {
+    child->setFocusPolicy(Qt::StrongFocus);
+    child->setFocus();
+    messages.clear();
+    QTest::keyClick(child, Qt::Key_Down);
+    ASSERT_EQ(messages.size(), 1u) << child->metaObject()->className();
+    EXPECT_EQ(messages[0].id, WM_KEYDOWN);
+    EXPECT_EQ(messages[0].wParam, VK_DOWN);
+  }
+  EXPECT_EQ(bar->value(), 5);  // the bar did not take the key itself
+
+  messages.clear();
+  QWheelEvent wheel(QPointF(200, 200), widget->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+  QWheelEvent up(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(bar, &up);
+  // One line per notch, as the arrows give.
+  ASSERT_EQ(messages.size(), 3u);
+  for (const Message& m : messages) EXPECT_EQ(m.id, WM_VSCROLL);
+  EXPECT_EQ(messages[0].wParam, SB_LINEDOWN);
+  EXPECT_EQ(messages[1].wParam, SB_LINEUP);
+  EXPECT_EQ(messages[2].wParam, SB_LINEUP);
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program as the close box does; a box
+// that is up is answered first and returns to its caller before the window
+// goes.
+TEST_F(QtPlatformTest, EndingSignalsCloseTheWindowInOrder) {
+  unsetenv("LRX_AUTO_ANSWER");
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    if (!platform.MainWidget()) {
+      ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", 480, 536, [this](const Message& m) {
+        messages.push_back(m);
+        return std::intptr_t{0};
+      }));
+      widget = platform.MainWidget();
+    }
+    ShowWithBuffer();
+    int answer = 0;
+    QTimer::singleShot(0, [&] {
+      answer = platform.MessageBox(u"删除此课件？", u"墨岚移动言川", MB_YESNO | MB_ICONQUESTION);
+      messages.push_back(Message{WM_USER + 99, 0, 0});  // the box's caller goes on
+    });
+    QTimer::singleShot(200, [signal] { ::raise(signal); });
+    ASSERT_TRUE(WaitFor([this] { return platform.MainWidget() == nullptr; }, 5000)) << signal;
+    EXPECT_EQ(answer, IDNO) << signal;
+    ASSERT_EQ(messages.size(), 3u) << signal;
+    EXPECT_EQ(messages[0].id, WM_USER + 99u);
+    EXPECT_EQ(messages[1].id, WM_CLOSE);
+    EXPECT_EQ(messages[2].id, WM_DESTROY);
+  }
 }
 
 TEST_F(QtPlatformTest, TheScrollBarReportsItsActions) {

@@ -207,6 +207,26 @@ TEST_F(MainWindowTest, AResultOfTwoRedrawsTheBackBufferAndShowsIt) {
   EXPECT_EQ(fake.invalidations, 2);
 }
 
+// A handler that returns 1 but asked for part of the view to be drawn again
+// (the reading line moved on the same page) has that drawn and shown too.
+TEST_F(MainWindowTest, ARedrawAskedForWithAResultOfOneReachesTheScreen) {
+  g_result = 1;
+  App().handlers.Key = [](AppContext* app, int key) {
+    app->redrawMask |= 4;
+    return KeySlot(app, key);
+  };
+  EXPECT_EQ(fake.Send({WM_KEYDOWN, VK_DOWN, 0}), 1);
+  EXPECT_EQ(g_paints, 1);
+  EXPECT_EQ(g_maskAtPaint, 4);
+  EXPECT_EQ(fake.invalidations, 1);
+  EXPECT_EQ(App().redrawMask, 0);
+  // Nothing asked for: nothing drawn.
+  App().handlers.Key = KeySlot;
+  EXPECT_EQ(fake.Send({WM_KEYDOWN, VK_DOWN, 0}), 1);
+  EXPECT_EQ(g_paints, 1);
+  EXPECT_EQ(fake.invalidations, 1);
+}
+
 TEST_F(MainWindowTest, TheExitCommandShutsDownAndLeavesLaterMessagesUnhandled) {
   fake.PostMessage({WM_COMMAND, kCommandExit, 0});
   fake.DispatchAll();

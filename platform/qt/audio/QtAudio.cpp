@@ -1,4 +1,4 @@
-#include "platform/qt/QtAudio.h"
+#include "platform/qt/audio/QtAudio.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -17,7 +17,6 @@
 #include <mutex>
 
 #include "platform/Messages.h"
-#include "platform/Platform.h"
 
 namespace lrx {
 
@@ -37,8 +36,10 @@ bool ToQtFormat(const WaveFormat& f, QAudioFormat* out) {
   return true;
 }
 
+std::atomic<AudioPoster> g_poster{nullptr};
+
 void PostToWindow(std::uint32_t id, std::uintptr_t w, std::intptr_t l) {
-  if (HasPlatform()) Sys().PostMessage(Message{id, w, l});
+  if (AudioPoster post = g_poster.load()) post(Message{id, w, l});
 }
 
 // --- output ------------------------------------------------------------------
@@ -84,7 +85,10 @@ struct OutCore {
 class QtWaveOut : public WaveOut {
  public:
   QtWaveOut(std::shared_ptr<OutCore> core, QtAudioDevices* devices) : core_(std::move(core)), devices_(devices) {}
-  ~QtWaveOut() override { Close(); }
+  ~QtWaveOut() override {
+    devices_->Gone(this);
+    Close();
+  }
 
   bool Start(const QAudioDevice& device, const QAudioFormat& format) {
     return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
@@ -260,8 +264,11 @@ struct InCore {
 
 class QtWaveIn : public WaveIn {
  public:
-  explicit QtWaveIn(std::shared_ptr<InCore> core) : core_(std::move(core)) {}
-  ~QtWaveIn() override { Close(); }
+  QtWaveIn(std::shared_ptr<InCore> core, QtAudioDevices* devices) : core_(std::move(core)), devices_(devices) {}
+  ~QtWaveIn() override {
+    devices_->Gone(this);
+    Close();
+  }
 
   bool Open(const QAudioDevice& device, const QAudioFormat& format) {
     return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
@@ -353,6 +360,7 @@ class QtWaveIn : public WaveIn {
   }
 
   std::shared_ptr<InCore> core_;
+  QtAudioDevices* devices_;
   QThread* thread_ = nullptr;
 };
 
@@ -372,6 +380,7 @@ std::unique_ptr<WaveOut> QtAudioDevices::OpenWaveOut(const WaveFormat& format, W
   auto out = std::make_unique<QtWaveOut>(core, this);
   core->owner = out.get();
   if (!out->Start(device, q)) return nullptr;
+  Opened(out.get());
   return out;
 }
 
@@ -398,13 +407,44 @@ std::unique_ptr<WaveIn> QtAudioDevices::OpenWaveIn(const WaveFormat& format) {
   if (device.isNull() || !device.isFormatSupported(q)) return nullptr;
   auto core = std::make_shared<InCore>();
   core->token = g_nextInputToken++;
-  auto in = std::make_unique<QtWaveIn>(core);
+  auto in = std::make_unique<QtWaveIn>(core, this);
   if (!in->Open(device, q)) return nullptr;
+  Opened(in.get());
   return in;
 }
 
-QtAudioDevices* QtAudio() {
+void QtAudioDevices::Opened(WaveOut* out) {
+  std::lock_guard<std::mutex> g(openMutex_);
+  openOutputs_.push_back(out);
+}
+
+void QtAudioDevices::Opened(WaveIn* in) {
+  std::lock_guard<std::mutex> g(openMutex_);
+  openInputs_.push_back(in);
+}
+
+void QtAudioDevices::Gone(const void* device) {
+  std::lock_guard<std::mutex> g(openMutex_);
+  std::erase_if(openOutputs_, [device](WaveOut* d) { return d == device; });
+  std::erase_if(openInputs_, [device](WaveIn* d) { return d == device; });
+}
+
+void QtAudioDevices::CloseAllDevices() {
+  std::vector<WaveOut*> outputs;
+  std::vector<WaveIn*> inputs;
+  {
+    std::lock_guard<std::mutex> g(openMutex_);
+    outputs = openOutputs_;
+    inputs = openInputs_;
+  }
+  // Output first: the player may be playing the recording back.
+  for (WaveOut* out : outputs) out->Close();
+  for (WaveIn* in : inputs) in->Close();
+}
+
+QtAudioDevices* QtAudioWithPoster(AudioPoster post) {
   static QtAudioDevices devices;
+  g_poster.store(post);
   return &devices;
 }
 

@@ -1,0 +1,602 @@
+// The exam view: handlers, opening papers, selecting and answering questions,
+// the listening sections, the picture cache, the test paper list and the
+// painting.
+#include "modes/ExamView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/CoursewareFile.h"
+#include "media/BitmapFont.h"
+#include "modes/AppContext.h"
+#include "modes/InterfaceTexts.h"
+#include "modes/ListSource.h"
+#include "modes/ModeFramework.h"
+#include "modes/PageDrawing.h"
+#include "modes/Profile.h"
+#include "platform/Canvas.h"
+#include "shell/Glue.h"
+#include "shell/ListChooserDialog.h"
+#include "shell/MenuBars.h"
+
+namespace lrx {
+
+namespace {
+
+constexpr ColorRef kBlack = 0x000000;
+constexpr ColorRef kRed = 0x0000FF;
+constexpr ColorRef kGreen = 0x00FF00;
+constexpr ColorRef kBlue = 0xFF0000;
+constexpr int kTextScoreSummary = 18;
+constexpr std::int32_t kScoreRedraw = 0xA;
+constexpr int kMarkBoxWidth = 100;
+
+const ExamLayout& Geometry() { return CurrentProfile().exam; }
+
+ExamCourseware* Reader(AppContext* app) { return ExamCourseware::Of(app->coursewareFile); }
+
+// The reader with a paper loaded, or null.
+ExamCourseware* LoadedPaper(AppContext* app) {
+  ExamCourseware* x = Reader(app);
+  return (x && x->PaperLoaded()) ? x : nullptr;
+}
+
+bool QuestionCurrent(const ExamViewState& s) { return s.currentQuestion != kNoQuestion; }
+
+void RedrawToolbar(AppContext* app) { app->redrawMask |= kExamRedrawToolbar; }
+
+// Pauses playback when the current question is no longer `before`.
+void PauseWhenChanged(AppContext* app, std::uint16_t before) {
+  if (ExamView::State(app).currentQuestion != before) SetPlayback(app, 0);
+}
+
+bool LineVisible(const LineLayout& page, std::uint32_t line) {
+  return line >= page.firstVisible && line < page.firstVisible + page.visibleLines;
+}
+
+void SetPageGeometry(AppContext* app) {
+  const ExamLayout& g = Geometry();
+  const FontMetrics& m = app->pageFontMetrics[kSmallPageFont];
+  LineLayout& page = app->mainPage;
+  page.left = static_cast<std::uint16_t>(g.pageOrigin.x);
+  page.top = static_cast<std::uint16_t>(g.pageOrigin.y);
+  page.width = static_cast<std::uint16_t>(g.pageSize.width);
+  page.height = static_cast<std::uint16_t>(g.pageSize.height);
+  page.linePitch = static_cast<std::uint8_t>(std::clamp(m.height, 1, 255));
+  page.lineGap = 0;
+  page.fillWidth = static_cast<std::uint8_t>(std::clamp(m.maxWidth, 1, 255));
+  page.wrapWidth = static_cast<std::uint8_t>(std::clamp(m.averageWidth, 1, 255));
+  page.linesPerPage = static_cast<std::uint8_t>(std::clamp(g.pageSize.height / page.linePitch, 1, 255));
+  page.flags = kLayoutTwoStreams;
+}
+
+void FreeCachedPictures(ExamViewState& s) {
+  for (ExamPictureSlot& slot : s.pictures) {
+    FreePicture(&slot.picture);
+    slot.counter = 0;
+    slot.number = 0;
+  }
+}
+
+void ForgetPaper(ExamViewState& s) {
+  s.title = nullptr;
+  s.titleLength = 0;
+  s.currentQuestion = kNoQuestion;
+  s.result = QuestionResult{};
+  s.spans = WordSpans{};
+  s.lookupMode = 0;
+  s.audioCuePending = 0;
+}
+
+// The current question's label as the highlighted word of its line: the
+// three characters from one before the label, or the line's first two or
+// three characters; each span is cut to the line.
+void HighlightLabel(ExamViewState& s, const LineLayout& page) {
+  const ExamQuestion& e = s.result.question;
+  LineInfo info;
+  const int length = page.GetLine(info, e.line) ? info.count : 0;
+  const int c = e.labelColumn;
+  auto span = [length](int start, int n) {
+    start = std::clamp(start, 0, length);
+    n = std::clamp(n, 0, length - start);
+    return WordSpan{static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(n)};
+  };
+  s.spans = WordSpans{};
+  s.spans.line = e.line;
+  s.spans.lineLength = static_cast<std::uint8_t>(length);
+  if (c >= 2) {
+    s.spans.spans[0] = span(0, length + 1 - c);
+    s.spans.spans[1] = span(c - 1, 3);
+    s.spans.wordCount = 2;
+    s.spans.currentWord = 1;
+  } else {
+    s.spans.spans[0] = span(0, c == 1 ? 3 : 2);
+    s.spans.wordCount = 1;
+    s.spans.currentWord = 0;
+  }
+}
+
+void ShowScoreSummary(AppContext* app) {
+  ExamCourseware* x = LoadedPaper(app);
+  std::uint32_t total = 0, answered = 0, correct = 0, earned = 0;
+  const int questions = x ? x->questionCount : 0;
+  for (int q = 0; q < questions; ++q) {
+    QuestionResult r;
+    ExamCourseware::GetQuestionResult(app->coursewareFile, &r, q);
+    total += r.points;
+    if (r.state != kUnanswered) ++answered;
+    if (r.state == kAnsweredRight) {
+      ++correct;
+      earned += r.points;
+    }
+  }
+  const std::uint32_t args[5] = {static_cast<std::uint32_t>(questions), total, answered, correct, earned};
+  char16_t text[128];
+  FormatArgs(text, InterfaceText(kTextScoreSummary), args);
+  ShowMessageBox(text, 0);
+}
+
+void ShowExplanation(AppContext* app) {
+  ExamViewState& s = ExamView::State(app);
+  ExamCourseware* x = LoadedPaper(app);
+  if (!x) return;
+  std::u16string text;
+  for (int k = 0; k < s.result.question.explanationCount; ++k) {
+    int n = 0;
+    const char16_t* t = x->ExplanationText(s.currentQuestion, k, &n);
+    if (t) text.append(t, static_cast<std::size_t>(n));
+    text += u'\n';
+  }
+  ShowMessageBox(text.c_str(), 0);
+}
+
+int PlayOrPauseSection(AppContext* app) {
+  ExamViewState& s = ExamView::State(app);
+  if (s.audioCuePending) {
+    s.audioCuePending = 0;
+    // A word pronounced in the meantime may have taken the player.
+    if (app->coursewareAudio && app->playerSource != app->coursewareAudio) {
+      app->playerSource = PreparePlayer(app->coursewareAudio, 0);
+    }
+    AudioSegment& segment = app->audioRanges.current;
+    segment.startMs = s.result.audioStart * 100u;
+    segment.endMs = s.result.audioEnd * 100u;
+    app->audioRanges.lastPositionMs = segment.startMs;
+    PlaySegment(app, &segment, 1);
+  } else if (SetPlayback(app, 2) == 0) {
+    return 1;
+  }
+  s.buttons[kExamAudio] = app->playbackState;
+  RedrawToolbar(app);
+  return 2;
+}
+
+int ToggleLookupMode(AppContext* app) {
+  ExamViewState& s = ExamView::State(app);
+  LineLayout& page = app->mainPage;
+  if (s.lookupMode) {
+    page.cursorLine = 0;
+    if (app->coursewareAudio) {
+      app->playerSource = PreparePlayer(app->coursewareAudio, 0);
+      if (app->playbackState == kPlaybackNone && app->playerSource) app->playbackState = kPlaybackPaused;
+    }
+    SelectExamQuestion(app, s.currentQuestion);  // ends look-up mode
+    s.buttons[kExamScore] = 1;
+  } else {
+    if (QuestionCurrent(s) && LineVisible(page, s.result.question.line)) {
+      page.cursorLine = static_cast<std::uint8_t>(s.result.question.line - page.firstVisible);
+    }
+    app->highlightedWordWidth = 0;
+    page.GetCursorLineWords(s.spans);
+    s.lookupMode = 1;
+    SetPlayback(app, 0);
+    std::fill(s.buttons, s.buttons + kExamButtons, 0);
+  }
+  RedrawToolbar(app);
+  return 2;
+}
+
+// --- painting ------------------------------------------------------------------------
+
+void PaintToolbar(AppContext* app, const ExamViewState& s) {
+  const ExamLayout& g = Geometry();
+  Canvas* dc = app->paintCanvas;
+  const int w = g.button.width, h = g.button.height;
+  for (int i = 0; i < kExamButtons; ++i) {
+    DrawPicturePart(dc, g.toolbar.x + w * i, g.toolbar.y, w, h, &app->skin, w * i,
+                    s.buttons[i] ? g.enabledRow : g.disabledRow);
+  }
+  if (s.buttons[kExamAudio] == kPlaybackPaused) {
+    DrawPicturePart(dc, g.toolbar.x + w * kExamAudio, g.toolbar.y, w, h, &app->skin, g.stoppedImage.x,
+                    g.stoppedImage.y);
+  }
+}
+
+void PaintTitleBar(AppContext* app, const ExamViewState& s) {
+  const ExamLayout& g = Geometry();
+  Canvas* dc = app->paintCanvas;
+  DrawPicturePart(dc, 0, 0, g.titleBar.width, g.titleBar.height, &app->skin, 0, 0);
+  if (!s.title || s.titleLength == 0) return;
+  SelectPageFont(app, kSmallPageFont);
+  dc->SetTextColor(kBlue);
+  const Rect& box = g.titleBox;
+  DrawSystemText(dc, s.title, s.titleLength, box.left, box.top, box.Width(), box.Height(),
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE, &app->bitmapFont.draw);
+}
+
+// --- the test paper list -------------------------------------------------------------
+
+int CountPapers(ListSource* source) {
+  ExamCourseware* x = source && source->context ? Reader(source->context) : nullptr;
+  if (!x || !x->valid || x->paperCount < 2) return 0;
+  return x->paperCount;
+}
+
+int EnumeratePapers(ListSource* source) {
+  ExamCourseware* x = source && source->context ? Reader(source->context) : nullptr;
+  if (!x || !x->valid || !source->sink) return 1;
+  for (int i = 0; i < x->paperCount; ++i) {
+    int length = 0;
+    const char16_t* title = x->PaperTitle(i, &length);
+    source->sink(title, length, nullptr, source->user);
+  }
+  return 1;
+}
+
+int ActivatePaper(ListSource* source, int index, std::intptr_t, int) {
+  if (source && source->context) OpenTestPaper(source->context, index);
+  return 1;
+}
+
+}  // namespace
+
+// --- installation ------------------------------------------------------------------------
+
+AppContext* InstallExamView(AppContext* app) {
+  ModeHandlers& h = app->handlers;
+  h.Init = ExamView::Init;
+  h.Paint = ExamView::Paint;
+  h.Key = ExamView::Key;
+  h.AudioEvent = ExamView::AudioEvent;
+  h.CoursewareChanged = ExamView::CoursewareChanged;
+  h.Command = ExamView::Command;
+  h.MenuState = ExamView::MenuState;
+  h.Tap = ExamView::Tap;
+  app->modeUsesAudio = 1;
+  app->wantsScrollBar = 1;
+  app->toolbarButtons = kExamButtons;
+  ListSourceHooks papers;
+  papers.Count = CountPapers;
+  papers.Enumerate = EnumeratePapers;
+  papers.Activate = ActivatePaper;
+  SetListSourceHooks(kListTestPapers, papers);
+  return app;
+}
+
+ExamViewState& ExamView::State(AppContext* app) { return app->modeState.As<ExamViewState>(); }
+
+int ExamView::Init(AppContext* app, int enter) {
+  ExamViewState& s = State(app);
+  if (!enter) {
+    FreeCachedPictures(s);
+    FreePicture(&app->skin);
+    ForgetPaper(s);
+    return 0;
+  }
+  const ExamLayout& g = Geometry();
+  LoadPictureFromResource(&app->skin, g.skinImage);
+  PlaceScrollBar(app, g.scrollTop, g.scrollHeight);
+  SetPageGeometry(app);
+  s.framePen = g.framePen;
+  ForgetPaper(s);
+  s.buttons[kExamScore] = 1;
+  return 0;
+}
+
+void ExamView::CoursewareChanged(AppContext* app, int opened) {
+  ExamViewState& s = State(app);
+  if (opened) {
+    ExamCourseware::Open(app->coursewareFile);
+    ForgetPaper(s);
+    ExamCourseware* x = Reader(app);
+    OpenTestPaper(app, x && x->valid ? x->currentPaper : 0);
+    UpdateMenuBarButtons(app, 0);
+    return;
+  }
+  ExamCourseware::SaveAnswers(app->coursewareFile, &app->mainPage);
+  ExamCourseware::Close(app->coursewareFile);
+  FreeCachedPictures(s);
+  ForgetPaper(s);
+}
+
+int OpenTestPaper(AppContext* app, int i) {
+  ExamViewState& s = ExamView::State(app);
+  ExamCourseware* x = Reader(app);
+  if (!x) return 0;
+  if (x->PaperLoaded() && x->loadedPaper == i) return 0;
+  SetPlayback(app, 0);
+  ExamCourseware::SaveAnswers(app->coursewareFile, &app->mainPage);
+  ExamCourseware::LoadPaper(app->coursewareFile, i);
+  int length = 0;
+  s.title = x->PaperTitle(i, &length);
+  s.titleLength = static_cast<std::uint8_t>(std::min(length, 255));
+
+  LineLayout& page = app->mainPage;
+  BitmapFont* font = BeginPageText(app, kSmallPageFont);
+  if (font) page.wrapWidth = static_cast<std::uint8_t>(std::clamp(font->MeasureText(u"W", 1, kMeasureBitmap, nullptr), 1, 255));
+  ExamCourseware::LayoutPaper(app->coursewareFile, &page, page.linePitch, font);
+  EndPageText(app, font);
+
+  s.currentQuestion = kNoQuestion;
+  s.spans.line = kNoWordLine;
+  SelectExamQuestion(app, 0);
+  s.resultsShown = 0;
+  s.buttons[kExamScore] = 1;
+  app->redrawMask = kRedrawAll;
+  DrawVisibleExamPictures(app, 0);
+  return 1;
+}
+
+int SelectExamQuestion(AppContext* app, int n) {
+  ExamViewState& s = ExamView::State(app);
+  const LineLayout& page = app->mainPage;
+  std::fill(s.buttons + 1, s.buttons + kExamButtons, 0);
+  RedrawToolbar(app);
+  s.lookupMode = 0;
+  s.currentQuestion = kNoQuestion;
+  s.result = QuestionResult{};
+  s.spans = WordSpans{};
+  s.audioCuePending = 0;
+
+  ExamCourseware* x = LoadedPaper(app);
+  const int count = x ? x->questionCount : 0;
+  if (count == 0) return 0;
+  if (n < 0 || n >= count) n = 0;
+  while (n < count && x->Question(n)->line < page.firstVisible) ++n;
+  if (n >= count || !LineVisible(page, x->Question(n)->line)) return 0;
+
+  s.currentQuestion = static_cast<std::uint16_t>(n);
+  ExamCourseware::GetQuestionResult(app->coursewareFile, &s.result, n);
+  HighlightLabel(s, page);
+  const ExamQuestion& e = s.result.question;
+  if (e.Choice()) {
+    std::fill(s.buttons + kExamChoiceA, s.buttons + kExamChoiceA + 4, 1);
+  } else {
+    s.buttons[kExamTrue] = s.buttons[kExamFalse] = 1;
+  }
+  if (e.explanationCount > 0) s.buttons[kExamExplanation] = 1;
+  if (app->coursewareAudio && s.result.hasAudio) {
+    s.audioCuePending = 1;
+    s.buttons[kExamAudio] = app->playbackState;
+  }
+  return 1;
+}
+
+// --- pictures ------------------------------------------------------------------------------
+
+ExamPictureSlot* GetCachedExamPicture(AppContext* app, int number, int lookOnly) {
+  ExamViewState& s = ExamView::State(app);
+  ExamPictureSlot* slot = nullptr;
+  ExamPictureSlot* fewest = &s.pictures[0];
+  for (ExamPictureSlot& candidate : s.pictures) {
+    if (candidate.number == number) {
+      slot = &candidate;
+      break;
+    }
+    if (candidate.counter < fewest->counter) fewest = &candidate;
+  }
+  if (!slot) {
+    if (lookOnly) return nullptr;
+    slot = fewest;
+    FreePicture(&slot->picture);
+    slot->counter = 0xFFFF;
+    slot->number = static_cast<std::uint16_t>(number);
+  }
+  if (!slot->picture.Loaded()) {
+    if (lookOnly) return nullptr;
+    std::uint32_t offset = 0, size = 0;
+    ExamCourseware* x = Reader(app);
+    if (x && x->Picture(number, &offset, &size)) {
+      LoadPictureFromCourseware(app, &slot->picture, offset, size);
+    } else {
+      FreePicture(&slot->picture);
+    }
+  }
+  --slot->counter;
+  return slot;
+}
+
+void DrawVisibleExamPictures(AppContext* app, int draw) {
+  ExamCourseware* x = LoadedPaper(app);
+  if (!x || !x->laidOut) return;
+  LineLayout& page = app->mainPage;
+  const std::uint32_t first = page.firstVisible;
+  const std::uint32_t end = first + page.visibleLines;
+  for (int k = 0; k < x->pictureRefCount; ++k) {
+    const ExamReference* ref = x->PictureReference(k);
+    const std::uint32_t line = ref->line;
+    if (line >= end || line + x->PictureLineCount(k) <= first) continue;
+    if (!draw) {
+      GetCachedExamPicture(app, ref->index, 0);
+    } else if (ExamPictureSlot* slot = GetCachedExamPicture(app, ref->index, 1)) {
+      DrawPageImage(app->paintCanvas, &page, &slot->picture, line, page.top);
+    }
+  }
+}
+
+void DrawAnswerMarks(AppContext* app, int resultsShown) {
+  DrawVisibleExamPictures(app, 1);
+  ExamCourseware* x = LoadedPaper(app);
+  Canvas* dc = app->paintCanvas;
+  if (!x || !dc) return;
+  const LineLayout& page = app->mainPage;
+  BitmapFont& font = app->bitmapFont;
+  for (int q = 0; q < x->questionCount; ++q) {
+    const ExamQuestion& e = *x->Question(q);
+    const std::uint8_t answer = x->Answer(q);
+    // An answer the question does not offer has no mark.
+    if (answer == 0 || answer > e.OptionCount() || !LineVisible(page, e.line)) continue;
+    char16_t mark;
+    if (e.Choice()) {
+      mark = static_cast<char16_t>(u'A' + answer - 1);
+    } else {
+      mark = answer == 1 ? u'√' : u'×';
+    }
+    LineInfo info;
+    if (!page.GetLine(info, e.line) || !info.text) continue;
+    const int chars = std::min<int>(e.labelColumn + 1, info.count);
+    int x0 = font.MeasureText(info.text, static_cast<std::size_t>(chars), info.bitmapFont ? kMeasureBitmap : kMeasureSystem,
+                              nullptr);
+    if (!e.Choice()) x0 -= Geometry().markShift;
+    const int y = page.top + static_cast<int>(e.line - page.firstVisible) * page.linePitch;
+    ColorRef colour = kBlack;
+    if (resultsShown) colour = answer == e.Key() ? kGreen : kRed;
+    dc->SetTextColor(colour);
+    DrawSystemText(dc, &mark, 1, x0, y, kMarkBoxWidth, page.linePitch, DT_LEFT | DT_SINGLELINE, &font.draw);
+  }
+}
+
+// --- events ------------------------------------------------------------------------------
+
+int MoveExamSelection(AppContext* app, int key) {
+  ExamViewState& s = ExamView::State(app);
+  LineLayout& page = app->mainPage;
+  if (s.lookupMode) return MoveWordSelection(app, &page, &s.spans, key);
+  const std::uint16_t before = s.currentQuestion;
+  switch (key) {
+    case kMoveUp:
+    case kMoveDown:
+      if (page.MoveCursor(key)) {
+        // The page moved a line: the first question on it from the current one on.
+        if (!SelectExamQuestion(app, before) && key == kMoveUp && before != kNoQuestion) {
+          SelectExamQuestion(app, before - 1);
+        }
+        PauseWhenChanged(app, before);
+        return 2;
+      }
+      if (before == 0) return 1;
+      [[fallthrough]];  // the page cannot move: the key goes to the previous question
+    case kMovePageUp:
+    case kMovePageDown: {
+      const int step = key == kMovePageDown ? 1 : -1;
+      // kNoQuestion steps past the last question, which starts again at the first.
+      SelectExamQuestion(app, before == kNoQuestion ? 0 : before + step);
+      PauseWhenChanged(app, before);
+      return QuestionCurrent(s) ? 2 : 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int HitTestExamView(AppContext* app, int x, int y, int penDown) {
+  if (!penDown) return 0;
+  ExamViewState& s = ExamView::State(app);
+  LineLayout& page = app->mainPage;
+  if (s.lookupMode) return TapWord(app, &page, x, y, kSmallPageFont, &s.spans);
+  const ExamLayout& g = Geometry();
+  const Rect& bar = g.toolbarTaps;
+  if (x >= bar.left && x < bar.right && y >= bar.top && y < bar.bottom) {
+    const int button = (x - g.toolbar.x) / g.button.width;
+    if (button < 0 || button >= kExamButtons) return 0;
+    if (button == kExamScore || s.buttons[button]) return ExamView::Command(app, button);
+    return 0;
+  }
+  const int line = page.LineAtY(y);
+  if (line < 0) return 1;
+  ExamCourseware* exam = LoadedPaper(app);
+  if (!exam) return 1;
+  for (int q = exam->questionCount - 1; q >= 0; --q) {
+    const std::uint32_t questionLine = exam->Question(q)->line;
+    if (questionLine < page.firstVisible) return 0;  // above the page: the walk ends
+    if (!LineVisible(page, questionLine) || questionLine > static_cast<std::uint32_t>(line)) continue;
+    if (q == s.currentQuestion) return 0;
+    const std::uint16_t before = s.currentQuestion;
+    SelectExamQuestion(app, q);
+    PauseWhenChanged(app, before);
+    return QuestionCurrent(s) ? 2 : 1;
+  }
+  return 1;
+}
+
+int ExamView::Key(AppContext* app, int key) {
+  const int result = MoveExamSelection(app, key);
+  if (result == 2) DrawVisibleExamPictures(app, 0);
+  return result;
+}
+
+int ExamView::Tap(AppContext* app, int x, int y, int penDown) {
+  const int result = HitTestExamView(app, x, y, penDown);
+  if (result == 2) DrawVisibleExamPictures(app, 0);
+  return result;
+}
+
+int ExamView::AudioEvent(AppContext* app, int type, std::uint32_t) {
+  ExamViewState& s = State(app);
+  if (type == kAudioProgress || s.buttons[kExamAudio] == 0) return 0;
+  if (type == kAudioEnd) s.audioCuePending = 1;
+  s.buttons[kExamAudio] = app->playbackState;
+  RedrawToolbar(app);
+  return 2;
+}
+
+int ExamView::Command(AppContext* app, int id) {
+  ExamViewState& s = State(app);
+  switch (id) {
+    case kExamScore:
+      app->redrawMask |= kScoreRedraw;
+      s.resultsShown = s.resultsShown ? 0 : 1;
+      s.buttons[kExamScore] = s.resultsShown ? 0 : 1;
+      if (s.resultsShown) ShowScoreSummary(app);
+      return 2;
+    case kCommandTestPapers:
+      // The paper chosen (or the one left in place) is drawn whole at once.
+      RunTestPaperListDialog(app);
+      return 2;
+    case kCommandExamLookup:
+      return ToggleLookupMode(app);
+    default:
+      break;
+  }
+  if (id < kExamChoiceA || id > kExamExplanation) return 1;
+  if (!s.buttons[id] || !QuestionCurrent(s)) return 1;
+  if (id == kExamAudio) return PlayOrPauseSection(app);
+  if (id == kExamExplanation) {
+    ShowExplanation(app);
+    return 1;
+  }
+  const int option = id <= 4 ? id : id - 4;
+  if (!ExamCourseware::SetAnswer(app->coursewareFile, s.currentQuestion, option)) return 1;
+  ExamCourseware::GetQuestionResult(app->coursewareFile, &s.result, s.currentQuestion);
+  return 2;
+}
+
+int ExamView::MenuState(AppContext* app, MenuItemState* pairs) {
+  ExamCourseware* x = Reader(app);
+  const bool several = x && x->valid && x->paperCount >= 2;
+  pairs[0] = MenuItemState{static_cast<std::uint16_t>(kCommandTestPapers), static_cast<std::uint16_t>(several ? 2 : 1)};
+  return 1;
+}
+
+void ExamView::Paint(AppContext* app) {
+  ExamViewState& s = State(app);
+  Canvas* dc = app->paintCanvas;
+  if (!dc) return;
+  const ExamLayout& g = Geometry();
+  const bool all = app->redrawMask == kRedrawAll;
+  if (app->redrawMask & kExamRedrawHeader) {
+    PaintTitleBar(app, s);
+    if (all) dc->FillRect(g.fullFill, app->whiteBrush);
+    dc->FrameRect(g.frame, s.framePen);
+  }
+  if (app->redrawMask & kExamRedrawToolbar) PaintToolbar(app, s);
+  if (!all) dc->FillRect(g.pageFill, app->whiteBrush);
+  ExamCourseware* x = LoadedPaper(app);
+  if (!x || !x->laidOut) return;
+  SelectPageFont(app, kSmallPageFont);
+  const ColorRef colours[2] = {kBlack, kRed};
+  PaintTextPage(app, &app->mainPage, s.spans.line != kNoWordLine ? &s.spans : nullptr, nullptr, colours);
+  DrawAnswerMarks(app, s.resultsShown);
+}
+
+}  // namespace lrx
