@@ -2,7 +2,8 @@
 // scripted session runs the whole program on the fake platform in a child
 // process: first start, a reading courseware paged, its chapters changed, a
 // bookmark added, its view mode changed, a listening courseware moved on by
-// a few units, the reading courseware opened again, and the exit. An
+// a few units, test papers of an exam answered and scrolled, the reading
+// courseware opened again and the program closed in the reading mode. An
 // uninterrupted run logs every record it writes (each courseware's records
 // and each record of "lrx.cfg"); then the session is run again and killed
 // with SIGKILL right before and right after each of those writes, and at
@@ -11,9 +12,9 @@
 // up to one of its record writes: never a record written in part, never two
 // records out of their order, nothing else changed.
 //
-// More kinds of records join by putting their courseware into the library
-// (Library::Reset), the steps that write them into RunSession, and their
-// record shapes into KnownRecord.
+// More kinds of records (the vocabulary's status and schedule) join by
+// putting their courseware into the library (Library::Reset), the steps that
+// write them into RunSession, and their record shapes into KnownRecord.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,6 +36,7 @@
 #include "engine/FileIO.h"
 #include "engine/TextCourseware.h"
 #include "modes/AppContext.h"
+#include "modes/ExamView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
@@ -43,6 +45,7 @@
 #include "shell/CoursewareListDialog.h"
 #include "shell/ListChooserDialog.h"
 #include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/ExamDemo.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
@@ -55,8 +58,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kReading = "docs/Lexora/fables.lrx";
 constexpr const char* kListening = "docs/Lexora/lesson.lrx";
+constexpr const char* kExam = "docs/Lexora/exam.lrx";
 constexpr const char* kConfig = "data/lrx.cfg";
-const std::vector<std::string> kWatched = {kReading, kListening, kConfig};
+const std::vector<std::string> kWatched = {kReading, kListening, kExam, kConfig};
+
+ExamCoursewareSpec ExamSpec() { return ExamDemoCourseware(Bytes{1, 2, 3}, 100, {0, 50, 100, 150}); }
 
 // The documents folder with its library, and the data folder, as a first
 // start finds them.
@@ -85,6 +91,7 @@ class Library {
     lesson.chapters = {{u"Only", 0}};
     ASSERT_TRUE(WriteFileBytes(root_ + kListening, BuildListeningCourseware(lesson)));
     ASSERT_TRUE(WriteFileBytes(Docs() + "Lexora/lesson.mp3", SilentFrames(120)));
+    ASSERT_TRUE(WriteFileBytes(root_ + kExam, BuildExamCourseware(ExamSpec())));
   }
 
   // The watched files; a missing "lrx.cfg" reads as empty, which is what a
@@ -115,6 +122,16 @@ bool KnownRecord(const std::string& file, std::int64_t offset, std::size_t n) {
     return n == 4 && offset >= 800 && (offset - 800) % 24 == 0;  // a chapter's saved position
   }
   if (file == kListening) return offset == 292 && n == 2;  // the saved unit
+  if (file == kExam) {
+    if (offset == 292 && n == 2) return true;  // the current paper
+    const ExamCoursewareSpec spec = ExamSpec();
+    for (int i = 0; i < static_cast<int>(spec.papers.size()); ++i) {
+      const std::int64_t paper = ExamPaperOffset(spec, i);
+      const std::size_t questions = spec.papers[static_cast<std::size_t>(i)].questions.size();
+      if (offset == paper && n == 2) return true;                   // its first visible line
+      if (offset == paper + 20 && n == questions) return true;      // its answers
+    }
+  }
   return false;
 }
 
@@ -202,14 +219,24 @@ void RunSession(const Library& library) {
   for (int i = 0; i < 3; ++i) f.KeyDown('6');
   f.KeyDown(VK_ESCAPE);
 
-  // Reading again, at its last courseware.
+  // Exam: an answer on each paper, the first one scrolled, then home.
+  PickFromList(f, IDC_COURSEWARE_LIST, 0);
+  ChooseHomeItem(f, 4);
+  Require(App().learningMode == kModeExam);
+  f.KeyDown('2');
+  for (int i = 0; i < 3; ++i) f.KeyDown(VK_DOWN);
+  PickFromList(f, IDC_CHOOSER_LIST, 1);
+  Require(f.ChooseMenuItem(kCommandTestPapers));
+  f.DispatchAll();
+  f.KeyDown('4');
+  Require(f.PressLeftSoftKey());
+  f.DispatchAll();
+  Require(App().learningMode == kModeHome);
+
+  // Reading again, at its last courseware; the window is closed right there.
   ChooseHomeItem(f, 1);
   Require(App().learningMode == kModeReading);
   for (int i = 0; i < 40; ++i) f.KeyDown(VK_DOWN);
-  f.KeyDown(VK_ESCAPE);
-
-  // The exit from the home screen.
-  f.KeyDown(VK_ESCAPE);
   StopProgramOnFake(fake);
 }
 
@@ -325,6 +352,7 @@ TEST_F(KilledProgramTest, EveryRecordIsWholeOrUntouchedWhereverTheProgramIsKille
   }
   EXPECT_GE(perFile[kReading], 5);
   EXPECT_GE(perFile[kListening], 1);
+  EXPECT_GE(perFile[kExam], 4);
   EXPECT_GE(perFile[kConfig], 4);
 
   // The states the files pass through, one record at a time; the last one is
