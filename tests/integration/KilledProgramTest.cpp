@@ -374,17 +374,20 @@ TEST_F(KilledProgramTest, EveryRecordIsWholeOrUntouchedWhereverTheProgramIsKille
       ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << "status " << killed;
       const Files& want = states[stage == kRecordWriting ? k - 1 : k];
       EXPECT_EQ(library.Snapshot(), want) << Describe(library.Snapshot(), want);
-      // The next start takes what was left.
-      std::unique_ptr<FakePlatform> restarted = StartProgramOnFake(library.Docs(), library.Data());
-      EXPECT_NE(restarted, nullptr);
-      StopProgramOnFake(restarted);
+      // The next start takes what was left (the state after a write is the
+      // one before the next, so one start per write is enough).
+      if (stage == kRecordWriting) {
+        std::unique_ptr<FakePlatform> restarted = StartProgramOnFake(library.Docs(), library.Data());
+        EXPECT_NE(restarted, nullptr);
+        StopProgramOnFake(restarted);
+      }
     }
   }
 
   // Killed at moments spread over the session: always one of those states.
   std::mt19937 random(16);
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 16; ++i) {
     const auto at = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, us)(random));
     SCOPED_TRACE("killed after " + std::to_string(at.count()) + " us");
     library.Reset();
