@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/CoursewareFile.h"
+#include "engine/LineLayout.h"
 #include "media/AudioSource.h"
 #include "platform/Platform.h"
 
@@ -109,6 +111,35 @@ std::int64_t FirstChangeOutside(const Bytes& before, const Bytes& after, const s
     if (!inside) return static_cast<std::int64_t>(i);
   }
   return -1;
+}
+
+CoursewareFile* OpenCourseware(const std::string& path, std::uint8_t kind, std::uint32_t* base) {
+  bool appended = false;
+  *base = 0;
+  std::uint8_t expected = kind;
+  if (ValidateCoursewareFile(path, &expected, nullptr, nullptr) != 1) {
+    expected = kind;
+    if (ValidateCoursewareFile(path, &expected, base, nullptr) != 1) return nullptr;
+    appended = true;
+  }
+  CoursewareFile* cw = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+  if (OpenCoursewareFile(path, appended, &cw) != 0) {
+    CoursewareFile::Destroy(cw);
+    return nullptr;
+  }
+  return cw;
+}
+
+void SetUpPage(LineLayout& page) {
+  page.Init(kMainPageLineBytes);
+  page.left = 3;
+  page.top = 49;
+  page.width = 430;
+  page.height = 480;
+  page.linePitch = 20;
+  page.linesPerPage = 24;
+  page.fillWidth = 16;
+  page.wrapWidth = 8;
 }
 
 std::uint64_t ReadSourceToEnd(AudioSource& source, std::uint32_t frameBytes, std::uint32_t fromMs) {

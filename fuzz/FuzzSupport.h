@@ -12,6 +12,8 @@
 
 namespace lrx {
 class AudioSource;
+struct CoursewareFile;
+struct LineLayout;
 }
 
 namespace lrx::fuzz {
@@ -60,6 +62,14 @@ struct ByteRange {
   std::uint64_t end;  // exclusive
 };
 std::int64_t FirstChangeOutside(const Bytes& before, const Bytes& after, const std::vector<ByteRange>& allowed);
+
+// Checks the file as the catalogue does (as a plain courseware, else as one
+// appended to an MP3 file) for the kind given and opens it into a record of
+// the program's size, as opening a courseware does. Null when the program
+// would not open it; *base receives the header's offset.
+CoursewareFile* OpenCourseware(const std::string& path, std::uint8_t kind, std::uint32_t* base);
+// Gives the page the reading views' geometry (480x536 Pocket PC page).
+void SetUpPage(LineLayout& page);
 
 // Reads an audio source as the wave player does until it delivers nothing
 // (at most 20000 pieces), checking every piece: at most 1024 bytes, a whole

@@ -29,18 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = input.Write(data, size);
   const fuzz::Bytes before(data, data + size);
 
-  bool appended = false;
-  std::uint8_t kind = kKindExam;
   std::uint32_t base = 0;
-  if (ValidateCoursewareFile(path, &kind, nullptr, nullptr) != 1) {
-    if (ValidateCoursewareFile(path, &kind, &base, nullptr) != 1) return 0;
-    appended = true;
-  }
-  CoursewareFile* cw = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  if (OpenCoursewareFile(path, appended, &cw) != 0) {
-    CoursewareFile::Destroy(cw);
-    return 0;
-  }
+  CoursewareFile* cw = fuzz::OpenCourseware(path, kKindExam, &base);
+  if (!cw) return 0;
   const std::uint8_t* areaEnd = cw->Area() + cw->AreaSize();
   auto inside = [&](const void* p, std::size_t bytes) {
     const auto* b = static_cast<const std::uint8_t*>(p);
@@ -49,15 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FixedTextMeasurer font(8, 16);
   LineLayout page;
-  page.Init(kMainPageLineBytes);
-  page.left = 3;
-  page.top = 49;
-  page.width = 430;
-  page.height = 480;
-  page.linePitch = 20;
-  page.linesPerPage = 24;
-  page.fillWidth = 16;
-  page.wrapWidth = 8;
+  fuzz::SetUpPage(page);
 
   // Where the reader may write: the current paper, and each paper it saved.
   const std::uint64_t data0 = std::uint64_t{base} + kCoursewareHeaderSize;

@@ -90,18 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = input.Write(data, size);
   const fuzz::Bytes before(data, data + size);
 
-  bool appended = false;
-  std::uint8_t kind = kKindListening;
   std::uint32_t base = 0;
-  if (ValidateCoursewareFile(path, &kind, nullptr, nullptr) != 1) {
-    if (ValidateCoursewareFile(path, &kind, &base, nullptr) != 1) return 0;
-    appended = true;
-  }
-  CoursewareFile* cw = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  if (OpenCoursewareFile(path, appended, &cw) != 0) {
-    CoursewareFile::Destroy(cw);
-    return 0;
-  }
+  CoursewareFile* cw = fuzz::OpenCourseware(path, kKindListening, &base);
+  if (!cw) return 0;
 
   ListeningCourseware::Open(cw);
   ListeningCourseware* l = ListeningCourseware::Of(cw);

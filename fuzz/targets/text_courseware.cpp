@@ -73,33 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = input.Write(data, size);
   const fuzz::Bytes before(data, data + size);
 
-  // The catalogue's check, plain first, then as appended to an MP3 file.
-  bool appended = false;
-  std::uint8_t kind = 0;
+  // Reading and sentence coursewares, as the catalogue checks them.
   std::uint32_t base = 0;
-  if (ValidateCoursewareFile(path, &kind, nullptr, nullptr) != 1) {
-    kind = 0;
-    if (ValidateCoursewareFile(path, &kind, &base, nullptr) != 1) return 0;
-    appended = true;
-  }
-  if (kind != kKindReading && kind != kKindSentences) return 0;
-  CoursewareFile* cw = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  if (OpenCoursewareFile(path, appended, &cw) != 0) {
-    CoursewareFile::Destroy(cw);
-    return 0;
-  }
+  CoursewareFile* cw = fuzz::OpenCourseware(path, kKindReading, &base);
+  if (!cw) cw = fuzz::OpenCourseware(path, kKindSentences, &base);
+  if (!cw) return 0;
 
   FixedTextMeasurer font(8, 16);
   LineLayout page;
-  page.Init(kMainPageLineBytes);
-  page.left = 3;
-  page.top = 49;
-  page.width = 430;
-  page.height = 487;
-  page.linePitch = 20;
-  page.linesPerPage = 24;
-  page.fillWidth = 16;
-  page.wrapWidth = 8;
+  fuzz::SetUpPage(page);
   page.flags = static_cast<std::uint8_t>(size % 3);  // the learner's view mode
 
   const int first = TextCourseware::Open(cw);
