@@ -1,6 +1,7 @@
 // Cost of what the listening view repeats for every sentence: loading a unit
 // (a step forward, a jump back to the start, a jump far ahead, whose walk adds
-// up the sizes of every unit before it) and hiding words.
+// up the sizes of every unit before it), finding the picture of a unit that has
+// none of its own, and hiding words.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,7 +14,8 @@
 namespace lrx {
 namespace {
 
-// 4000 units (about the most a 64 KB directory holds with its chapters).
+// 4000 units (about the most a 64 KB directory holds with its chapters); one
+// picture, on unit 0.
 test::ListeningCoursewareSpec Large() {
   test::ListeningCoursewareSpec s;
   for (int i = 0; i < 4000; ++i) {
@@ -25,6 +27,8 @@ test::ListeningCoursewareSpec Large() {
     s.units.push_back(u);
   }
   for (int c = 0; c < 40; ++c) s.chapters.push_back({u"Chapter", static_cast<std::uint16_t>(c * 100)});
+  s.pictures = {test::Bytes(64, 0x11)};
+  s.units[0].picture = 0;
   return s;
 }
 
@@ -57,6 +61,25 @@ void BM_JumpToLastAndBack(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JumpToLastAndBack);
+
+// The worst case: the last unit, whose picture is the first unit's, read back
+// through 3999 unit records.
+void BM_PictureOfTheLastUnit(benchmark::State& state) {
+  Opened o;
+  ListeningCourseware::LoadUnit(o.file, 3999);
+  for (auto _ : state) benchmark::DoNotOptimize(ListeningCourseware::PictureInForce(o.file));
+}
+BENCHMARK(BM_PictureOfTheLastUnit)->Unit(benchmark::kMicrosecond);
+
+// Played on: each unit reads back only to the one before it.
+void BM_NextUnitWithItsPicture(benchmark::State& state) {
+  Opened o;
+  for (auto _ : state) {
+    if (!ListeningCourseware::NavigateUnit(o.file, 1)) ListeningCourseware::LoadUnit(o.file, 0);
+    benchmark::DoNotOptimize(ListeningCourseware::PictureInForce(o.file));
+  }
+}
+BENCHMARK(BM_NextUnitWithItsPicture);
 
 void BM_Open(benchmark::State& state) {
   Opened o;

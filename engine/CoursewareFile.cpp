@@ -94,6 +94,21 @@ int OpenCoursewareFile(const std::string& path, bool appended, CoursewareFile** 
   return result;
 }
 
+int OpenCoursewareFileForReading(const std::string& path, bool appended, std::uint8_t expectedKind,
+                                 CoursewareFile** record_inout) {
+  FileHandle h = OpenFileForReading(path);
+  if (h == kInvalidFile) return 1;
+  std::uint8_t kind = expectedKind;
+  std::uint32_t base = 0;
+  if (CheckCoursewareHeader(h, &kind, appended ? &base : nullptr, nullptr) != 1 || kind != expectedKind) {
+    CloseFile(h);
+    return -2;
+  }
+  int result = CoursewareFile::LoadHeader(h, appended, record_inout);
+  if (result != 0) CloseFile(h);
+  return result;
+}
+
 // ---------------------------------------------------------------------------
 // The open-courseware record
 

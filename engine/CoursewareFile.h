@@ -84,6 +84,12 @@ int ValidateCoursewareFile(const std::string& path, std::uint8_t* expected_kind_
 // 0 ok, 1 cannot be opened or read, 2 out of memory. The file is opened for
 // reading and writing, shared for reading (see OpenFileForWriting).
 int OpenCoursewareFile(const std::string& path, bool appended, CoursewareFile** record_inout);
+// As OpenCoursewareFile, for coursewares that are only read (dictionaries and
+// word-voice libraries): the file is opened for reading only, takes no lock,
+// and must hold a valid header of the expected kind (CheckCoursewareHeader);
+// -2 for any other header or kind.
+int OpenCoursewareFileForReading(const std::string& path, bool appended, std::uint8_t expectedKind,
+                                 CoursewareFile** record_inout);
 
 // Text helpers; each returns a pointer to the terminating NUL it wrote.
 char16_t* AppendNumber(char16_t* out, std::uint32_t value, int kind);

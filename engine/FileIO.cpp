@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 
+#include "engine/Random.h"
 #include "platform/Platform.h"
 
 namespace lrx {
@@ -98,12 +98,16 @@ std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n) {
   return done;
 }
 
-std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
-  if (h < 0 || (!buffer && n)) return 0;
+namespace {
+
+// Reads until n bytes, the end of the file or an error; `read` transfers
+// from the byte count done so far.
+template <typename Read>
+std::size_t ReadAll(void* buffer, std::size_t n, Read read) {
   auto* p = static_cast<std::uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < n) {
-    ssize_t k = read(h, p + done, n - done);
+    ssize_t k = read(p + done, n - done, done);
     if (k < 0) {
       if (errno == EINTR) continue;
       break;
@@ -112,6 +116,37 @@ std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
     done += static_cast<std::size_t>(k);
   }
   return done;
+}
+
+}  // namespace
+
+std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n) {
+  if (h < 0 || (!buffer && n)) return 0;
+  return ReadAll(buffer, n, [h](std::uint8_t* p, std::size_t want, std::size_t) { return read(h, p, want); });
+}
+
+std::size_t ReadFileAtMost(FileHandle h, std::uint64_t position, void* buffer, std::size_t n) {
+  if (h < 0 || (!buffer && n)) return 0;
+  return ReadAll(buffer, n, [h, position](std::uint8_t* p, std::size_t want, std::size_t done) {
+    return pread(h, p, want, static_cast<off_t>(position + done));
+  });
+}
+
+bool ReadFileAt(FileHandle h, std::uint64_t position, void* buffer, std::size_t n) {
+  return ReadFileAtMost(h, position, buffer, n) == n;
+}
+
+bool WriteFileAt(FileHandle h, std::uint64_t position, const void* data, std::size_t n) {
+  if (h < 0 || (!data && n)) return false;
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t k = pwrite(h, p + done, n - done, static_cast<off_t>(position + done));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    done += static_cast<std::size_t>(k);
+  }
+  return true;
 }
 
 std::int64_t SeekFile(FileHandle h, std::int64_t offset) {
@@ -145,14 +180,7 @@ bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_
   if (h < 0 || offset < 0 || (!data && n)) return false;
   const RecordWriteObserver observe = g_recordWriteObserver;
   if (observe) observe(h, offset, data, n, kRecordWriting);
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  std::size_t done = 0;
-  while (done < n) {
-    ssize_t k = pwrite(h, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    done += static_cast<std::size_t>(k);
-  }
+  if (!WriteFileAt(h, static_cast<std::uint64_t>(offset), data, n)) return false;
   if (observe) observe(h, offset, data, n, kRecordWritten);
   if (!SyncFile(h)) return false;
   if (observe) observe(h, offset, data, n, kRecordSynced);
@@ -245,7 +273,7 @@ std::uint32_t GetClockMinutes() { return static_cast<std::uint32_t>(FileTimeNow(
 
 void SeedRandomFromClock() {
   std::uint32_t low = static_cast<std::uint32_t>(FileTimeNow());
-  std::srand(low >> 16);
+  SeedRandom(low >> 16);
 }
 
 }  // namespace lrx

@@ -24,6 +24,12 @@ FileHandle OpenOrCreateFileForWriting(const std::string& path);
 std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n);
 // Number of bytes read (0 when the read fails).
 std::size_t ReadBytes(FileHandle h, void* buffer, std::size_t n);
+// Reads or writes exactly n bytes at an absolute position without moving the
+// file position; false when fewer bytes could be transferred.
+bool ReadFileAt(FileHandle h, std::uint64_t position, void* buffer, std::size_t n);
+bool WriteFileAt(FileHandle h, std::uint64_t position, const void* data, std::size_t n);
+// As ReadFileAt, but returns how many bytes were read (fewer at the end of the file).
+std::size_t ReadFileAtMost(FileHandle h, std::uint64_t position, void* buffer, std::size_t n);
 // Absolute seek; returns the new position or -1.
 std::int64_t SeekFile(FileHandle h, std::int64_t offset);
 std::int64_t FileSizeOf(FileHandle h);
@@ -54,7 +60,8 @@ std::u16string FromUtf8(std::string_view text);
 // UTC minutes since 1601-01-01, truncated to 32 bits. Taken from the
 // platform's clock when a platform is installed, else from the system clock.
 std::uint32_t GetClockMinutes();
-// Seeds the C random generator from the clock.
+// Seeds the program's random generator (engine/Random.h) from the clock:
+// bits 16-31 of the low word of the clock's 100 ns count.
 void SeedRandomFromClock();
 
 }  // namespace lrx

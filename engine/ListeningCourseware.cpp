@@ -88,6 +88,7 @@ int ListeningCourseware::Open(CoursewareFile* file) {
   std::memset(s, 0, sizeof *s);
   s->unitIndex = kNoUnit;
   s->viewPicture = kNoUnit;
+  s->pictureUnit = kNoUnit;
   s->directorySubBlock = kNoOffset;
 
   std::uint8_t d[kListeningDescriptorSize];
@@ -125,8 +126,10 @@ int ListeningCourseware::Open(CoursewareFile* file) {
     if (content) s->directorySubBlock = static_cast<std::uint16_t>(content - dir);
   }
   s->valid = 1;
-  if (s->savedUnit >= s->unitCount) s->savedUnit = 0;
-  if (s->unitCount > 0) LoadUnit(file, s->savedUnit);
+  // A saved unit past the last (0xFFFF among them) opens at the first. The
+  // field keeps the file's value, so that leaving on the first unit writes
+  // it there.
+  if (s->unitCount > 0) LoadUnit(file, s->savedUnit < s->unitCount ? s->savedUnit : 0);
   return 1;
 }
 
@@ -184,6 +187,49 @@ int ListeningCourseware::NavigateUnit(CoursewareFile* file, int how) {
     default:
       return 0;
   }
+}
+
+std::uint16_t ListeningCourseware::PictureInForce(CoursewareFile* file) {
+  ListeningCourseware* s = Of(file);
+  if (!s || !s->valid || s->unitIndex == kNoUnit) return kNoPicture;
+  std::uint16_t found = kNoPicture;
+  if (s->PictureIndex() < s->pictureCount) {
+    found = s->PictureIndex();
+  } else if (s->pictureCount != 0) {
+    // Played on unit by unit, only the units since the last answer are read.
+    std::uint16_t stop = 0;
+    if (s->pictureUnit != kNoUnit && s->pictureUnit < s->unitIndex) {
+      stop = static_cast<std::uint16_t>(s->pictureUnit + 1);
+      found = s->pictureOfUnit;
+    }
+    // The records lie one after another: their picture fields are read a
+    // few kilobytes at a time, backwards from the loaded unit.
+    const std::uint8_t* dir = DirectoryOf(file);
+    const std::uint64_t data = std::uint64_t{file->base} + kCoursewareHeaderSize;
+    const std::uint64_t floor = data + s->unit0Offset;
+    std::uint8_t chunk[4096];
+    std::uint64_t chunkStart = 0, chunkEnd = 0;
+    std::uint32_t offset = s->unitOffset;
+    for (std::uint16_t k = s->unitIndex; k-- > stop;) {
+      const std::uint16_t size = UnitSizeAt(s, dir, k);
+      offset -= size;
+      if (size < kUnitFixedBytes) continue;  // never loads: it shows nothing
+      const std::uint64_t at = data + offset + 6;
+      if (at < chunkStart || at + 2 > chunkEnd) {
+        chunkEnd = at + 2;
+        chunkStart = std::max(floor, chunkEnd > sizeof chunk ? chunkEnd - sizeof chunk : 0);
+        if (chunkStart > at || !ReadFileAt(file->handle, chunkStart, chunk, chunkEnd - chunkStart)) return kNoPicture;
+      }
+      const std::uint16_t picture = LoadU16(chunk + (at - chunkStart));
+      if (picture < s->pictureCount) {
+        found = picture;
+        break;
+      }
+    }
+  }
+  s->pictureUnit = s->unitIndex;
+  s->pictureOfUnit = found;
+  return found;
 }
 
 const std::uint8_t* ListeningCourseware::Directory() const {

@@ -12,10 +12,11 @@ namespace lrx {
 struct WordSpan;
 
 constexpr std::uint16_t kNoUnit = 0xFFFF;
+constexpr std::uint16_t kNoPicture = 0xFFFF;
 constexpr std::uint16_t kToEndOfAudio = 0xFFFF;
 constexpr std::size_t kListeningDescriptorSize = 28;
 // Bytes the reader's own fields take at the start of the record's reader
-// area (their size in the original 32-bit layout); the directory copy and
+// area (their size in the file format's 32-bit layout); the directory copy and
 // the unit buffer follow them.
 constexpr std::size_t kListeningStateBytes = 92;
 constexpr int kClozeMaxWords = 100;
@@ -57,6 +58,10 @@ struct ListeningCourseware {
   std::uint32_t unit0Offset;  // 28 + directory size
   std::uint16_t largestUnit;  // size of the largest unit record
   std::uint8_t valid;         // 1 when the directory passed its checks
+  std::uint8_t pad1;
+  // The unit PictureInForce last answered for (kNoUnit: none) and its answer.
+  std::uint16_t pictureUnit;
+  std::uint16_t pictureOfUnit;
 
   // The reader's state in the courseware record (null when the record is too small).
   static ListeningCourseware* Of(CoursewareFile* file);
@@ -67,6 +72,10 @@ struct ListeningCourseware {
   static void Close(CoursewareFile* file);
   static int LoadUnit(CoursewareFile* file, std::uint16_t index);
   static int NavigateUnit(CoursewareFile* file, int how);
+  // The picture of the loaded unit: its own, else that of the nearest unit
+  // before it that has one (read from those units' records, back to the
+  // unit last asked about when that lies before); kNoPicture when none has.
+  static std::uint16_t PictureInForce(CoursewareFile* file);
 
   // Accessors of the loaded unit (valid while unitIndex != kNoUnit).
   const std::uint8_t* Directory() const;

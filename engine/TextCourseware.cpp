@@ -26,16 +26,7 @@ std::uint64_t FileSize(const CoursewareFile* cw) {
 }
 
 bool ReadAt(const CoursewareFile* cw, std::uint64_t pos, void* buffer, std::size_t n) {
-  auto* p = static_cast<std::uint8_t*>(buffer);
-  while (n > 0) {
-    ssize_t got = pread(cw->handle, p, n, static_cast<off_t>(pos));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    p += got;
-    pos += static_cast<std::uint64_t>(got);
-    n -= static_cast<std::size_t>(got);
-  }
-  return true;
+  return ReadFileAt(cw->handle, pos, buffer, n);
 }
 
 bool WriteAt(CoursewareFile* cw, std::uint64_t pos, const void* data, std::size_t n) {

@@ -82,8 +82,8 @@ struct ModeSettings {
 };
 
 // Private state of the current mode, zeroed on every mode switch. The
-// original record was 320 bytes in a 32-bit memory image; the view states
-// hold pointers, so the area is sized for 64-bit here.
+// record is 320 bytes in a 32-bit memory image; the view states hold
+// pointers, so the area is sized for 64-bit pointers here.
 constexpr std::size_t kModeStateBytes = 640;
 struct ModeState {
   alignas(16) std::uint8_t bytes[kModeStateBytes] = {};
@@ -142,6 +142,10 @@ struct AppContext {
   CoursewareFile* pronunciationLibraryFile = nullptr;
   AudioSource* pronunciationAudio = nullptr;
   std::uint8_t lookupOverlayState = 0;
+  // Set by a view's CoursewareChanged(opened) when the kind's reader refuses
+  // the courseware just opened (its tables run past the file or the record):
+  // the opening then fails and nothing of it is shown or recorded.
+  std::uint8_t coursewareRefused = 0;
   BitmapFont bitmapFont;
   std::uint8_t selectedPageFont = 255;
   // The back buffer the views draw into while PaintView runs (null outside a

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 
 #include "modes/AppContext.h"
@@ -207,6 +208,13 @@ CatalogEntry* CoursewareCatalog::Act(CoursewareCatalog* catalog, int index, int 
   CatalogEntry* entry = catalog->entries[index];
   int code = OpenCourseware(app, entry->ref, app && app->learningMode == kModeHome ? 1 : 0);
   if (result) *result = code;
+  // The list offers only coursewares whose header was good: one that fails
+  // now (changed, gone, or refused by its reader) is reported as from the
+  // command line, rather than the dialog closing without a word.
+  if (code != 0) {
+    const CoursewareRef* ref = entry->ref;
+    ReportFailedOpening(std::u16string_view(ref->path, std::min<std::size_t>(ref->pathLength, kCoursewareRefMaxPath)));
+  }
   return entry;
 }
 

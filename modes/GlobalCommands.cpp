@@ -54,9 +54,10 @@ void CloseVolumeOverlay(AppContext* app) {
   app->redrawMask = kRedrawAll;
 }
 
-// Pauses whatever plays: the listening mode pauses itself.
+// Pauses whatever plays: the listening mode pauses itself, unless the
+// look-up overlay stands in for its handlers (a word's voice may be playing).
 void Pause(AppContext* app) {
-  if (app->learningMode == kModeListening) {
+  if (app->learningMode == kModeListening && app->lookupOverlayState == 0) {
     if (app->handlers.Command) app->handlers.Command(app, kPause);
   } else {
     SetPlayback(app, 0);
@@ -129,7 +130,7 @@ int GoBack(AppContext* app) {
     CloseLookupOverlay(app, 0);
     return 2;
   }
-  if (app->learningMode == kModeDictionary && SwitchToWordList(app)) return 2;
+  if (app->learningMode == kModeDictionary && SwitchToWordList(app) == 0) return 2;
   SwitchMode(app, kModeHome, 0);
   return 2;
 }

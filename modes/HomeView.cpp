@@ -13,52 +13,6 @@ namespace lrx {
 
 namespace {
 
-HomeLayout MakePocketPcLayout() {
-  HomeLayout l{};
-  const HomeItem items[kHomeItemCount] = {
-      {kModeListening, 306, 76, 53, 115, 403, 81},   {kModeReading, 288, 178, 40, 110, 389, 189},
-      {kModeVocabulary, 261, 265, 38, 109, 372, 286}, {kModeSentences, 203, 343, 37, 112, 298, 355},
-      {kModeExam, 104, 363, 48, 112, 142, 431},       {kModeDictionary, 4, 375, 54, 144, 59, 443},
-  };
-  for (int r = 0; r < kHomeItemCount; ++r) {
-    l.items[r] = items[r];
-    l.tileSource[r] = Point{(r % 3) * 196, r < 3 ? 536 : 732};
-    l.iconSource[r] = Point{480 + (r % 2) * 65, 276 + (r / 2) * 65};
-    l.labelSource[r] = Point{480, r * 46};
-  }
-  l.hitBox = Size{100, 100};
-  l.background = Size{480, 536};
-  l.tile = Size{196, 196};
-  l.icon = Size{65, 65};
-  l.label = Size{145, 46};
-  l.labelAt = Point{298, 433};
-  l.nextOnRight = false;
-  return l;
-}
-
-HomeLayout MakeSmartphoneLayout() {
-  HomeLayout l{};
-  const HomeItem items[kHomeItemCount] = {
-      {kModeListening, 9, 50, 52, 77, 46, 60},      {kModeReading, 56, 25, 49, 79, 90, 36},
-      {kModeVocabulary, 106, 32, 52, 78, 146, 50},  {kModeSentences, 149, 56, 52, 77, 184, 75},
-      {kModeExam, 178, 93, 56, 80, 215, 118},       {kModeDictionary, 179, 146, 51, 80, 216, 158},
-  };
-  for (int r = 0; r < kHomeItemCount; ++r) {
-    l.items[r] = items[r];
-    l.tileSource[r] = Point{96 * (r % 3), r < 3 ? 186 : 282};
-    l.iconSource[r] = Point{162 + 16 * r, 378};
-    l.labelSource[r] = Point{27 * r, 378};
-  }
-  l.hitBox = Size{42, 34};
-  l.background = Size{320, 186};
-  l.tile = Size{96, 96};
-  l.icon = Size{16, 15};
-  l.label = Size{27, 92};
-  l.labelAt = Point{249, 59};
-  l.nextOnRight = true;
-  return l;
-}
-
 int SelectedRow(const AppContext* app) {
   return app->selectedHomeItem < kHomeItemCount ? app->selectedHomeItem : kHomeItemCount - 1;
 }
@@ -69,19 +23,7 @@ void DrawPart(AppContext* app, int x, int y, Size size, Point source) {
 
 }  // namespace
 
-const HomeLayout& PocketPcHomeLayout() {
-  static const HomeLayout layout = MakePocketPcLayout();
-  return layout;
-}
-
-const HomeLayout& SmartphoneHomeLayout() {
-  static const HomeLayout layout = MakeSmartphoneLayout();
-  return layout;
-}
-
-const HomeLayout& CurrentHomeLayout() {
-  return CurrentProfile().smartphone ? SmartphoneHomeLayout() : PocketPcHomeLayout();
-}
+const HomeLayout& CurrentHomeLayout() { return CurrentProfile().home; }
 
 void HomeView::Install(AppContext* app) {
   ModeHandlers& h = app->handlers;
@@ -101,7 +43,7 @@ void HomeView::Install(AppContext* app) {
 
 int HomeView::Init(AppContext* app, int enter) {
   if (enter) {
-    LoadPictureFromResource(&app->skin, CurrentProfile().homeSkinImage);
+    LoadPictureFromResource(&app->skin, CurrentHomeLayout().skinImage);
     app->homeItemCount = kHomeItemCount;
     BitmapFont& font = app->bitmapFont;
     font.Select(0);

@@ -16,6 +16,7 @@
 #include "modes/ListSource.h"
 #include "modes/ModeFramework.h"
 #include "modes/PageDrawing.h"
+#include "modes/Profile.h"
 #include "platform/Canvas.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/Glue.h"
@@ -26,20 +27,14 @@ namespace lrx {
 
 namespace {
 
-constexpr int kSkinId = 152;
 constexpr std::uint32_t kTickMs = 1000;
-constexpr ColorRef kFramePen = 0xB88E5B;
 constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kGrey = 0x808080;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr std::uint32_t kBoxLineBytes = 1024;
 
-// Toolbar geometry.
-constexpr int kButtonWidth = 36;
-constexpr int kButtonHeight = 37;
-constexpr int kToolbarX = 142;
-constexpr int kToolbarY = 499;
-constexpr int kToolbarBottom = 536;
+// Where everything is drawn on this screen.
+const ListeningLayout& Geometry() { return CurrentProfile().listening; }
 
 // Buttons.
 constexpr int kButtonPicture = 0;
@@ -96,17 +91,17 @@ void ResetWordCursor(ListeningViewState& s) {
   s.wordSelection = nullptr;
 }
 
-void SetUpBox(AppContext* app, LineLayout* box, int x, int y, int width, int height) {
+void SetUpBox(AppContext* app, LineLayout* box, const Box& at) {
   const FontMetrics& m = app->pageFontMetrics[FontIndex(app)];
-  box->left = static_cast<std::uint16_t>(x);
-  box->top = static_cast<std::uint16_t>(y);
-  box->width = static_cast<std::uint16_t>(width);
-  box->height = static_cast<std::uint16_t>(height);
+  box->left = static_cast<std::uint16_t>(at.x);
+  box->top = static_cast<std::uint16_t>(at.y);
+  box->width = static_cast<std::uint16_t>(at.width);
+  box->height = static_cast<std::uint16_t>(at.height);
   box->linePitch = static_cast<std::uint8_t>(std::clamp(m.height, 1, 255));
   box->lineGap = 0;
   box->fillWidth = static_cast<std::uint8_t>(std::clamp(m.maxWidth, 1, 255));
   box->wrapWidth = static_cast<std::uint8_t>(std::clamp(m.averageWidth, 1, 255));
-  box->linesPerPage = static_cast<std::uint8_t>(std::min(255, height / box->linePitch));
+  box->linesPerPage = static_cast<std::uint8_t>(std::min(255, at.height / box->linePitch));
   box->flags = kLayoutTwoStreams;
   box->Reset(nullptr);
 }
@@ -217,22 +212,19 @@ int RecordingCommand(AppContext* app, int id) {
 
 // --- painting ---------------------------------------------------------------------
 
-void DrawSkinCell(AppContext* app, int x, int y, int w, int h, int sx, int sy) {
-  DrawPicturePart(app->paintCanvas, x, y, w, h, &app->skin, sx, sy);
+void DrawSkinCell(AppContext* app, Point at, Size size, Point cell) {
+  DrawPicturePart(app->paintCanvas, at.x, at.y, size.width, size.height, &app->skin, cell.x, cell.y);
 }
 
-void Fill(AppContext* app, int l, int t, int r, int b) {
-  app->paintCanvas->FillRect(Rect{l, t, r, b}, app->whiteBrush);
-}
+void Fill(AppContext* app, const Rect& r) { app->paintCanvas->FillRect(r, app->whiteBrush); }
 
-void Frame(AppContext* app, int l, int t, int r, int b) {
-  app->paintCanvas->FrameRect(Rect{l, t, r, b}, ListeningView::State(app).framePen);
-}
+void Frame(AppContext* app, const Rect& r) { app->paintCanvas->FrameRect(r, ListeningView::State(app).framePen); }
 
 void PaintRecordingBar(AppContext* app) {
   ListeningViewState& s = ListeningView::State(app);
+  const ListeningLayout& g = Geometry();
   SelectPageFont(app, 0);
-  Frame(app, 139, 499, 372, 536);
+  Frame(app, g.recordFrame);
   int text = kTextRecording;
   int chars = 6;
   switch (s.recordingState) {
@@ -246,31 +238,37 @@ void PaintRecordingBar(AppContext* app) {
   while (n < chars && t[n]) ++n;
   Canvas* dc = app->paintCanvas;
   dc->SetTextColor(kRed);
-  const int down = (533 - 502 - dc->Metrics().height) / 2;
-  DrawSystemText(dc, t, n, 142, 502 + down, 228, 31, DT_CENTER | DT_SINGLELINE, &app->bitmapFont.draw);
-  DrawSkinCell(app, 372, 499, kButtonWidth, kButtonHeight, s.recordingState == kRecordingStopped ? 324 : 36, 47);
-  DrawSkinCell(app, 408, 499, kButtonWidth, kButtonHeight, 432, 47);
-  DrawSkinCell(app, 444, 499, kButtonWidth, kButtonHeight, 288, 47);
+  // Centred in its box and cut to it: a box lower than the font's cell (the
+  // Smartphone's 13 pixels) cuts the cell's empty rows, not the characters.
+  const Rect& box = g.recordText;
+  DrawSystemText(dc, t, n, box.left, box.top, box.Width(), box.Height(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                 &app->bitmapFont.draw);
+  DrawSkinCell(app, g.recordPlayAt, g.button,
+               s.recordingState == kRecordingStopped ? g.recordStoppedCell : g.recordPlayCell);
+  DrawSkinCell(app, g.recordLeaveAt, g.button, g.recordLeaveCell);
+  DrawSkinCell(app, g.recordAgainAt, g.button, g.recordAgainCell);
 }
+
+Point ButtonAt(const ListeningLayout& g, int i) { return Point{g.toolbar.x + g.button.width * i, g.toolbar.y}; }
 
 void PaintToolbar(AppContext* app, bool all) {
   ListeningViewState& s = ListeningView::State(app);
-  if (!all) Fill(app, 130, 499, 480, 536);
+  const ListeningLayout& g = Geometry();
+  if (!all) Fill(app, g.toolbarFill);
   if (s.recordingState != kNotRecording) {
     PaintRecordingBar(app);
     return;
   }
   for (int i = 0; i < kListeningButtons; ++i) {
-    DrawSkinCell(app, kToolbarX + kButtonWidth * i, kToolbarY, kButtonWidth, kButtonHeight, kButtonWidth * i,
-                 s.buttons[i] ? 47 : 84);
+    DrawSkinCell(app, ButtonAt(g, i), g.button,
+                 Point{g.button.width * i, s.buttons[i] ? g.enabledCellY : g.disabledCellY});
   }
   const struct {
-    int button, sx;
-  } alternatives[] = {{kButtonPlay, 324}, {kButtonContent, 360}, {kButtonLoop, 396}};
+    int button;
+    Point cell;
+  } alternatives[] = {{kButtonPlay, g.playPausedCell}, {kButtonContent, g.translationOnlyCell}, {kButtonLoop, g.loopSetCell}};
   for (const auto& a : alternatives) {
-    if (s.buttons[a.button] == 2) {
-      DrawSkinCell(app, kToolbarX + kButtonWidth * a.button, kToolbarY, kButtonWidth, kButtonHeight, a.sx, 47);
-    }
+    if (s.buttons[a.button] == 2) DrawSkinCell(app, ButtonAt(g, a.button), g.button, a.cell);
   }
 }
 
@@ -279,32 +277,34 @@ int ProgressX(int unit, int span, int n) { return n > 1 ? unit * span / (n - 1) 
 
 void PaintTextArea(AppContext* app, bool all) {
   ListeningViewState& s = ListeningView::State(app);
+  const ListeningLayout& g = Geometry();
   const int font = FontIndex(app);
   SelectPageFont(app, font);
-  Frame(app, 0, 47, 480, 496);
+  Frame(app, g.textFrame);
   const ColorRef black[2] = {kBlack, kBlack};
   if (s.display & kShowExplanation) {
-    Frame(app, 1, 48, 479, 495);
-    if (!all) Fill(app, 2, 49, 478, 494);
+    Frame(app, g.explanationFrame);
+    if (!all) Fill(app, g.explanationInside);
     PaintTextPage(app, s.explanationBox, s.wordSelection, nullptr, black);
   } else if (PictureShown(s)) {
-    Frame(app, 1, 340, 479, 495);
-    Frame(app, 2, 341, 478, 494);
+    Frame(app, g.pictureFrameOuter);
+    Frame(app, g.pictureFrameInner);
     if (app->redrawMask & kRedrawPicture) {
-      if (!all) Fill(app, 2, 49, 478, 341);
+      const Rect& area = g.pictureArea;
+      if (!all) Fill(app, area);
       // Centred, or cut to the area from its top left corner, each axis on its own.
       const int w = s.picture.width, h = s.picture.height;
-      const int x = w > 476 ? 2 : 2 + (476 - w) / 2;
-      const int y = h > 292 ? 49 : 49 + (292 - h) / 2;
-      DrawPicturePart(app->paintCanvas, x, y, std::min(w, 476), std::min(h, 292), &s.picture, 0, 0);
+      const int x = w > area.Width() ? area.left : area.left + (area.Width() - w) / 2;
+      const int y = h > area.Height() ? area.top : area.top + (area.Height() - h) / 2;
+      DrawPicturePart(app->paintCanvas, x, y, std::min(w, area.Width()), std::min(h, area.Height()), &s.picture, 0, 0);
     }
-    if (!all) Fill(app, 3, 342, 477, 493);
+    if (!all) Fill(app, g.pictureTextFill);
     SelectPageFont(app, font);
     PaintTextPage(app, s.pictureTextBox, s.wordSelection, nullptr, black);
   } else {
-    if (!all) Fill(app, 1, 48, 479, 495);
-    Frame(app, 1, 48, 479, 265);
-    Frame(app, 1, 265, 479, 495);
+    if (!all) Fill(app, g.sentencesInside);
+    Frame(app, g.sentenceFrame);
+    Frame(app, g.translationFrame);
     if (ForeignWithLines(app, s)) PaintTextPage(app, &app->mainPage, s.wordSelection, nullptr, black);
     if (TranslationInView(app, s)) {
       const ColorRef c = s.wordSelection ? kGrey : kBlack;
@@ -317,10 +317,10 @@ void PaintTextArea(AppContext* app, bool all) {
   // The progress bar.
   const int n = UnitCount(app);
   ListeningCourseware* l = LoadedUnit(app);
-  if (s.abState != 0) DrawSkinCell(app, ProgressX(s.loopA, 471, n), 487, 7, 9, 418, 92);
-  if (s.abState == 2) DrawSkinCell(app, ProgressX(s.loopB, 471, n), 487, 7, 9, 425, 92);
-  Fill(app, 0, 496, 480, 498);
-  if (l) DrawSkinCell(app, ProgressX(l->unitIndex, 458, n), 491, 20, 7, 418, 85);
+  if (s.abState != 0) DrawSkinCell(app, Point{ProgressX(s.loopA, g.markSpan, n), g.markY}, g.mark, g.markACell);
+  if (s.abState == 2) DrawSkinCell(app, Point{ProgressX(s.loopB, g.markSpan, n), g.markY}, g.mark, g.markBCell);
+  Fill(app, g.progressStrip);
+  if (l) DrawSkinCell(app, Point{ProgressX(l->unitIndex, g.thumbSpan, n), g.thumbY}, g.thumb, g.thumbCell);
 }
 
 // --- pausing and playing -----------------------------------------------------------
@@ -570,10 +570,10 @@ int ListeningView::Init(AppContext* app, int enter) {
   s.wordSpans->line = kNoWordLine;
   s.wordSelection = nullptr;
   s.cloze = heap->cloze;
-  LoadPictureFromResource(&app->skin, kSkinId);
+  LoadPictureFromResource(&app->skin, Geometry().skinImage);
   const std::int16_t speeds[5] = {-20, -10, 0, 10, 20};
   std::copy(speeds, speeds + 5, s.speedTable);
-  s.framePen = kFramePen;
+  s.framePen = Geometry().framePen;
   s.display = kShowPicture | kShowForeign | kShowTranslation;
   s.buttons[kButtonRecord] = 1;
   s.countdown = kNoCountdown;
@@ -597,11 +597,12 @@ int ListeningView::Layout(AppContext* app) {
   if (b[kSetHiddenTenths] > 5) b[kSetHiddenTenths] = 5;
   // A damaged configuration file must not index past the speed table.
   if (b[kSetSpeed] > 4) b[kSetSpeed] = 2;
-  SetUpBox(app, &app->mainPage, 13, 52, 436, 207);
+  const ListeningLayout& g = Geometry();
+  SetUpBox(app, &app->mainPage, g.sentenceBox);
   if (s.heap) {
-    SetUpBox(app, s.translationBox, 13, 270, 436, 221);
-    SetUpBox(app, s.explanationBox, 13, 53, 436, 438);
-    SetUpBox(app, s.pictureTextBox, 12, 345, 438, 145);
+    SetUpBox(app, s.translationBox, g.translationBox);
+    SetUpBox(app, s.explanationBox, g.explanationBox);
+    SetUpBox(app, s.pictureTextBox, g.pictureTextBox);
   }
   app->speed = s.speedTable[b[kSetSpeed]];
   return 2;
@@ -613,10 +614,16 @@ void ListeningView::LoadSentence(AppContext* app, int autoplay) {
   if (!l || !s.heap) return;
   app->redrawMask |= kRedrawStatus | kRedrawText | kRedrawToolbar;
 
-  // Picture: a unit without one of its own keeps the earlier picture.
-  const std::uint16_t picture = l->PictureIndex();
+  // Picture: a unit without one of its own shows that of the nearest earlier
+  // unit with one, however it was reached (played on to, reopened at, moved
+  // back or jumped to).
+  const std::uint16_t picture = ListeningCourseware::PictureInForce(app->coursewareFile);
   std::uint32_t offset = 0, size = 0;
-  if (picture < l->pictureCount && picture != l->viewPicture && l->Picture(picture, &offset, &size)) {
+  if (picture == kNoPicture) {
+    if (PictureHeld(s)) app->redrawMask |= kRedrawPicture;
+    FreePicture(&s.picture);
+    l->viewPicture = kNoPicture;
+  } else if (picture != l->viewPicture && l->Picture(picture, &offset, &size)) {
     FreePicture(&s.picture);
     LoadPictureFromCourseware(app, &s.picture, offset, size);
     l->viewPicture = picture;
@@ -772,9 +779,9 @@ int ListeningView::AudioEvent(AppContext* app, int type, std::uint32_t data) {
     }
     return app->redrawMask ? 2 : 1;
   }
+  ListeningCourseware* l = LoadedUnit(app);
+  const std::uint16_t before = l ? l->unitIndex : kNoUnit;
   if (type == kAudioEnd) {
-    ListeningCourseware* l = LoadedUnit(app);
-    const std::uint16_t before = l ? l->unitIndex : kNoUnit;
     const int r = SentenceEnded(app);
     // A jump back to A returns at once.
     if (r == 2 && s.abState == 2 && l && before == s.loopB && l->unitIndex == s.loopA) return 2;
@@ -784,7 +791,10 @@ int ListeningView::AudioEvent(AppContext* app, int type, std::uint32_t data) {
       RedrawToolbar(app);
     }
   }
-  if (type != kAudioRecordingStopped) UpdateShownSeconds(app, data);
+  // The event's time belongs to the sentence that played: when the event
+  // brought another sentence (the next one, or the first after the last),
+  // that sentence's start time stays shown.
+  if (type != kAudioRecordingStopped && (!l || l->unitIndex == before)) UpdateShownSeconds(app, data);
   return app->redrawMask ? 2 : 1;
 }
 
@@ -797,13 +807,15 @@ void ListeningView::CoursewareChanged(AppContext* app, int opened) {
     s.abState = 0;
     s.loopA = 0;
     s.buttons[kButtonLoop] = 0;
-    ListeningCourseware::Open(app->coursewareFile);
+    const int read = ListeningCourseware::Open(app->coursewareFile);
     FreePicture(&s.picture);
     if (LoadedUnit(app)) {
       LoadSentence(app, 1);
     } else {
-      // A courseware without units (or one whose directory failed its
-      // checks): nothing to play or show.
+      // A directory that failed its checks, or a first unit that cannot be
+      // read, refuses the courseware (the opening fails); a courseware
+      // without units opens with nothing to play or show.
+      if (!read || UnitCount(app) > 0) app->coursewareRefused = 1;
       app->mainPage.Reset(nullptr);
       if (s.heap) {
         s.translationBox->Reset(nullptr);
@@ -960,20 +972,23 @@ int ListeningView::MenuState(AppContext* app, MenuItemState* pairs) {
 int ListeningView::Tap(AppContext* app, int x, int y, int penDown) {
   ListeningViewState& s = State(app);
   if (!penDown) return 1;
-  if (y >= kToolbarY && y < kToolbarBottom) {
+  const ListeningLayout& g = Geometry();
+  const Rect& row = g.toolbarRow;
+  if (y >= row.top && y < row.bottom) {
     if (s.recordingState != kNotRecording) {
-      if (x >= 372 && x <= 479) return RecordingCommand(app, (x - 372) / kButtonWidth + 1);
+      if (x >= g.recordTapLeft && x < g.recordTapRight) return RecordingCommand(app, (x - g.recordTapLeft) / g.button.width + 1);
       return 1;
     }
-    if (x >= kToolbarX && x <= 465) return Command(app, (x - kToolbarX) / kButtonWidth);
+    if (x >= row.left && x < row.right) return Command(app, (x - row.left) / g.button.width);
     return 1;
   }
   if (!s.heap) return 1;
-  if (s.recordingState == kNotRecording && x >= 1 && x <= 478 && y >= 490 && y <= 498) {
+  if (s.recordingState == kNotRecording && g.progressTap.Contains(x, y)) {
     ListeningCourseware* l = LoadedUnit(app);
     const int n = UnitCount(app);
     if (!l || n < 2) return 1;
-    const int unit = (x - 1) * (n - 1) / 458;
+    // The bar reaches past the thumb's span: its right end is the last unit.
+    const int unit = std::min((x - g.progressTap.left) * (n - 1) / g.thumbSpan, n - 1);
     if (unit >= n || unit == l->unitIndex) return 1;
     app->redrawMask = kRedrawAll;
     s.countdown = kNoCountdown;
@@ -1016,22 +1031,26 @@ int ListeningView::Tap(AppContext* app, int x, int y, int penDown) {
 void ListeningView::Paint(AppContext* app) {
   ListeningViewState& s = State(app);
   if (!app->paintCanvas || !s.heap) return;
+  const ListeningLayout& g = Geometry();
   const bool all = app->redrawMask == kRedrawAll;
   if (app->redrawMask & kRedrawHeader) {
-    DrawSkinCell(app, 0, 0, 480, 47, 0, 0);
-    DrawCoursewareTitle(app, 166, 20, 300, 23);
+    if (g.headerStrip) {
+      DrawSkinCell(app, Point{0, 0}, g.headerSize, Point{0, 0});
+      const Rect& t = g.titleBox;
+      DrawCoursewareTitle(app, t.left, t.top, t.Width(), t.Height());
+    }
     if (all) {
-      Fill(app, 0, 47, 480, 536);
+      Fill(app, g.area);
     } else {
-      Fill(app, 0, 496, 480, 536);
+      Fill(app, g.bottomBand);
       app->redrawMask |= kRedrawToolbar | kRedrawStatus;
     }
   }
   if (app->redrawMask & kRedrawToolbar) PaintToolbar(app, all);
   if (app->redrawMask & kRedrawText) PaintTextArea(app, all);
   if (app->redrawMask & kRedrawStatus) {
-    DrawSkinCell(app, 0, 499, 130, 37, 288, 84);
-    DrawElapsedTime(app, 5, 506, 120, 23, s.shownSeconds);
+    DrawSkinCell(app, g.statusAt, g.status, g.statusCell);
+    DrawElapsedTime(app, g.timeBox.x, g.timeBox.y, g.timeBox.width, g.timeBox.height, s.shownSeconds);
   }
 }
 

@@ -418,7 +418,7 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
 }
 
 int HitTestTextScroll(AppContext*, LineLayout* layout, int x, int y) {
-  const int arrow = CurrentProfile().smartphone ? 12 : 24;
+  const int arrow = CurrentProfile().scrollArrowSize;
   const int column = layout->left + layout->width;
   if (x < column || x > column + arrow - 1 || y < layout->top) return 0;
   if (layout->firstVisible > 0 && y < layout->top + arrow) return 1;

@@ -64,11 +64,36 @@ void SwitchModeWithoutRecording(AppContext* app, int mode) {
 
 void SelectCoursewareScript(AppContext* app);
 
+// Lets go of the player's courseware audio.
+void ReleaseCoursewareAudio(AppContext* app) {
+  SetPlayback(app, 0);
+  StopPlayerAndReleaseSource(app, app->coursewareAudio);
+  app->coursewareAudio = nullptr;
+  app->playerSource = nullptr;
+  app->playbackState = kPlaybackNone;
+}
+
+// After a failed opening: nothing is open, the mode the learner was in is
+// entered again and the courseware that was open there is opened again (it
+// was let go with its records written, so it comes back where it was).
+void ReturnToPrevious(AppContext* app, int previousMode, const CoursewareRef* previous) {
+  app->openCourseware.kind = 0;
+  app->coursewareNumber = 0;
+  SwitchModeWithoutRecording(app, previousMode);
+  if (previous && previous->kind != 0) {
+    CoursewareRef again = *previous;
+    OpenCourseware(app, &again, 1);
+  }
+}
+
 }  // namespace
 
 int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
   if (!app || !ref || ref->kind == 0) return 1;
   const int previousMode = app->learningMode;
+  // The courseware open now, to come back to when this one fails.
+  CoursewareRef previous;
+  if (app->coursewareFile && CoursewareFile::IsOpen(app->coursewareFile)) previous = app->openCourseware;
   std::uint8_t expected = anyKind ? 0 : app->learningMode;
 
   FileHandle h = OpenFileForWriting(RefPath(ref));
@@ -94,21 +119,15 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
   int loaded = CoursewareFile::LoadHeader(h, ref->kind == 2, &app->coursewareFile);
   if (loaded != 0) {
     CloseFile(h);
-    SwitchModeWithoutRecording(app, previousMode);
-    // Nothing is open now: no stale reference or number remains.
-    app->openCourseware.kind = 0;
-    app->coursewareNumber = 0;
+    // No stale reference or number remains.
+    ReturnToPrevious(app, previousMode, &previous);
     return loaded;
   }
 
   CoursewareRef::CopyTo(ref, &app->openCourseware);
   app->coursewareNumber = header.Number();
 
-  SetPlayback(app, 0);
-  StopPlayerAndReleaseSource(app, app->coursewareAudio);
-  app->coursewareAudio = nullptr;
-  app->playerSource = nullptr;
-  app->playbackState = kPlaybackNone;
+  ReleaseCoursewareAudio(app);
   if (app->modeUsesAudio) {
     app->coursewareAudio = OpenMp3Source(app, &app->openCourseware);
     if (app->coursewareAudio) {
@@ -118,8 +137,18 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
   }
 
   SelectCoursewareScript(app);
+  app->coursewareRefused = 0;
   if (app->handlers.CoursewareChanged) app->handlers.CoursewareChanged(app, 1);
   app->redrawMask = kRedrawAll;
+  if (app->coursewareRefused) {
+    // The kind's reader refused the contents: the file is closed without a
+    // record written, and the opening fails like one that cannot be read.
+    app->coursewareRefused = 0;
+    CoursewareFile::Close(app->coursewareFile);
+    ReleaseCoursewareAudio(app);
+    ReturnToPrevious(app, previousMode, &previous);
+    return 1;
+  }
   return 0;
 }
 
@@ -184,6 +213,17 @@ int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
   return result;
 }
 
+void ReportFailedOpening(std::u16string_view path) {
+  std::size_t slash = path.find_last_of(u'/');
+  if (slash == std::u16string::npos) return;
+  std::u16string tail = InterfaceText(kTextOperationFailed);
+  std::u16string name(path.substr(slash + 1));
+  std::size_t room = kReportChars - 1 - 1 - tail.size();
+  if (name.size() > room) name.resize(room);
+  std::u16string text = name + u"\n" + tail;
+  ShowWarningBox(text.c_str());
+}
+
 int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
   if (!app || !path) return 0;
   if (length <= 0) length = static_cast<int>(std::char_traits<char16_t>::length(path));
@@ -191,14 +231,7 @@ int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
   if (app->modalFlag) return 1;
   std::u16string wide(path, static_cast<std::size_t>(length));
   if (OpenCoursewareOrPackage(app, ToUtf8(wide)) == 1) return 1;
-  std::size_t slash = wide.find_last_of(u'/');
-  if (slash == std::u16string::npos) return 0;
-  std::u16string tail = InterfaceText(kTextOperationFailed);
-  std::u16string name = wide.substr(slash + 1);
-  std::size_t room = kReportChars - 1 - 1 - tail.size();
-  if (name.size() > room) name.resize(room);
-  std::u16string text = name + u"\n" + tail;
-  ShowWarningBox(text.c_str());
+  ReportFailedOpening(wide);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Opening coursewares: by reference, by path, with the move to the library.
 #include <string>
+#include <string_view>
 
 namespace lrx {
 
@@ -12,6 +13,8 @@ struct CoursewareRef;
 int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind);
 // 1 handled, 0 failed (reported). length 0: the path is NUL-terminated.
 int OpenPathOrReport(AppContext* app, const char16_t* path, int length);
+// Shows "<file name>\n操作失败！" for a courseware that could not be opened.
+void ReportFailedOpening(std::u16string_view path);
 
 // A kind-1 reference for the path in work, opened with any kind; nothing
 // (result 1) while a dialog or message box is up, or when the path does not

@@ -153,8 +153,11 @@ void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   const int cell = app->scrollArrows.height ? app->scrollArrows.height : 24;
   const int x = layout->left + layout->width;
   const bool up = layout->firstVisible != 0;
-  const bool down = (layout->flags & kLayoutCursorOnLast)
-                        ? layout->firstVisible + layout->visibleLines < layout->lineCount
+  const bool textBelow = layout->firstVisible + layout->visibleLines < layout->lineCount;
+  // The keypad screens show the down arrow only while text lies below, as
+  // the arrow's tap answers; the pen screens also on any full page.
+  const bool down = (CurrentProfile().smartphone || (layout->flags & kLayoutCursorOnLast))
+                        ? textBelow
                         : layout->visibleLines >= layout->linesPerPage;
   auto draw = [&](int y, int sourceX) {
     Point origin{x, y};

@@ -4,9 +4,50 @@
 // programs. Each program's main picks one; no view hard-codes a screen size.
 #include <cstdint>
 
+#include "modes/ViewLayouts.h"
+#include "modes/VocabularyGeometry.h"
 #include "platform/Types.h"
 
 namespace lrx {
+
+// A cell of a picture or a box on the screen.
+struct Cell {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Where the dictionary view and the look-up box sit, and the cells of the
+// dictionary skin they draw from.
+struct DictionaryGeometry {
+  int skinImage = 149;
+  Cell page{0, 87, 456, 447};        // x, y, width, height of the word list and entry page
+  int entryWidth = 434;              // layout width while an entry page is laid out
+  int textLeft = 22;                 // entry page text edge, and where grid columns count from
+  int textWidth = 454;
+  int tabX = 3;                      // a dictionary's title tab and the headword bullet
+  int tabHeightMax = 25;
+  int firstLineY = 89;               // first text line of the list and the entry page
+  int listX = 3;
+  int headerTop = 47;                // the header band taps (top <= y <= bottom)
+  int headerBottom = 86;
+  int speakerTapX = 426;             // taps right of it pronounce
+  int whyCommand = 40234;            // "为什么查不到?"
+  Cell topStrip{0, 0, 480, 47};      // source cell, drawn at (0, 0); empty: none
+  Rect band{0, 47, 480, 87};         // header band filled with the band brush (left, top, right, bottom)
+  Cell icon{95, 47, 29, 32};         // dictionary icon cell (x, y, width, height)
+  Point iconAt{20, 51};
+  Cell speaker{139, 47, 32, 30};     // speaker icon cell
+  Point speakerAt{440, 52};
+  Cell bullet{124, 47, 15, 15};      // headword bullet cell (its width is the bullet size)
+  Cell tabLeft{0, 47, 6, 0};         // tab pieces: x, y, width of each cell
+  Cell tabMiddle{6, 47, 58, 0};
+  Cell tabRight{64, 47, 31, 0};
+  Cell lookupBox{58, 54, 368, 28};   // the look-up box (x, y, width, height)
+  int lookupLimit = 20;              // characters the box takes (0: no limit)
+  int lookupBar = 137;               // bar of the dictionary and the look-up box
+};
 
 // Where the exam view draws and what it hits, on one screen size. Rectangles
 // are half-open, as everywhere in the platform layer.
@@ -38,13 +79,18 @@ struct Profile {
   int screenHeight = 640;
   int backBufferWidth = 480;   // drawing area of the views
   int backBufferHeight = 536;
+  // The window's client area: the top left part of the back buffer that is
+  // shown (on the Smartphone the band between the caption and the soft keys).
+  int viewWidth = 480;
+  int viewHeight = 536;
   int smallFontPx = 18;        // the two page fonts, "宋体"
   int largeFontPx = 24;
   int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
-  int homeSkinImage = 151;
+  int scrollArrowSize = 24;    // its square cells; the pages' arrow column is as wide
   Point volumePanelOrigin{410, 429};
   int volumeImage = 110;       // resource image of the volume overlay (panel and knob)
+  DictionaryGeometry dictionary;
   const char* version = "2.1.1.0";
   const char* clientId = "001";
   // The maker's line and the service's addresses shown in the interface texts
@@ -57,7 +103,12 @@ struct Profile {
   const char* downloadAddress = "http://www.example.com/";
   const char* serviceTelephone = "000-00000000";
   const char* serviceEmail = "service@example.com";
+  // Where each view draws.
+  HomeLayout home = PocketPcHomeLayout();  // modes/ViewLayouts.h
+  ReadingLayout reading = PocketPcReadingLayout();
+  ListeningLayout listening = PocketPcListeningLayout();
   ExamLayout exam;
+  VocabularyGeometry vocabulary;
 };
 
 const Profile& PocketPcProfile();    // 480x640, the reference build

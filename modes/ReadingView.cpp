@@ -23,7 +23,6 @@
 namespace lrx {
 namespace {
 
-constexpr int kSkinImage = 150;
 constexpr ColorRef kChapterNameColour = 0xFF0000;  // blue
 constexpr std::uint32_t kNoLine = 0xFFFFFFFFu;
 constexpr int kTextAdded = 79;          // "书签添加成功!"
@@ -45,24 +44,7 @@ enum : int {
   kDisplay = 11,
 };
 
-// Geometry of the page, per back-buffer width.
-struct ReadingGeometry {
-  int titleHeight;
-  int rightPartX, rightPartWidth, rightPartSkinX;
-  int leftPartWidth, leftSkinXSentences, leftSkinXReading;
-  Rect nameBox;
-  int pageLeft, pageTop, pageWidth, pageHeight;
-  int fullScreenMargin;
-  int scrollTop, scrollHeight;
-};
-
-const ReadingGeometry& Geometry() {
-  static const ReadingGeometry reference{47, 150, 330, 150, 150, 0, 480, Rect{167, 20, 466, 43},
-                                         3,  49,  428, 487, 52,  47, 489};
-  static const ReadingGeometry small{43, 78, 162, 75, 78, 0, 242, Rect{91, 20, 230, 39},
-                                     3,  45, 215, 223, 25, 43, 225};
-  return CurrentProfile().backBufferWidth >= 480 ? reference : small;
-}
+const ReadingLayout& Geometry() { return CurrentProfile().reading; }
 
 Size DrawingArea(const AppContext* app) {
   if (app->drawingArea.width > 0 && app->drawingArea.height > 0) return app->drawingArea;
@@ -120,11 +102,39 @@ void DrawReadingLine(AppContext* app, const LineLayout& layout, const ReadingVie
   app->bitmapFont.DrawHorizontalLine(y, layout.left, layout.left + layout.width, state.readingLinePen);
 }
 
+// Screens without a title bar have one display: the page never moves and
+// the normal and full-screen commands do nothing.
+bool HasDisplayModes() { return Geometry().titleBar; }
+
 int MoveOnPage(AppContext* app, ReadingViewState& state, int key) {
   if (WordSelected(state)) return MoveWordSelection(app, &app->mainPage, &state.selectedWord, key);
   // Without a word: up and down move the reading line, left and right turn a page.
   static const int kMoves[4] = {kMoveUp, kMoveDown, kMovePageUp, kMovePageDown};
   return key >= 0 && key < 4 ? app->mainPage.MoveCursor(kMoves[key]) : 0;
+}
+
+// Moves on the page by the key; in a long text whose window ends there, the
+// window moves on and the move is made again.
+int MoveOrLoadWindow(AppContext* app, ReadingViewState& state, int key) {
+  int result = MoveOnPage(app, state, key);
+  if (result) {
+    app->redrawMask |= 4;
+    return result;
+  }
+  CoursewareFile* cw = Reader(app);
+  const TextWindow* window = TextCourseware::Window(cw);
+  if (WordSelected(state) || !window || key > 3) return 0;
+  const bool backwards = key == 0 || key == 2;
+  const bool more = backwards ? window->firstChar != 0 : !window->reachesEnd;
+  if (!more) return 0;
+  BitmapFont* font = BeginPageText(app, ReadingPageFont(app));
+  if (font) font->dropTrailingControl = 1;
+  TextCourseware::ReloadWindow(cw, &app->mainPage, font, backwards ? 1 : 0);
+  EndPageText(app, font);
+  app->redrawMask |= 4;
+  state.repaintFirstLine = kNoLine;
+  result = MoveOnPage(app, state, key);
+  return result ? result : 2;
 }
 
 int PlayOrStop(AppContext* app, ReadingViewState& state) {
@@ -160,7 +170,7 @@ void InstallReadingView(AppContext* app, int sentenceMode) {
   h.Command = ReadingView::Command;
   h.MenuState = ReadingView::MenuState;
   h.Tap = ReadingView::Tap;
-  app->wantsScrollBar = 1;
+  app->wantsScrollBar = CurrentProfile().scrollBarWidth > 0 ? 1 : 0;  // else the page shows its arrows
   app->modeUsesAudio = static_cast<std::uint8_t>(sentenceMode ? 1 : 0);
   app->speed = 0;
   ReadingViewState& state = ReadingState(app);
@@ -208,10 +218,10 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const std::uint32_t lines = page.lineCount;
   const std::uint32_t first = page.firstVisible;
   const std::uint32_t cursor = page.cursorLine;
-  const std::uint8_t display = b[kDisplay];
-  app->displayModeCopy = display;
+  const std::uint8_t display = HasDisplayModes() ? b[kDisplay] : 0;
+  if (HasDisplayModes()) app->displayModeCopy = display;
 
-  const ReadingGeometry& g = Geometry();
+  const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);
   const int fontIndex = ReadingPageFont(app);
   const int fontHeight = std::max(1, app->pageFontMetrics[fontIndex].height);
@@ -219,17 +229,17 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   // kept in the settings and shown as the normal display.
   if (display == 1) {
     const int rest = area.height % fontHeight;
-    page.left = static_cast<std::uint16_t>(g.pageLeft);
+    page.left = static_cast<std::uint16_t>(g.page.x);
     page.top = static_cast<std::uint16_t>(rest / 2 > 4 ? rest / 2 : 1);
     page.width = static_cast<std::uint16_t>(std::max(1, area.width - g.fullScreenMargin));
     page.height = static_cast<std::uint16_t>(area.height);
-    PlaceScrollBar(app, 0, area.height);
+    if (app->wantsScrollBar) PlaceScrollBar(app, 0, area.height);
   } else {
-    page.left = static_cast<std::uint16_t>(g.pageLeft);
-    page.top = static_cast<std::uint16_t>(g.pageTop);
-    page.width = static_cast<std::uint16_t>(g.pageWidth);
-    page.height = static_cast<std::uint16_t>(g.pageHeight);
-    PlaceScrollBar(app, g.scrollTop, g.scrollHeight);
+    page.left = static_cast<std::uint16_t>(g.page.x);
+    page.top = static_cast<std::uint16_t>(g.page.y);
+    page.width = static_cast<std::uint16_t>(g.page.width);
+    page.height = static_cast<std::uint16_t>(g.page.height);
+    if (app->wantsScrollBar) PlaceScrollBar(app, g.scrollTop, g.scrollHeight);
   }
   app->bitmapFont.rotation = 0;
   app->bitmapFont.dropTrailingControl = TextCourseware::CurrentIsLongText(Reader(app)) ? 1 : 0;
@@ -294,7 +304,7 @@ int Init(AppContext* app, int enter) {
     ApplyReadingColours(app, &state, 0);
     app->mainPage.flags = b[kContent];
     app->mainPage.lineCount = 0;
-    LoadPictureFromResource(&app->skin, kSkinImage);
+    LoadPictureFromResource(&app->skin, Geometry().skinImage);
     return 0;
   }
   if (state.saveOnLeave && (app->mainPage.flags != b[kContent] || b[kDisplay] != state.displayCopy)) {
@@ -330,7 +340,12 @@ void CoursewareChanged(AppContext* app, int opened) {
   } else {
     state.saveOnLeave = 1;
   }
-  OpenReadingChapter(app, chapter);
+  if (!OpenReadingChapter(app, chapter)) {
+    // The state block, the chapter table or the chapter's text is not in
+    // the file: the reader refuses the courseware and the opening fails.
+    state.saveOnLeave = 0;
+    app->coursewareRefused = 1;
+  }
 }
 
 void Paint(AppContext* app) {
@@ -361,10 +376,13 @@ void Paint(AppContext* app) {
     }
   }
   state.repaintFirstLine = kNoLine;
-  const ReadingGeometry& g = Geometry();
+  const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);
   const std::uint8_t display = app->modeSettings.bytes[kDisplay];
-  if (display != 1) {
+  if (!g.titleBar) {
+    // No title bar: the window caption names the chapter.
+    canvas->FillRect(display != 0 ? Rect{0, 0, area.width, area.height} : g.background, app->pageBrush);
+  } else if (display != 1) {
     if (app->redrawMask & 1) {
       DrawPicturePart(canvas, g.rightPartX, 0, g.rightPartWidth, g.titleHeight, &app->skin, g.rightPartSkinX, 0);
       DrawPicturePart(canvas, 0, 0, g.leftPartWidth, g.titleHeight, &app->skin,
@@ -378,7 +396,7 @@ void Paint(AppContext* app) {
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
       }
     }
-    canvas->FillRect(Rect{0, g.titleHeight, area.width, area.height}, app->pageBrush);
+    canvas->FillRect(g.background, app->pageBrush);
   } else {
     canvas->FillRect(Rect{0, 0, area.width, area.height}, app->pageBrush);
   }
@@ -394,32 +412,18 @@ int Key(AppContext* app, int key) {
     return 0;
   }
   RememberRows(app, state);
-  int result = MoveOnPage(app, state, key);
-  if (result) {
-    app->redrawMask |= 4;
-    return result;
-  }
-  CoursewareFile* cw = Reader(app);
-  const TextWindow* window = TextCourseware::Window(cw);
-  if (WordSelected(state) || !window || key > 3) return 0;
-  // A long text: move the window on when there is text beyond it, and move again.
-  const bool backwards = key == 0 || key == 2;
-  const bool more = backwards ? window->firstChar != 0 : !window->reachesEnd;
-  if (!more) return 0;
-  BitmapFont* font = BeginPageText(app, ReadingPageFont(app));
-  if (font) font->dropTrailingControl = 1;
-  TextCourseware::ReloadWindow(cw, &app->mainPage, font, backwards ? 1 : 0);
-  EndPageText(app, font);
-  app->redrawMask |= 4;
-  state.repaintFirstLine = kNoLine;
-  result = MoveOnPage(app, state, key);
-  return result ? result : 2;
+  return MoveOrLoadWindow(app, state, key);
 }
 
 int Tap(AppContext* app, int x, int y, int penDown) {
   if (!penDown) return 0;
   ReadingViewState& state = ReadingState(app);
   RememberRows(app, state);
+  if (!app->wantsScrollBar) {
+    // The page's arrows answer first: up as left, down as right.
+    const int arrow = HitTestTextScroll(app, &app->mainPage, x, y);
+    if (arrow != 0) return MoveOrLoadWindow(app, state, arrow == 1 ? 2 : 3);
+  }
   if (WordSelected(state)) return TapWord(app, &app->mainPage, x, y, ReadingPageFont(app), &state.selectedWord);
   if (app->mainPage.SelectAtY(y)) return 2;
   if (state.sentenceMode) PlayOrStop(app, state);
@@ -434,6 +438,7 @@ int Command(AppContext* app, int command) {
   switch (command) {
     case CMD_DISPLAY_NORMAL:
     case CMD_DISPLAY_FULL_SCREEN: {
+      if (!HasDisplayModes()) return 0;
       const std::uint8_t display = command == CMD_DISPLAY_NORMAL ? 0 : 1;
       if (b[kDisplay] == display) return 1;
       const bool relayout = (b[kDisplay] >= 2) != (display >= 2);
@@ -509,8 +514,10 @@ int MenuState(AppContext* app, MenuItemState* out) {
   const std::uint8_t display = app->modeSettings.bytes[kDisplay];
   put(CMD_BOOKMARKS, TextCourseware::BookmarkCount(cw) > 0 ? 2 : 1);
   put(CMD_CHAPTERS, TextCourseware::ChapterCount(cw) >= 2 ? 2 : 1);
-  put(CMD_DISPLAY_NORMAL, display == 0 ? 3 : 4);
-  put(CMD_DISPLAY_FULL_SCREEN, display == 1 ? 3 : 4);
+  if (HasDisplayModes()) {
+    put(CMD_DISPLAY_NORMAL, display == 0 ? 3 : 4);
+    put(CMD_DISPLAY_FULL_SCREEN, display == 1 ? 3 : 4);
+  }
   return n;
 }
 

@@ -12,6 +12,7 @@
 namespace lrx {
 
 struct AppContext;
+struct CoursewareFile;
 struct CoursewareRef;
 class AudioSource;
 struct RecordingSession;  // media/RecordingSession.h
@@ -59,6 +60,13 @@ int GetOrSetVolume(int value);
 // a segment that has been closed or cued again since it was posted (drop
 // it); else true with the time in ms in *dataMs.
 bool AcceptAudioNotify(std::uintptr_t wParam, std::intptr_t lParam, std::uint32_t* dataMs);
+
+// --- dictionaries and word-voice libraries ---------------------------------
+// Opens the courseware of the reference into the slot (read only; its header
+// must be valid and of kind 3 for mode 1, kind 7 for mode 0) and initialises
+// its word index; 1 when both succeed. Otherwise (also without a reference)
+// the slot's record is closed, freed and the slot set to null; 0.
+int OpenWordIndexCourseware(CoursewareFile** slot, int mode, CoursewareRef* ref);
 
 // --- the tick timer (ID_TICK_TIMER) ----------------------------------------
 void StartTickTimer(std::uint32_t intervalMs);

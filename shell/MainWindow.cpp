@@ -93,7 +93,7 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
       return HandleKey(app, wParam);
 
     case WM_COMMAND: {
-      if (HighWord(wParam) == kEditChangeNotification) return 0;  // look-up box, handled there
+      if (HighWord(wParam) == kEditChangeNotification) return Repainted(app, HandleLookupEditChange(&app));
       const int id = static_cast<int>(LowWord(wParam));
       if (id == kCommandExit) {
         Sys().DestroyMainWindow();

@@ -1,24 +1,38 @@
 // The chrome of a mode around its page: the mode's soft-key bar at the bottom
 // and the vertical scroll bar while the mode wants it. The dictionary mode
-// shows the look-up box with a bar of its own instead.
+// and the look-up overlay show the look-up box with a bar of its own instead.
 #include "shell/MenuBars.h"
 
 #include <algorithm>
 
 #include "modes/AppContext.h"
+#include "modes/DictionaryView.h"
 #include "modes/ModeFramework.h"
+#include "modes/Profile.h"
 #include "platform/MenuBarHost.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
 
 namespace lrx {
 
 namespace {
 
-int g_modeBar = 0;  // id of the bar shown, 0 for none
+int g_modeBar = 0;    // id of the mode's bar, 0 for none
+int g_lookupBar = 0;  // id of the look-up bar while the look-up box is open
 
 MenuBarHost* Host() { return HasPlatform() ? Sys().MenuBars() : nullptr; }
+LookupEditControl* Edit() { return HasPlatform() ? Sys().LookupEdit() : nullptr; }
+
+// Whether the look-up box and its bar are up (they go with the main window).
+bool LookupBoxOpen() {
+  if (g_lookupBar != 0 && !(Edit() && Edit()->Exists())) g_lookupBar = 0;
+  return g_lookupBar != 0;
+}
+
+// The bar the learner sees: the look-up bar while the box is open.
+int ShownBar() { return LookupBoxOpen() ? g_lookupBar : g_modeBar; }
 
 const MenuItemState* FindPair(const MenuItemState* pairs, int count, std::uint16_t id) {
   for (int i = 0; i < count; ++i) {
@@ -34,6 +48,11 @@ bool CreateMenuBar(int barId) {
   const MenuBarTemplate* bar = FindMenuBarTemplate(barId);
   g_modeBar = 0;
   if (host == nullptr) return false;
+  if (LookupBoxOpen()) {
+    // The look-up box keeps its bar; the mode's bar shows when the box closes.
+    g_modeBar = bar ? barId : 0;
+    return bar != nullptr;
+  }
   // A bar that cannot be made leaves the mode without one; the previous bar
   // goes all the same.
   if (bar == nullptr || !host->ShowBar(*bar)) {
@@ -79,27 +98,92 @@ void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>&
 
 void InitMenuPopup(AppContext* app) {
   MenuBarHost* host = Host();
-  const MenuBarTemplate* bar = FindMenuBarTemplate(g_modeBar);
+  const MenuBarTemplate* bar = FindMenuBarTemplate(ShownBar());
   if (host == nullptr || bar == nullptr) return;
   // Room for the mode's pairs and the look-up pair that follows them.
   MenuItemState pairs[kMaxMenuStates + 8] = {};
   const int n = BuildMenuStates(app, pairs);
   ApplyMenuItemStates(host, bar->menu, pairs, std::min(n, kMaxMenuStates));
-  UpdateMenuBarButtons(app, 0);
+  UpdateMenuBarButtons(app, LookupBoxOpen() ? 1 : 0);
 }
 
 void UpdateMenuBarButtons(AppContext* app, int which) {
-  // The look-up bar belongs to the look-up box, which is not part of this
-  // program yet.
-  if (which != 0) return;
+  // Only the bar the learner sees has buttons on the host.
+  const int id = which ? g_lookupBar : g_modeBar;
+  if (id == 0 || id != ShownBar()) return;
   MenuBarHost* host = Host();
-  const MenuBarTemplate* bar = FindMenuBarTemplate(g_modeBar);
+  const MenuBarTemplate* bar = FindMenuBarTemplate(id);
   if (host == nullptr || bar == nullptr) return;
   MenuItemState pairs[kMaxMenuStates + 8] = {};
   const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
   for (const SoftKeyTemplate* key : {&bar->left, &bar->right}) {
     if (const MenuItemState* p = FindPair(pairs, n, key->command)) host->SetButtonEnabled(key->command, p->state != 1);
   }
+}
+
+// --- the look-up box -------------------------------------------------------------
+
+std::intptr_t LookupEditWndProc(LookupEditControl* edit, const Message& m) {
+  int caret = -1;
+  const std::size_t length = edit->Text().size();
+  if (m.id == WM_KEYDOWN && (m.wParam == VK_LEFT || m.wParam == VK_RIGHT) && length > 0) caret = edit->SelectionStart();
+  const std::intptr_t result = edit->DefaultProc(m);
+  if (m.id == WM_KEYDOWN) {
+    // Left at the start and Right at the end of the text leave the box to the
+    // view; every other key reaches both.
+    const bool keptLeft = m.wParam == VK_LEFT && caret > 0;
+    const bool keptRight = m.wParam == VK_RIGHT && caret >= 0 && static_cast<std::size_t>(caret) < length;
+    if (!keptLeft && !keptRight) Sys().PostMessage(Message{WM_FORWARDED_KEY, m.wParam, m.lParam});
+  }
+  return result;
+}
+
+int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
+  LookupEditControl* edit = Edit();
+  MenuBarHost* host = Host();
+  ScrollBarControl* scroll = HasPlatform() ? Sys().ScrollBar() : nullptr;
+  const DictionaryGeometry& g = CurrentProfile().dictionary;
+  if (n == 0) {
+    if (edit) edit->Destroy();
+    if (g_lookupBar != 0) {
+      g_lookupBar = 0;
+      // The mode's bar comes back.
+      const MenuBarTemplate* bar = FindMenuBarTemplate(g_modeBar);
+      if (host) {
+        if (!bar || !host->ShowBar(*bar)) host->DestroyBar();
+      }
+    }
+    if (HasPlatform()) Sys().FocusMainWindow();
+    if (scroll) scroll->SetVisible(app && app->wantsScrollBar != 0);
+    return 1;
+  }
+  if (!edit || !edit->Create(g.lookupBox.x, g.lookupBox.y, g.lookupBox.width, g.lookupBox.height,
+                             app ? app->smallPageFont : kNoFont, g.lookupLimit)) {
+    return 0;
+  }
+  if (scroll) scroll->SetVisible(false);
+  const MenuBarTemplate* bar = FindMenuBarTemplate(g.lookupBar);
+  if (host && bar && host->ShowBar(*bar)) {
+    g_lookupBar = g.lookupBar;
+  } else {
+    g_lookupBar = 0;
+  }
+  edit->SetProc(&LookupEditWndProc);
+  edit->Focus();
+  if (text && n > 0) edit->SetText(std::u16string_view(text, static_cast<std::size_t>(n)));
+  UpdateMenuBarButtons(app, 1);
+  return 1;
+}
+
+int OpenLookupEdit(AppContext* app, const char16_t* text, int n) { return ToggleLookupEdit(app, text, n); }
+
+int HandleLookupEditChange(AppContext* app) {
+  LookupEditControl* edit = Edit();
+  // The box's own text is set while the overlay opens: that is no typing.
+  if (!app || !edit || !edit->Exists() || app->lookupOverlayState == 1) return 0;
+  std::u16string text = edit->Text();
+  if (text.size() > kLookupTextChars) text.resize(kLookupTextChars);
+  return LookupTypedText(app, text.c_str(), static_cast<int>(text.size())) == 0 ? 2 : 0;
 }
 
 }  // namespace lrx

@@ -1,6 +1,8 @@
 #pragma once
 // The soft-key menu bars of the modes and the look-up box.
 #include <cstdint>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace lrx {
@@ -9,6 +11,8 @@ struct AppContext;
 struct MenuItemState;
 struct MenuItemTemplate;
 class MenuBarHost;
+class LookupEditControl;
+struct Message;
 
 // Most state pairs a mode's menu carries.
 constexpr int kMaxMenuStates = 40;
@@ -38,8 +42,18 @@ void InitMenuPopup(AppContext* app);
 void UpdateMenuBarButtons(AppContext* app, int which);
 
 // n 0 closes the look-up box; any other n opens it with the first n
-// characters of text (none when text is null). 1, or 0 when the box cannot
-// be created.
+// characters of text (none when text is null), over the look-up bar. 1, or 0
+// when the box cannot be created.
 int ToggleLookupEdit(AppContext* app, const char16_t* text, int n);
+// The same, for the look-up overlay and the dictionary view.
+int OpenLookupEdit(AppContext* app, const char16_t* text, int n);
+// The look-up box's window procedure: the box handles the key, and the key
+// goes on to the main window as WM_FORWARDED_KEY, except Left and Right that
+// only move the caret inside the text.
+std::intptr_t LookupEditWndProc(LookupEditControl* edit, const Message& m);
+// The box's text changed (EN_CHANGE): the view looks up what it holds (at
+// most kLookupTextChars characters). 2 when the page changed, else 0.
+int HandleLookupEditChange(AppContext* app);
+constexpr std::size_t kLookupTextChars = 98;
 
 }  // namespace lrx

@@ -13,10 +13,3 @@ namespace lrx {
 
 }  // namespace lrx
 
-namespace lrx {
-
-// The look-up box comes with the dictionary view: until then it cannot be
-// created, and closing it has nothing to close.
-int ToggleLookupEdit(AppContext*, const char16_t*, int n) { return n == 0 ? 1 : 0; }
-
-}  // namespace lrx

@@ -121,7 +121,8 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
 
   const int width = profile.backBufferWidth;
   const int height = profile.backBufferHeight;
-  if (!platform.CreateMainWindow(kProductTitle, width, height, MainWndProc)) {
+  // The window shows the part of the back buffer the views draw in.
+  if (!platform.CreateMainWindow(kProductTitle, profile.viewWidth, profile.viewHeight, MainWndProc)) {
     DeletePageFonts(app, platform.Fonts());
     shell.app = nullptr;
     return 1;

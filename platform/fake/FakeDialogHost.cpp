@@ -181,6 +181,13 @@ void FakeDialogWindow::DoubleClick(int id, int index) {
   }
 }
 
+void FakeDialogWindow::ClickEmpty(int id) {
+  Control* c = FindMutable(id);
+  if (ended_ || !c || !c->visible || !c->enabled) return;
+  c->selection = -1;
+  focus_ = id;
+}
+
 void FakeDialogWindow::Type(int id, std::u16string_view text) {
   Control* c = FindMutable(id);
   if (ended_ || !c || c->spec.kind != ControlKind::kEdit || !c->visible || !c->enabled) return;

@@ -63,6 +63,9 @@ class FakeDialogWindow : public DialogWindow {
   void PressEscape() { Command(IDCANCEL_ID, 0); }
   void Choose(int id, int index);       // selects an item of a list or combo box
   void DoubleClick(int id, int index);  // selects it, then the double-click notification
+  // A click on an empty part of a list: no item stays selected, and the
+  // control sends nothing (its current item does not change).
+  void ClickEmpty(int id);
   void Type(int id, std::u16string_view text);  // replaces an edit's text
   std::intptr_t Send(const Message& m);
 

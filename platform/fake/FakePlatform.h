@@ -38,6 +38,45 @@ class FakeScrollBar : public ScrollBarControl {
   bool failReads = false;
 };
 
+class FakePlatform;
+
+// The look-up box: a text and a caret. Keys come in with Type and Press as
+// the window system would deliver them to the box; a key message's lParam
+// carries the character it types (0 for none).
+class FakeLookupEdit : public LookupEditControl {
+ public:
+  explicit FakeLookupEdit(FakePlatform* platform) : platform_(platform) {}
+  bool Create(int x, int y, int width, int height, FontHandle font, int limit) override;
+  void Destroy() override;
+  bool Exists() const override { return exists; }
+  void SetProc(LookupEditProc p) override { proc = p; }
+  std::intptr_t DefaultProc(const Message& m) override;
+  void SetText(std::u16string_view text) override;
+  std::u16string Text() const override { return text; }
+  int SelectionStart() const override { return caret; }
+  void Focus() override { focused = true; }
+
+  // The learner types the characters, or presses a key (VK_ code).
+  void Type(std::u16string_view characters);
+  void Press(std::uint32_t vk);
+
+  bool exists = false;
+  bool focused = false;
+  bool failCreate = false;
+  Rect rect;
+  FontHandle font = kNoFont;
+  int limit = 0;
+  int created = 0;
+  std::u16string text;
+  int caret = 0;
+  LookupEditProc proc = nullptr;
+
+ private:
+  void Key(std::uint32_t vk, char16_t c);
+  void Changed();
+  FakePlatform* platform_;
+};
+
 class FakePlatform : public Platform {
  public:
   struct ShownBox {
@@ -60,6 +99,8 @@ class FakePlatform : public Platform {
   int RunMessageLoop() override;
   void Quit(int code) override;
   ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
+  LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
+  void FocusMainWindow() override { lookupEdit.focused = false; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -109,10 +150,12 @@ class FakePlatform : public Platform {
   FakeFontEngine fonts;
   FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)
   FakeScrollBar scrollBar;
+  FakeLookupEdit lookupEdit{this};
   FakeMenuBarHost menuBar;
   FakeAudioDevices audio;
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
+  Size windowSize;  // the client area asked for
   bool windowShown = false;
   int invalidations = 0;
   bool quit = false;

@@ -364,7 +364,12 @@ void QtDialogWindow::SelectItem(int id, int index) {
 int QtDialogWindow::SelectedItem(int id) const {
   const Control* c = Find(id);
   if (!c) return -1;
-  if (auto* l = qobject_cast<QListWidget*>(c->widget)) return l->currentRow();
+  if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
+    // A click on an empty part of the list takes the selection away but
+    // leaves the current row: that row is not chosen.
+    const QListWidgetItem* item = l->currentItem();
+    return item && item->isSelected() ? l->currentRow() : -1;
+  }
   if (auto* k = qobject_cast<QComboBox*>(c->widget)) return k->currentIndex();
   return -1;
 }

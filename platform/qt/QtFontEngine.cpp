@@ -1,5 +1,6 @@
 #include "platform/qt/QtFontEngine.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -32,7 +33,7 @@ FontHandle QtFontEngine::CreateFont(std::u16string_view face, int pixelHeight, b
   // Widths add up character by character, as the line layout expects.
   font.setKerning(false);
   const FontHandle handle = next_++;
-  fonts_.emplace(handle, Entry{font, QFontMetrics(font), {}});
+  fonts_.emplace(handle, Entry{font, QFontMetrics(font), {}, QRawFont(), false});
   return handle;
 }
 
@@ -59,21 +60,30 @@ FontMetrics QtFontEngine::Metrics(FontHandle font) {
   return m;
 }
 
+int QtFontEngine::Advance(const Entry& e, char16_t c) {
+  if (e.advances.empty()) e.advances.assign(0x10000, -1);
+  std::int16_t& a = e.advances[c];
+  if (a < 0) a = static_cast<std::int16_t>(e.metrics.horizontalAdvance(QChar(c)));
+  return a;
+}
+
+namespace {
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+}  // namespace
+
 int QtFontEngine::MeasureText(FontHandle font, std::u16string_view text) {
   const Entry* e = Find(font);
   if (!e || text.empty()) return 0;
-  if (e->advances.empty()) e->advances.assign(0x10000, -1);
   int width = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       width += e->metrics.horizontalAdvance(ToQString(text.substr(i, 2)));
       ++i;
       continue;
     }
-    std::int16_t& a = e->advances[c];
-    if (a < 0) a = static_cast<std::int16_t>(e->metrics.horizontalAdvance(QChar(c)));
-    width += a;
+    width += Advance(*e, c);
   }
   return width;
 }
@@ -95,7 +105,52 @@ void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font,
   painter.setClipRect(QRect(left, top, right - left, bottom - top));
   painter.setFont(e->font);
   painter.setPen(QColor(RedOf(color), GreenOf(color), BlueOf(color)));
-  painter.drawText(QPoint(x, y + e->metrics.ascent()), ToQString(text));
+  const int baseline = y + e->metrics.ascent();
+
+  // Each character is drawn where its measured advance puts it: the text is
+  // exactly as wide as MeasureText said, so a line laid out to fit the page
+  // stays inside it (a shaped run with fractional advances can be wider).
+  if (!e->rawMade) {
+    e->raw = QRawFont::fromFont(e->font);
+    e->rawMade = true;
+  }
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(static_cast<qsizetype>(text.size()));
+  positions.reserve(static_cast<qsizetype>(text.size()));
+  int pen = x;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      const QString pair = ToQString(text.substr(i, 2));
+      painter.drawText(QPoint(pen, baseline), pair);
+      pen += e->metrics.horizontalAdvance(pair);
+      ++i;
+      continue;
+    }
+    const int advance = Advance(*e, c);
+    if (c > 0x20) {
+      const QChar qc(c);
+      quint32 glyph = 0;
+      int n = 1;
+      if (e->raw.isValid()) e->raw.glyphIndexesForChars(&qc, 1, &glyph, &n);
+      if (glyph != 0) {
+        glyphs.append(glyph);
+        positions.append(QPointF(pen, 0));
+      } else {
+        // Not in the face: a fallback face draws it, at the same place.
+        painter.drawText(QPoint(pen, baseline), QString(qc));
+      }
+    }
+    pen += advance;
+  }
+  if (!glyphs.isEmpty()) {
+    QGlyphRun run;
+    run.setRawFont(e->raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, baseline), run);
+  }
 }
 
 }  // namespace lrx

@@ -3,6 +3,7 @@
 // QFontMetrics and drawn with QPainter straight into the surface's pixels.
 #include <QFont>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <map>
 #include <vector>
 
@@ -35,8 +36,12 @@ class QtFontEngine : public FontEngine {
     // widths are the sums of these, as on a device with integer glyph widths,
     // so that a line measured in pieces has the width of the whole.
     mutable std::vector<std::int16_t> advances;
+    // The face's glyphs, made on the first drawing.
+    mutable QRawFont raw;
+    mutable bool rawMade = false;
   };
   const Entry* Find(FontHandle font) const;
+  static int Advance(const Entry& e, char16_t c);
 
   std::map<FontHandle, Entry> fonts_;
   FontHandle next_ = 1;

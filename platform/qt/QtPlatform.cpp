@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,7 +148,14 @@ class QtKeyRouter : public QObject {
     QWidget* main = platform_->MainWidget();
     auto* widget = static_cast<QWidget*>(watched);
     if (!main || widget == main || widget->window() != main) return false;
-    return platform_->RouteKey(static_cast<QKeyEvent*>(e));
+    auto* key = static_cast<QKeyEvent*>(e);
+    // The look-up box types its own keys and passes them on itself; only the
+    // soft keys go to the window from there.
+    if (platform_->IsLookupBox(widget)) {
+      const std::uint32_t vk = VirtualKeyOf(key);
+      return (vk == VK_F1 || vk == VK_F2) && platform_->RouteKey(key);
+    }
+    return platform_->RouteKey(key);
   }
 
  private:
@@ -315,6 +323,131 @@ void QtMainWidget::wheelEvent(QWheelEvent* e) {
 }
 
 // ---------------------------------------------------------------------------
+// The look-up box: a QLineEdit over the page. Its keys go through the
+// program's window procedure, which lets the line edit handle them and passes
+// them on to the main window; the soft keys stay with the main window.
+
+class QtLookupLine;
+
+class QtLookupEdit : public LookupEditControl {
+ public:
+  explicit QtLookupEdit(QtPlatform* platform) : platform_(platform) {}
+  ~QtLookupEdit() override { Destroy(); }
+
+  bool Create(int x, int y, int width, int height, FontHandle font, int limit) override;
+  void Destroy() override;
+  bool Exists() const override { return line_ != nullptr; }
+  void SetProc(LookupEditProc proc) override { proc_ = proc; }
+  std::intptr_t DefaultProc(const Message& m) override;
+  void SetText(std::u16string_view text) override;
+  std::u16string Text() const override;
+  int SelectionStart() const override;
+  void Focus() override;
+
+  // A key typed into the box.
+  bool KeyPressed(QKeyEvent* e);
+  void TextChanged() {
+    platform_->Deliver(Message{WM_COMMAND, static_cast<std::uintptr_t>(0x300u << 16), 0});
+  }
+  QLineEdit* Line() const;
+
+ private:
+  QtPlatform* platform_;
+  QPointer<QtLookupLine> line_;
+  LookupEditProc proc_ = nullptr;
+  QKeyEvent* current_ = nullptr;
+};
+
+class QtLookupLine : public QLineEdit {
+ public:
+  QtLookupLine(QtLookupEdit* owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+    setObjectName(QStringLiteral("wyn_lookup"));
+  }
+  void BaseKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!owner_->KeyPressed(e)) {
+      QLineEdit::keyPressEvent(e);
+      return;
+    }
+    // Handled here and passed on as a message: the parent must not see it again.
+    e->accept();
+  }
+
+ private:
+  QtLookupEdit* owner_;
+};
+
+QLineEdit* QtLookupEdit::Line() const { return line_.data(); }
+
+bool QtLookupEdit::Create(int x, int y, int width, int height, FontHandle font, int limit) {
+  Destroy();
+  QWidget* window = platform_->MainWidget();
+  if (!window) return false;
+  line_ = new QtLookupLine(this, window);
+  line_->setGeometry(x, y, width, height);
+  line_->setFont(platform_->QtFonts().FontOf(font));
+  if (limit > 0) line_->setMaxLength(limit);
+  QObject::connect(line_.data(), &QLineEdit::textChanged, line_.data(), [this] { TextChanged(); });
+  window->setFocusProxy(line_.data());
+  line_->show();
+  return true;
+}
+
+void QtLookupEdit::Destroy() {
+  if (!line_) return;
+  QtLookupLine* line = line_.data();
+  line_.clear();
+  if (QWidget* window = platform_->MainWidget()) window->setFocusProxy(nullptr);
+  line->disconnect();
+  line->hide();
+  line->deleteLater();
+}
+
+std::intptr_t QtLookupEdit::DefaultProc(const Message& m) {
+  if (line_ && current_ && m.id == WM_KEYDOWN) line_->BaseKeyPress(current_);
+  return 0;
+}
+
+bool QtLookupEdit::KeyPressed(QKeyEvent* e) {
+  const std::uint32_t vk = VirtualKeyOf(e);
+  // Other keys are the line edit's alone; the soft keys belong to the window.
+  if (vk == 0 || vk == VK_F1 || vk == VK_F2) {
+    if (vk != 0) e->ignore();
+    return vk != 0;
+  }
+  current_ = e;
+  const Message m{WM_KEYDOWN, vk, e->isAutoRepeat() ? (1 << 30) : 0};
+  if (proc_) {
+    proc_(this, m);
+  } else {
+    DefaultProc(m);
+  }
+  current_ = nullptr;
+  return true;
+}
+
+void QtLookupEdit::SetText(std::u16string_view text) {
+  if (line_) line_->setText(ToQString(text));
+}
+
+std::u16string QtLookupEdit::Text() const {
+  if (!line_) return {};
+  const QString t = line_->text();
+  return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size()));
+}
+
+int QtLookupEdit::SelectionStart() const {
+  if (!line_) return 0;
+  return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+}
+
+void QtLookupEdit::Focus() {
+  if (line_) line_->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
 
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
   // The program ends through its own exit path, never because a window closed.
@@ -333,6 +466,7 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 }
 
 QtPlatform::~QtPlatform() {
+  lookupEdit_.reset();
   StopWatchingEndSignals();
   keyRouter_.reset();
   StopAcceptingForwardedStarts();
@@ -369,6 +503,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   window_ = new QtMainWidget(this, width, height);
   window_->setWindowTitle(ToQString(title));
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
+  lookupEdit_ = std::make_unique<QtLookupEdit>(this);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
   if (!keyRouter_) {
     keyRouter_ = std::make_unique<QtKeyRouter>(this);
@@ -394,6 +529,7 @@ void QtPlatform::DestroyMainWindow() {
   Deliver(Message{WM_DESTROY, 0, 0});
   handler_ = nullptr;
   timers_.clear();
+  lookupEdit_.reset();
   scrollBar_.reset();
   menuBar_.reset();
   backBuffer_ = nullptr;
@@ -431,6 +567,16 @@ void QtPlatform::Quit(int code) {
 ScrollBarControl* QtPlatform::ScrollBar() { return window_ ? scrollBar_.get() : nullptr; }
 
 MenuBarHost* QtPlatform::MenuBars() { return window_ ? menuBar_.get() : nullptr; }
+
+bool QtPlatform::IsLookupBox(const QWidget* widget) const {
+  return lookupEdit_ && widget && widget == lookupEdit_->Line();
+}
+
+LookupEditControl* QtPlatform::LookupEdit() { return window_ ? lookupEdit_.get() : nullptr; }
+
+void QtPlatform::FocusMainWindow() {
+  if (window_) window_->setFocus(Qt::OtherFocusReason);
+}
 
 void QtPlatform::CloseRequested() {
   if (!window_) return;

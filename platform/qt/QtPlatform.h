@@ -24,6 +24,7 @@ class QtKeyRouter;
 class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
+class QtLookupEdit;
 
 class QtPlatform : public Platform {
  public:
@@ -43,6 +44,8 @@ class QtPlatform : public Platform {
   int RunMessageLoop() override;
   void Quit(int code) override;
   ScrollBarControl* ScrollBar() override;
+  LookupEditControl* LookupEdit() override;
+  void FocusMainWindow() override;
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -75,12 +78,15 @@ class QtPlatform : public Platform {
   friend class QtForwardedStart;
   friend class QtScrollBar;
   friend class QtMenuBarHost;
+  friend class QtLookupEdit;
 
   // Hands a message to the main window's handler; 0 when there is none.
   std::intptr_t Deliver(const Message& m);
   // A key the views know becomes WM_KEYDOWN (F1 and F2 press the soft keys);
   // false for any other key.
   bool RouteKey(QKeyEvent* e);
+  // Whether the widget is the look-up box, which takes its keys itself.
+  bool IsLookupBox(const QWidget* widget) const;
   // The window's close box: WM_CLOSE, and when the handler leaves it
   // unhandled, the window is destroyed.
   void CloseRequested();
@@ -102,6 +108,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtKeyRouter> keyRouter_;
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
+  std::unique_ptr<QtLookupEdit> lookupEdit_;
   std::unique_ptr<QSocketNotifier> instanceNotifier_;
   int instanceFd_ = -1;
   std::string instancePath_;

@@ -9,6 +9,25 @@
 namespace lrx {
 namespace {
 
+// The foreign sentences of a pair chapter follow one another in one stream
+// ("外文" shows them as running text): each ends before the next begins with
+// a space between them, never "water;but".
+void ExpectSentencesSeparated(CoursewareFile* cw, int chapter, const char* file) {
+  const TextCoursewareFields* f = TextCourseware::Fields(cw);
+  const ChapterEntry* e = TextCourseware::Chapter(cw, chapter);
+  ASSERT_TRUE(f && e);
+  const std::uint8_t* pairs = cw->Area() + f->bufferAt;
+  const auto* text = reinterpret_cast<const char16_t*>(cw->Area() + f->streamAAt);
+  std::uint32_t at = 0;
+  for (std::uint32_t p = 0; p + 1 < e->pairCount; ++p) {
+    at += pairs[2 * p];
+    ASSERT_GT(at, 0u);
+    EXPECT_TRUE(text[at - 1] == u' ' || text[at] == u' ')
+        << file << " chapter " << chapter << " after sentence " << p << ": \""
+        << std::string(text + at - 1, text + at + 1) << "\"";
+  }
+}
+
 // The demo library's coursewares pass every check of the player: a valid
 // header of their kind, every chapter opens, the sentence courseware has a
 // contents tree with a folder inside a folder.
@@ -43,6 +62,7 @@ TEST(DemoLibrary, CoursewaresPassEveryCheck) {
       EXPECT_EQ(TextCourseware::OpenChapter(cw, i, &layout, nullptr), 1) << c.file << " " << i;
       EXPECT_GT(layout.lineCount, 0u);
       sawLongText |= TextCourseware::CurrentIsLongText(cw);
+      if (!TextCourseware::CurrentIsLongText(cw)) ExpectSentencesSeparated(cw, i, c.file);
     }
     EXPECT_EQ(sawLongText, c.longText);
     ChapterTree* tree = TextCourseware::BuildDirectoryTree(cw);

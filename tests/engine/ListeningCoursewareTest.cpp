@@ -156,14 +156,38 @@ TEST_F(ListeningCoursewareTest, TheSavedUnitIsWrittenOnlyWhenItChanged) {
   EXPECT_EQ(L()->unitIndex, 6);
 }
 
-TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirst) {
+// The file's saved unit is compared with the unit left on: a saved unit out
+// of range opens at the first, and leaving there records the first.
+TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirstAndIsRecordedThere) {
   for (std::uint16_t saved : {10, 0xFFFF}) {
     ListeningCoursewareSpec spec = TenUnits();
     spec.savedUnit = saved;
     ASSERT_EQ(Open(spec), 1);
     EXPECT_EQ(L()->unitIndex, 0) << saved;
     ListeningCourseware::Close(file);
-    EXPECT_EQ(GetU16(ReadFileBytes(path), 292), saved);  // opened and let go at 0: not rewritten
+    EXPECT_EQ(GetU16(ReadFileBytes(path), 292), 0) << saved;
+    ASSERT_EQ(Reopen(), 1);
+    const Bytes before = ReadFileBytes(path);
+    ListeningCourseware::Close(file);  // on the unit recorded: nothing is written
+    EXPECT_EQ(ReadFileBytes(path), before) << saved;
+  }
+}
+
+// The picture of a unit is its own, else the nearest earlier unit's; walking
+// on reads back only to the unit last asked about, jumping back reads again.
+TEST_F(ListeningCoursewareTest, PictureInForceFollowsTheUnitsInAnyOrder) {
+  ListeningCoursewareSpec spec = TenUnits();
+  for (auto& u : spec.units) u.picture = 0xFFFF;
+  spec.units[1].picture = 0;
+  spec.units[6].picture = 1;
+  ASSERT_EQ(Open(spec), 1);
+  struct Step {
+    std::uint16_t unit;
+    std::uint16_t picture;
+  } steps[] = {{0, kNoPicture}, {1, 0}, {4, 0}, {5, 0}, {8, 1}, {6, 1}, {5, 0}, {9, 1}, {2, 0}, {0, kNoPicture}, {7, 1}};
+  for (const Step& s : steps) {
+    ASSERT_EQ(ListeningCourseware::LoadUnit(file, s.unit), 1);
+    EXPECT_EQ(ListeningCourseware::PictureInForce(file), s.picture) << "unit " << s.unit;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "engine/Random.h"
 #include "platform/fake/FakePlatform.h"
 
 namespace lrx {
@@ -85,9 +86,9 @@ TEST(Clock, MinutesFromThePlatformClock) {
   EXPECT_EQ(GetClockMinutes(), 9u);
   // The seed comes from the same clock: equal times give equal sequences.
   SeedRandomFromClock();
-  int first = std::rand();
+  int first = NextRandom();
   SeedRandomFromClock();
-  EXPECT_EQ(std::rand(), first);
+  EXPECT_EQ(NextRandom(), first);
   SetPlatform(nullptr);
 
   // Without a platform: the system clock, today somewhere after 2020.

@@ -40,7 +40,7 @@ ColorRef IconColour(int r) { return MakeColorRef(1, 200, 20 * r); }
 ColorRef LabelColour(int r) { return MakeColorRef(20 * r, 1, 200); }
 
 LoadedPicture PartsSkin() {
-  const HomeLayout& l = PocketPcHomeLayout();
+  const HomeLayout& l = PocketPcProfile().home;
   Surface s(625, 928, 0xFFFFFF);
   auto fill = [&](Point at, Size size, ColorRef c) {
     for (int j = 0; j < size.height; ++j)
@@ -74,7 +74,7 @@ class HomeScreenTest : public ::testing::Test {
         return -1;
       }
       const Surface& skin = App().skin.picture->Bitmap();
-      const HomeLayout& l = PocketPcHomeLayout();
+      const HomeLayout& l = PocketPcProfile().home;
       for (int y = 0; y < 46; y += 5)
         for (int x = 0; x < 145; x += 5)
           EXPECT_EQ(Pixel(298 + x, 433 + y), skin.Get(480 + x, 230 + y)) << "label of the dictionary";
@@ -94,13 +94,13 @@ class HomeScreenTest : public ::testing::Test {
   void ExpectFrameSelects(int row) {
     SCOPED_TRACE("row " + std::to_string(row));
     ASSERT_NE(fake.backBuffer, nullptr);
-    const HomeItem& it = PocketPcHomeLayout().items[row];
+    const HomeItem& it = PocketPcProfile().home.items[row];
     EXPECT_EQ(Pixel(it.tileX + 98, it.tileY + 98), TileColour(row));
     EXPECT_EQ(Pixel(it.iconX + 32, it.iconY + 32), IconColour(row));
     EXPECT_EQ(Pixel(370, 456), LabelColour(row));
     for (int r = 0; r < 6; ++r) {
       if (r == row) continue;
-      const HomeItem& o = PocketPcHomeLayout().items[r];
+      const HomeItem& o = PocketPcProfile().home.items[r];
       EXPECT_EQ(Pixel(o.iconX + 64, o.iconY + 1), kBackground) << "icon of row " << r;
     }
   }
@@ -115,6 +115,11 @@ TEST_F(HomeScreenTest, KeysAndTapsMoveTheSelectionOnScreen) {
   auto cfg = ReadAll(ConfigPath());
   ASSERT_EQ(cfg.size(), 2521u);
   EXPECT_EQ(cfg[0], 'T');
+  // The first start asks for the dictionaries; with none on storage the
+  // settings end with the catalogue's message.
+  const auto startBoxes = fake.TakeBoxes();
+  ASSERT_EQ(startBoxes.size(), 1u);
+  EXPECT_EQ(startBoxes[0].text, u"没有珑典课件!");
   ExpectFrameSelects(5);
 
   fake.KeyDown(VK_DOWN);

@@ -341,6 +341,8 @@ class SentenceViewTest : public ::testing::Test {
     char* argv[] = {name, nullptr};
     ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
     fake.DispatchAll();
+    fake.dialogs.runs.clear();  // the first start's dictionary settings
+    fake.TakeBoxes();
     fake.dialogs.scripts.push_back([](FakeDialogWindow& w) { w.DoubleClick(1019, 0); });
     while (App().selectedHomeItem != 3) fake.KeyDown(VK_DOWN);
     fake.KeyDown(VK_RETURN);

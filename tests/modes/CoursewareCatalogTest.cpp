@@ -8,6 +8,7 @@
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {
@@ -18,11 +19,7 @@ using test::HeaderFields;
 using test::StorageTree;
 
 test::Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
-  HeaderFields f;
-  f.kind = static_cast<std::uint8_t>(kind);
-  f.title = std::move(title);
-  f.number = number;
-  return BuildCourseware(f, test::Bytes(16, 0));
+  return test::SmallCourseware(kind, std::move(title), number);
 }
 
 std::vector<std::u16string> Titles(const CoursewareCatalog* c) {

@@ -91,6 +91,9 @@ class ExamViewTest : public ::testing::Test {
     char name[] = "lrxppc";
     char* argv[] = {name, nullptr};
     ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+    // The first start's dictionary settings found nothing to choose.
+    fake.dialogs.runs.clear();
+    fake.TakeBoxes();
   }
   void TearDown() override {
     SwitchMode(&App(), kModeHome, 0);

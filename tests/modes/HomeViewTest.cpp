@@ -16,7 +16,7 @@ ColorRef IconColour(int r) { return MakeColorRef(0, 200, 10 * r); }
 ColorRef LabelColour(int r) { return MakeColorRef(10 * r, 0, 200); }
 
 LoadedPicture MakeSkin() {
-  const HomeLayout& l = PocketPcHomeLayout();
+  const HomeLayout& l = PocketPcProfile().home;
   Surface surface(625, 928, 0xFFFFFF);
   Surface* s = &surface;
   auto fill = [&](int x, int y, Size size, ColorRef c) {
@@ -44,7 +44,7 @@ class HomeViewTest : public ModesTest {
     app->skin = MakeSkin();
     ASSERT_TRUE(app->skin.Loaded());
   }
-  const HomeLayout& layout = PocketPcHomeLayout();
+  const HomeLayout& layout = PocketPcProfile().home;
 };
 
 TEST_F(HomeViewTest, ItemTableMatchesTheSkin) {
@@ -61,7 +61,7 @@ TEST_F(HomeViewTest, ItemTableMatchesTheSkin) {
 }
 
 TEST_F(HomeViewTest, SkinImageHoldsEveryPart) {
-  auto png = FindResource("JPG", PocketPcProfile().homeSkinImage);
+  auto png = FindResource("JPG", PocketPcProfile().home.skinImage);
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png[1], 'P');
   auto be32 = [&](int at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };

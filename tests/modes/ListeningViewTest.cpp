@@ -29,6 +29,7 @@
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/WavBuilder.h"
+#include "tests/modes/ModesTestSupport.h"
 
 namespace lrx::test {
 namespace {
@@ -65,6 +66,9 @@ class ListeningViewTest : public ::testing::Test {
     char name[] = "lrxppc";
     char* argv[] = {name, nullptr};
     ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+    // The first start's dictionary settings found nothing to choose.
+    fake.dialogs.runs.clear();
+    fake.TakeBoxes();
   }
   void TearDown() override {
     SwitchMode(&App(), kModeHome, 0);
@@ -183,6 +187,7 @@ TEST_F(ListeningViewTest, TheEndOfTheLastSentenceCuesTheFirstWithoutPlaying) {
   EXPECT_EQ(Unit(), 0);
   EXPECT_EQ(App().playbackState, kPlaybackPaused);
   EXPECT_EQ(S().buttons[1], 2);
+  EXPECT_EQ(S().shownSeconds, 0u);  // the first sentence's time, not the end of the course
   // Play on a paused last sentence starts again at the first.
   EXPECT_EQ(Command(6), 2);
   EXPECT_EQ(Command(6), 2);
@@ -191,6 +196,36 @@ TEST_F(ListeningViewTest, TheEndOfTheLastSentenceCuesTheFirstWithoutPlaying) {
   EXPECT_EQ(Command(1), 2);
   EXPECT_EQ(Unit(), 0);
   EXPECT_EQ(App().playbackState, kPlaybackPlaying);
+}
+
+// A unit without a picture of its own shows the picture of the nearest
+// earlier unit with one, however it is reached: opened at the saved unit,
+// moved back to, jumped to.
+TEST_F(ListeningViewTest, AUnitShowsThePictureOfTheNearestEarlierUnitWithOne) {
+  ListeningCoursewareSpec spec = Lesson(6);
+  spec.pictures = {lrx::testing::EncodePng(Surface(10, 8, 0x00C000)), lrx::testing::EncodePng(Surface(20, 8, 0xC00000))};
+  spec.units[1].picture = 0;  // units 1 and 2 show the 10-wide picture,
+  spec.units[3].picture = 1;  // units 3 to 5 the 20-wide one, unit 0 none
+  struct Case {
+    std::uint16_t saved;
+    int width;
+  } opened[] = {{0, 0}, {2, 10}, {5, 20}, {3, 20}};
+  for (const Case& c : opened) {
+    spec.savedUnit = c.saved;
+    Open(spec);
+    EXPECT_EQ(S().picture.width, c.width) << "opened at " << c.saved;
+    EXPECT_EQ(S().buttons[0], c.width ? 1 : 0) << "opened at " << c.saved;
+    SwitchMode(&App(), kModeHome, 0);
+  }
+  spec.savedUnit = 4;
+  Open(spec);
+  for (const Case& c : {Case{3, 20}, Case{2, 10}, Case{1, 10}, Case{0, 0}}) {
+    Command(4);  // previous
+    ASSERT_EQ(Unit(), c.saved);
+    EXPECT_EQ(S().picture.width, c.width) << "back at " << c.saved;
+  }
+  ListeningView::SelectChapter(&App(), 1);  // chapter 2 begins at unit 3
+  EXPECT_EQ(S().picture.width, 20);
 }
 
 TEST_F(ListeningViewTest, LoopPlaysFromAToBAndJumpsBackWithoutPause) {

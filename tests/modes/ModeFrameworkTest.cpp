@@ -199,8 +199,8 @@ TEST_F(ModeFrameworkTest, LeavingAModeRunsItsStepsInOrder) {
 }
 
 TEST_F(ModeFrameworkTest, AModeThatCannotStartFallsBackToHome) {
-  const int r = SwitchMode(app.get(), kModeVocabulary, 0);
-  if (r == 0) GTEST_SKIP() << "the vocabulary view starts in this build";
+  const int r = SwitchMode(app.get(), kModeDictionary, 0);
+  if (r == 0) GTEST_SKIP() << "the dictionary view starts in this build";
   EXPECT_NE(r, 6);
   EXPECT_EQ(app->learningMode, kModeHome);
   EXPECT_EQ(app->handlers.Paint, &HomeView::Paint);

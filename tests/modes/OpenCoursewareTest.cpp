@@ -9,6 +9,7 @@
 #include "modes/HomeView.h"
 #include "modes/OpenCourseware.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/PackageBuilder.h"
 #include "tests/fixtures/StorageTree.h"
 
@@ -19,12 +20,7 @@ using test::Bytes;
 using test::ReadFileBytes;
 using test::StorageTree;
 
-Bytes Courseware(int kind, std::uint32_t number) {
-  test::HeaderFields f;
-  f.kind = static_cast<std::uint8_t>(kind);
-  f.number = number;
-  return test::BuildCourseware(f, Bytes(16, 0));
-}
+Bytes Courseware(int kind, std::uint32_t number) { return test::SmallCourseware(kind, u"Test", number); }
 
 std::string OpenPath(const AppContext& app) {
   return ToUtf8(std::u16string_view(app.openCourseware.path, app.openCourseware.pathLength));

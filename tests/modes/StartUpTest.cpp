@@ -39,7 +39,9 @@ TEST_F(StartUpTest, FirstRunCreatesTheConfigurationAndShowsHome) {
   EXPECT_EQ(app->highlightBrush, 0xFF0000u);
   EXPECT_EQ(app->drawingArea.width, 480);
   EXPECT_EQ(app->drawingArea.height, 536);
-  EXPECT_TRUE(BoxTexts().empty());
+  // The first start runs the dictionary settings, which end at once when no
+  // dictionary is on storage.
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"没有珑典课件!"});
 }
 
 TEST_F(StartUpTest, ConfigurationIsRebuiltOnlyWhenTheMarkerIsMissing) {

@@ -12,6 +12,7 @@
 #include "modes/HomeView.h"
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/StorageTree.h"
 #include "tests/qt/QtDialogTestSupport.h"
 
@@ -22,29 +23,41 @@ using namespace qttest;
 using test::Bytes;
 
 Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
-  test::HeaderFields f;
-  f.kind = static_cast<std::uint8_t>(kind);
-  f.title = std::move(title);
-  f.number = number;
-  return test::BuildCourseware(f, Bytes(16, 0));
+  return test::SmallCourseware(kind, std::move(title), number);
 }
 
-TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) {
-  EnsureApplication();
-  QtDialogPlatform platform;  // message boxes scripted, dialogs real
-  SetPlatform(&platform);
-  test::StorageTree tree(platform, {});
-  std::string lib = tree.Folder(tree.Documents() + "/Lexora") + "/";
-  tree.File(lib + "one.lrx", Courseware(2, u"第一课", 1));
-  tree.File(lib + "two.lrx", Courseware(2, u"第二课", 2));
-  tree.File(lib + "exam.lrx", Courseware(6, u"考试", 3));
+// Two reading coursewares and an exam paper in the library; message boxes
+// scripted, dialogs real.
+class CoursewareListDialogQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    SetPlatform(&platform);
+    tree = std::make_unique<test::StorageTree>(platform, std::vector<std::string>{});
+    lib = tree->Folder(tree->Documents() + "/Lexora") + "/";
+    tree->File(lib + "one.lrx", Courseware(2, u"第一课", 1));
+    tree->File(lib + "two.lrx", Courseware(2, u"第二课", 2));
+    tree->File(lib + "exam.lrx", Courseware(6, u"考试", 3));
+    app = std::make_unique<AppContext>();
+    app->configFile = OpenOrCreateFileForWriting(tree->Root() + "lrx.cfg");
+    ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
+    app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
+    HomeView::Install(app.get());
+  }
+  void TearDown() override {
+    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
+    CoursewareFile::Destroy(app->coursewareFile);
+    CloseFile(app->configFile);
+    SetPlatform(nullptr);
+  }
 
-  auto app = std::make_unique<AppContext>();
-  app->configFile = OpenOrCreateFileForWriting(tree.Root() + "lrx.cfg");
-  ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  HomeView::Install(app.get());
+  QtDialogPlatform platform;
+  std::unique_ptr<test::StorageTree> tree;
+  std::string lib;
+  std::unique_ptr<AppContext> app;
+};
 
+TEST_F(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) {
   platform.boxAnswers = {IDYES};
   bool acted = false;
   WhenShown([&](QtDialogWindow* w) {
@@ -71,11 +84,36 @@ TEST(CoursewareListDialogQt, ListsAKindDeletesAfterConfirmationAndOpensAnother) 
   EXPECT_EQ(ToUtf8(std::u16string_view(app->openCourseware.path, app->openCourseware.pathLength)), lib + "two.lrx");
   EXPECT_EQ(app->coursewareNumber, 2u);
   EXPECT_TRUE(CoursewareFile::IsOpen(app->coursewareFile));
+}
 
-  if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
-  CoursewareFile::Destroy(app->coursewareFile);
-  CloseFile(app->configFile);
-  SetPlatform(nullptr);
+// A click on the empty part of the list below the rows takes the selection
+// away (Qt keeps the current row); delete and open then act on nothing.
+TEST_F(CoursewareListDialogQt, AClickBelowTheRowsLeavesNothingToDeleteOrOpen) {
+  platform.boxAnswers = {IDYES};
+  bool acted = false;
+  WhenShown([&](QtDialogWindow* w) {
+    acted = true;
+    auto* list = qobject_cast<QListWidget*>(w->ControlWidget(IDC_COURSEWARE_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    const QRect last = list->visualItemRect(list->item(1));
+    ASSERT_LT(last.bottom() + 10, list->viewport()->height());
+    ClickAt(list->viewport(), QPoint(last.center().x(), last.bottom() + 8));
+    EXPECT_EQ(list->currentRow(), 0);  // Qt keeps the current row
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(w->SelectedItem(IDC_COURSEWARE_LIST), -1);
+    qobject_cast<QPushButton*>(w->ControlWidget(IDC_DELETE_COURSEWARE))->click();
+    qobject_cast<QPushButton*>(w->ControlWidget(IDOK))->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(list->count(), 2);
+    w->done(IDCANCEL);
+  });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), kKindReading), kListNothingOpened);
+  EXPECT_TRUE(acted);
+  EXPECT_TRUE(platform.TakeBoxes().empty());
+  EXPECT_TRUE(std::filesystem::exists(lib + "one.lrx"));
+  EXPECT_TRUE(std::filesystem::exists(lib + "two.lrx"));
+  EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
 }
 
 }  // namespace

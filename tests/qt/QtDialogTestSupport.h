@@ -67,6 +67,17 @@ inline void PressKey(QWidget* w, int key) {
   QApplication::sendEvent(w, &release);
 }
 
+// A click with the mouse at a point of a widget, as the window system
+// delivers it.
+inline void ClickAt(QWidget* w, QPoint p) {
+  auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  send(QEvent::MouseButtonPress, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 // A double click with the mouse on the row of a list, as the window system
 // delivers it.
 inline void DoubleClickRow(QListWidget* list, int row) {

@@ -18,6 +18,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +153,55 @@ TEST_F(QtPlatformTest, KeysBecomeKeyDownMessages) {
   messages.clear();
   QTest::keyClick(widget, Qt::Key_Shift);
   EXPECT_TRUE(messages.empty());
+}
+
+// The look-up box over the page: text changes reach the window as EN_CHANGE;
+// keys pass through the window procedure the program gives it, which decides
+// what the window gets; the soft keys stay with the window.
+std::vector<std::uintptr_t> g_boxKeys;
+std::intptr_t ForwardingProc(LookupEditControl* edit, const Message& m) {
+  const std::intptr_t r = edit->DefaultProc(m);
+  g_boxKeys.push_back(m.wParam);
+  return r;
+}
+
+TEST_F(QtPlatformTest, TheLookupBoxEditsAndPassesItsKeysOn) {
+  ShowWithBuffer();
+  LookupEditControl* edit = platform.LookupEdit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->Create(58, 54, 368, 28, kNoFont, 20));
+  edit->SetProc(&ForwardingProc);
+  edit->Focus();
+  auto* line = widget->findChild<QLineEdit*>(QStringLiteral("wyn_lookup"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->geometry(), QRect(58, 54, 368, 28));
+  auto changes = [&] {
+    return std::count_if(messages.begin(), messages.end(),
+                         [](const Message& m) { return m.id == WM_COMMAND && (m.wParam >> 16) == 0x300; });
+  };
+  g_boxKeys.clear();
+  QTest::keyClicks(line, QStringLiteral("appl"));
+  EXPECT_EQ(edit->Text(), u"appl");
+  EXPECT_EQ(changes(), 4);
+  EXPECT_EQ(g_boxKeys, (std::vector<std::uintptr_t>{'A', 'P', 'P', 'L'}));
+  messages.clear();
+  g_boxKeys.clear();
+  QTest::keyClick(line, Qt::Key_Left);
+  EXPECT_EQ(edit->SelectionStart(), 3);
+  QTest::keyClick(line, Qt::Key_Backspace);
+  EXPECT_EQ(edit->Text(), u"apl");
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::keyClick(line, Qt::Key_Down);
+  EXPECT_EQ(g_boxKeys, (std::vector<std::uintptr_t>{VK_LEFT, VK_BACK, VK_RETURN, VK_DOWN}));
+  // The box takes none of them a second time through the window.
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const Message& m) { return m.id == WM_KEYDOWN; }), 0);
+  // The text set by the program is cut to the limit and reported too.
+  messages.clear();
+  edit->SetText(u"abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(edit->Text().size(), 20u);
+  EXPECT_EQ(changes(), 1);
+  edit->Destroy();
+  EXPECT_FALSE(edit->Exists());
 }
 
 TEST_F(QtPlatformTest, TheLeftButtonIsThePen) {

@@ -9,6 +9,7 @@
 #include "modes/HomeView.h"
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {
@@ -18,11 +19,7 @@ using test::Bytes;
 using test::StorageTree;
 
 Bytes Courseware(int kind, std::u16string title, std::uint32_t number) {
-  test::HeaderFields f;
-  f.kind = static_cast<std::uint8_t>(kind);
-  f.title = std::move(title);
-  f.number = number;
-  return test::BuildCourseware(f, Bytes(16, 0));
+  return test::SmallCourseware(kind, std::move(title), number);
 }
 
 class CoursewareListDialogTest : public ::testing::Test {
@@ -97,6 +94,26 @@ TEST_F(CoursewareListDialogTest, DoubleClickOpensTheChosenCourseware) {
   EXPECT_EQ(fake.dialogs.runs.back().items.at(1019), (std::vector<std::u16string>{u"甲", u"丙"}));
   EXPECT_EQ(ToUtf8(std::u16string_view(app->openCourseware.path, app->openCourseware.pathLength)), lib + "c.lrx");
   EXPECT_EQ(app->coursewareNumber, 3u);
+}
+
+// With no row selected (the learner clicked an empty part of the list), the
+// buttons and Enter act on nothing: no question, nothing deleted or opened.
+TEST_F(CoursewareListDialogTest, NothingSelectedDeletesAndOpensNothing) {
+  ThreeCoursewares();
+  fake.boxAnswers = {IDYES};
+  fake.dialogs.scripts.push_back([](FakeDialogWindow& w) {
+    w.ClickEmpty(1019);
+    w.Click(1008);
+    w.Click(1);
+    w.PressEnter();
+    EXPECT_FALSE(w.Ended());
+    EXPECT_EQ(w.ItemCount(1019), 3);
+    EXPECT_EQ(w.FocusedControl(), 1019);
+  });
+  EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNothingOpened);
+  EXPECT_TRUE(fake.TakeBoxes().empty());
+  for (const char* name : {"a.lrx", "b.lrx", "c.lrx"}) EXPECT_TRUE(std::filesystem::exists(lib + name)) << name;
+  EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
 }
 
 TEST_F(CoursewareListDialogTest, DownloadEndsTheDialogAndCancelOpensNothing) {

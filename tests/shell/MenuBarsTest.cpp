@@ -79,11 +79,17 @@ TEST(ShowModeChrome, ReplacesTheBarAndABarThatCannotBeMadeLeavesNone) {
   ShowModeChrome(&app, 1);
   EXPECT_FALSE(fake.menuBar.shown);
   EXPECT_EQ(CurrentMenuBarId(), 0);
-  // The dictionary mode has the look-up box instead: the bar is left alone.
+  // The dictionary mode has the look-up box over a bar of its own instead;
+  // hiding it brings the mode bar back until the next one replaces it.
   app.learningMode = kModeHome;
   ShowModeChrome(&app, 1);
   app.learningMode = kModeDictionary;
   ShowModeChrome(&app, 1);
+  EXPECT_TRUE(fake.lookupEdit.exists);
+  EXPECT_TRUE(fake.lookupEdit.focused);
+  EXPECT_EQ(fake.menuBar.barId, 137);
+  ShowModeChrome(&app, 0);
+  EXPECT_FALSE(fake.lookupEdit.exists);
   EXPECT_EQ(fake.menuBar.barId, 135);
   fake.DestroyMainWindow();
   SetPlatform(nullptr);

@@ -1,0 +1,231 @@
+// The Smartphone program's views on the fake platform: the window shows the
+// 320x186 band of the 320x240 back buffer; home, reading, sentences and
+// listening draw all of that band and nothing outside it; the reading page
+// has no title bar and no scroll bar, shows 12-pixel arrows that answer taps
+// and ignores the display commands; the listening toolbar, recording bar and
+// progress bar are cut from the Smartphone skin and answer taps where they
+// are drawn.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FileIO.h"
+#include "engine/ListeningCourseware.h"
+#include "media/Picture.h"
+#include "modes/AppContext.h"
+#include "modes/ListeningView.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/Profile.h"
+#include "modes/ReadingView.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/MainWindow.h"
+#include "shell/ShellState.h"
+#include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "tests/fixtures/RunningProgram.h"
+#include "tests/fixtures/TempFiles.h"
+
+namespace lrx {
+namespace {
+
+constexpr std::uint32_t kSentinel = 0xFF00FF;  // never drawn by a view
+constexpr Rect kWindow{0, 0, 320, 186};
+
+test::ListeningCoursewareSpec EightUnits() {
+  test::ListeningCoursewareSpec s;
+  for (int i = 0; i < 8; ++i) {
+    test::ListeningUnitSpec u;
+    u.start = static_cast<std::uint16_t>(20 * i);
+    u.sentence = u"Sentence number " + std::u16string(1, static_cast<char16_t>(u'A' + i)) + u" is spoken here.";
+    u.translation = u"这是第" + std::u16string(1, static_cast<char16_t>(u'1' + i)) + u"句。";
+    if (i == 2) u.paragraphs = {u"An explanation of the sentence."};
+    s.units.push_back(u);
+  }
+  s.chapters = {{u"One", 0}, {u"Two", 4}};
+  return s;
+}
+
+class SmartphoneViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library = docs.Path() + "Lexora/";
+    mkdir(library.c_str(), 0755);
+    ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
+    ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
+    ASSERT_TRUE(test::WriteFileBytes(library + "listening.lrx", test::BuildListeningCourseware(EightUnits())));
+    fake = test::StartProgramOnFake(docs.Path(), data.Path(), SmartphoneProfile());
+    ASSERT_NE(fake, nullptr);
+  }
+  void TearDown() override { test::StopProgramOnFake(fake); }
+
+  void Open(const std::string& name) {
+    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
+    fake->DispatchAll();
+  }
+  // Paints the whole view into a back buffer that holds only the sentinel.
+  const Surface& PaintAll() {
+    Surface& back = Shell().backBuffer;
+    for (auto& p : back.pixels) p = Surface::ToArgb(kSentinel);
+    App().redrawMask = kRedrawAll;
+    RenderToBackBuffer();
+    return back;
+  }
+  void ExpectExactlyTheWindowDrawn(const char* view) {
+    const Surface& s = PaintAll();
+    int outside = 0, missed = 0;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        const bool sentinel = s.Get(x, y) == kSentinel;
+        if (kWindow.Contains(x, y)) {
+          missed += sentinel;
+        } else {
+          outside += !sentinel;
+        }
+      }
+    }
+    EXPECT_EQ(missed, 0) << view << ": pixels of the window left as they were";
+    EXPECT_EQ(outside, 0) << view << ": pixels drawn outside the window";
+  }
+  void Tap(int x, int y) {
+    fake->Tap(x, y);
+    fake->DispatchAll();
+  }
+
+  test::TempDir docs;
+  test::TempDir data;
+  std::string library;
+  std::unique_ptr<FakePlatform> fake;
+};
+
+TEST_F(SmartphoneViewsTest, TheWindowShowsTheBandBetweenCaptionAndSoftKeys) {
+  EXPECT_EQ(fake->windowSize.width, 320);
+  EXPECT_EQ(fake->windowSize.height, 186);
+  ASSERT_NE(fake->backBuffer, nullptr);
+  EXPECT_EQ(fake->backBuffer->width, 320);
+  EXPECT_EQ(fake->backBuffer->height, 240);
+}
+
+TEST_F(SmartphoneViewsTest, EveryViewDrawsAllOfItsWindowAndNothingElse) {
+  ExpectExactlyTheWindowDrawn("home");
+  Open("fables.lrx");
+  ASSERT_EQ(App().learningMode, kModeReading);
+  ExpectExactlyTheWindowDrawn("reading");
+  HandleCommand(&App(), 32776);  // back home
+  fake->DispatchAll();
+  ExpectExactlyTheWindowDrawn("home again");
+  Open("sentences.lrx");
+  ASSERT_EQ(App().learningMode, kModeSentences);
+  ExpectExactlyTheWindowDrawn("sentences");
+  Open("listening.lrx");
+  ASSERT_EQ(App().learningMode, kModeListening);
+  ExpectExactlyTheWindowDrawn("listening");
+  HandleCommand(&App(), 6);  // next, next: unit 2, which has an explanation
+  HandleCommand(&App(), 6);
+  HandleCommand(&App(), 2);
+  ASSERT_NE(ListeningView::State(&App()).display & kShowExplanation, 0);
+  ExpectExactlyTheWindowDrawn("listening, explanation");
+}
+
+TEST_F(SmartphoneViewsTest, TheReadingPageHasArrowsThatAnswerTapsAndNoDisplayModes) {
+  Open("fables.lrx");
+  AppContext& app = App();
+  const LineLayout& page = app.mainPage;
+  EXPECT_EQ(page.left, 3);
+  EXPECT_EQ(page.top, 2);
+  EXPECT_EQ(page.width, 305);
+  EXPECT_EQ(page.height, 184);
+  EXPECT_EQ(page.linesPerPage, 184 / page.linePitch);
+  EXPECT_EQ(app.wantsScrollBar, 0);
+  EXPECT_FALSE(fake->scrollBar.visible);
+
+  // The arrows, cut from the 12-pixel strip, at the page's right edge: down
+  // only on the first page.
+  const Surface& s = PaintAll();
+  const Surface& arrows = app.scrollArrows.picture->Bitmap();
+  auto arrowAt = [&](int y, int cellX) {
+    for (int dy = 0; dy < 12; ++dy)
+      for (int dx = 0; dx < 12; ++dx)
+        if (s.Get(308 + dx, y + dy) != arrows.Get(cellX + dx, dy)) return false;
+    return true;
+  };
+  EXPECT_FALSE(arrowAt(2, 0));
+  EXPECT_TRUE(arrowAt(174, 12));
+
+  // A tap on the lower arrow turns a page, on the upper one turns it back.
+  ASSERT_EQ(page.firstVisible, 0u);
+  Tap(313, 180);
+  const std::uint32_t turned = page.firstVisible;
+  EXPECT_GT(turned, 0u);
+  PaintAll();
+  EXPECT_TRUE(arrowAt(2, 0));
+  Tap(313, 5);
+  EXPECT_LT(page.firstVisible, turned);
+
+  // "正常" and "全屏" do nothing and have no menu state; six pairs remain.
+  const LineLayout before = page;
+  EXPECT_EQ(HandleCommand(&app, CMD_DISPLAY_FULL_SCREEN), 0);
+  EXPECT_EQ(page.top, before.top);
+  EXPECT_EQ(page.height, before.height);
+  EXPECT_EQ(page.linesPerPage, before.linesPerPage);
+  MenuItemState pairs[16];
+  const int n = app.handlers.MenuState(&app, pairs);
+  EXPECT_EQ(n, 6);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NE(pairs[i].command, CMD_DISPLAY_NORMAL);
+    EXPECT_NE(pairs[i].command, CMD_DISPLAY_FULL_SCREEN);
+  }
+}
+
+TEST_F(SmartphoneViewsTest, TheListeningBarsAreCutFromTheSmartphoneSkinAndAnswerTapsWhereDrawn) {
+  Open("listening.lrx");
+  AppContext& app = App();
+  ListeningViewState& st = ListeningView::State(&app);
+  const Surface& s = PaintAll();
+  ASSERT_NE(app.skin.picture, nullptr);
+  const Surface& skin = app.skin.picture->Bitmap();
+  ASSERT_EQ(skin.width, 352);
+  ASSERT_EQ(skin.height, 30);
+  auto cellAt = [&](int x, int y, int cx, int cy, int w, int h) {
+    for (int dy = 0; dy < h; ++dy)
+      for (int dx = 0; dx < w; ++dx)
+        if (s.Get(x + dx, y + dy) != skin.Get(cx + dx, cy + dy)) return false;
+    return true;
+  };
+  for (int i = 0; i < kListeningButtons; ++i) {
+    const int cellY = st.buttons[i] == 0 ? 15 : 0;
+    const int cellX = i == 1 && st.buttons[1] == 2 ? 261 : 29 * i;
+    EXPECT_TRUE(cellAt(58 + 29 * i, 171, cellX, cellY, 29, 15)) << "button " << i;
+  }
+  // The thumb of unit 0 at x 1, y 164.
+  EXPECT_TRUE(cellAt(1, 164, 332, 15, 20, 7));
+
+  // Repeat (button 3) toggles where it is drawn, not one button over.
+  ASSERT_EQ(st.buttons[3], 0);
+  Tap(58 + 29 * 3, 175);
+  EXPECT_EQ(st.buttons[3], 1);
+  Tap(58 + 29 * 3 + 28, 185);
+  EXPECT_EQ(st.buttons[3], 0);
+  Tap(57, 175);  // left of the first button: nothing
+  EXPECT_EQ(st.buttons[3], 0);
+  // The progress bar: its right end is the last unit.
+  Tap(318, 166);
+  EXPECT_EQ(ListeningCourseware::Of(app.coursewareFile)->unitIndex, 7);
+  Tap(1, 166);
+  EXPECT_EQ(ListeningCourseware::Of(app.coursewareFile)->unitIndex, 0);
+
+  // Record (button 8, x 290 to 318), then the recording bar: leave at x 261 to 289.
+  Tap(318, 178);
+  ASSERT_EQ(st.recordingState, kRecording);
+  PaintAll();
+  EXPECT_TRUE(cellAt(261, 171, 289, 15, 29, 15));  // leave
+  EXPECT_TRUE(cellAt(290, 171, 232, 0, 29, 15));   // record again
+  Tap(261, 178);
+  EXPECT_EQ(st.recordingState, kNotRecording);
+}
+
+}  // namespace
+}  // namespace lrx
