@@ -113,11 +113,12 @@ std::int64_t FirstChangeOutside(const Bytes& before, const Bytes& after, const s
   return -1;
 }
 
-CoursewareFile* OpenCourseware(const std::string& path, std::uint8_t kind, std::uint32_t* base) {
+CoursewareFile* OpenCourseware(const std::string& path, std::uint8_t kind, std::uint32_t* base, bool mayBeAppended) {
   bool appended = false;
   *base = 0;
   std::uint8_t expected = kind;
   if (ValidateCoursewareFile(path, &expected, nullptr, nullptr) != 1) {
+    if (!mayBeAppended) return nullptr;
     expected = kind;
     if (ValidateCoursewareFile(path, &expected, base, nullptr) != 1) return nullptr;
     appended = true;

@@ -63,11 +63,13 @@ struct ByteRange {
 };
 std::int64_t FirstChangeOutside(const Bytes& before, const Bytes& after, const std::vector<ByteRange>& allowed);
 
-// Checks the file as the catalogue does (as a plain courseware, else as one
-// appended to an MP3 file) for the kind given and opens it into a record of
-// the program's size, as opening a courseware does. Null when the program
-// would not open it; *base receives the header's offset.
-CoursewareFile* OpenCourseware(const std::string& path, std::uint8_t kind, std::uint32_t* base);
+// Checks the file as the catalogue does (as a plain courseware, else, for
+// kinds that come appended to MP3 audio, as one appended to an MP3 file) for
+// the kind given and opens it into a record of the program's size, as
+// opening a courseware does. Null when the program would not open it; *base
+// receives the header's offset.
+CoursewareFile* OpenCourseware(const std::string& path, std::uint8_t kind, std::uint32_t* base,
+                               bool mayBeAppended = true);
 // Gives the page the reading views' geometry (480x536 Pocket PC page).
 void SetUpPage(LineLayout& page);
 

@@ -2,8 +2,11 @@
 // scripted session runs the whole program on the fake platform in a child
 // process: first start, a reading courseware paged, its chapters changed, a
 // bookmark added, its view mode changed, a listening courseware moved on by
-// a few units, test papers of an exam answered and scrolled, the reading
-// courseware opened again and the program closed in the reading mode. An
+// a few units, test papers of an exam answered and scrolled, words of a
+// vocabulary courseware learnt (its records reset at the first opening, its
+// status bytes, schedule words and list positions saved when it is left),
+// the reading courseware opened again and the program closed in the reading
+// mode. An
 // uninterrupted run logs every record it writes (each courseware's records
 // and each record of "lrx.cfg"); then the session is run again and killed
 // with SIGKILL right before and right after each of those writes, and at
@@ -12,9 +15,9 @@
 // up to one of its record writes: never a record written in part, never two
 // records out of their order, nothing else changed.
 //
-// More kinds of records (the vocabulary's status and schedule) join by
-// putting their courseware into the library (Library::Reset), the steps that
-// write them into RunSession, and their record shapes into KnownRecord.
+// More kinds of records join by putting their courseware into the library
+// (Library::Reset), the steps that write them into RunSession, and their
+// record shapes into KnownRecord.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -40,6 +43,7 @@
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
+#include "modes/VocabularyView.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
@@ -49,6 +53,7 @@
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
+#include "tests/fixtures/VocabularyCoursewareBuilder.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {
@@ -59,10 +64,21 @@ namespace fs = std::filesystem;
 constexpr const char* kReading = "docs/Lexora/fables.lrx";
 constexpr const char* kListening = "docs/Lexora/lesson.lrx";
 constexpr const char* kExam = "docs/Lexora/exam.lrx";
+constexpr const char* kVocabulary = "docs/Lexora/words.lrx";
 constexpr const char* kConfig = "data/lrx.cfg";
-const std::vector<std::string> kWatched = {kReading, kListening, kExam, kConfig};
+const std::vector<std::string> kWatched = {kReading, kListening, kExam, kVocabulary, kConfig};
+constexpr std::size_t kVocabularyWords = 12;
 
 ExamCoursewareSpec ExamSpec() { return ExamDemoCourseware(Bytes{1, 2, 3}, 100, {0, 50, 100, 150}); }
+
+const BuiltVocabulary& Vocabulary() {
+  static const BuiltVocabulary built = [] {
+    VocabularyCoursewareSpec spec;
+    spec.words = NumberedWords(kVocabularyWords);
+    return BuildVocabularyCourseware(spec);
+  }();
+  return built;
+}
 
 // The documents folder with its library, and the data folder, as a first
 // start finds them.
@@ -92,6 +108,7 @@ class Library {
     ASSERT_TRUE(WriteFileBytes(root_ + kListening, BuildListeningCourseware(lesson)));
     ASSERT_TRUE(WriteFileBytes(Docs() + "Lexora/lesson.mp3", SilentFrames(120)));
     ASSERT_TRUE(WriteFileBytes(root_ + kExam, BuildExamCourseware(ExamSpec())));
+    ASSERT_TRUE(WriteFileBytes(root_ + kVocabulary, Vocabulary().bytes));
   }
 
   // The watched files; a missing "lrx.cfg" reads as empty, which is what a
@@ -131,6 +148,18 @@ bool KnownRecord(const std::string& file, std::int64_t offset, std::size_t n) {
       if (offset == paper && n == 2) return true;                   // its first visible line
       if (offset == paper + 20 && n == questions) return true;      // its answers
     }
+  }
+  if (file == kVocabulary) {
+    const std::int64_t r = Vocabulary().records;
+    const std::int64_t words = kVocabularyWords;
+    if (offset == 292 && n == 8) return true;                 // the list positions
+    if (offset == 292 + 8 && n == 2) return true;             // the flags word
+    if (offset == r && n == 4 + 5 * words) return true;       // records reset: base time, status, schedule
+    if (offset == r + 4 && n == kVocabularyWords) return true;  // the status bytes
+    // A run of schedule words.
+    const std::int64_t schedule = r + 4 + words;
+    return offset >= schedule && (offset - schedule) % 4 == 0 && n % 4 == 0 && n > 0 &&
+           offset + static_cast<std::int64_t>(n) <= schedule + 4 * words;
   }
   return false;
 }
@@ -229,6 +258,19 @@ void RunSession(const Library& library) {
   Require(f.ChooseMenuItem(kCommandTestPapers));
   f.DispatchAll();
   f.KeyDown('4');
+  Require(f.PressLeftSoftKey());
+  f.DispatchAll();
+  Require(App().learningMode == kModeHome);
+
+  // Vocabulary: words presented and answered as remembered, then home.
+  PickFromList(f, IDC_COURSEWARE_LIST, 0);
+  ChooseHomeItem(f, 2);
+  Require(App().learningMode == kModeVocabulary);
+  for (int i = 0; i < 20 && VocabularyView::State(&App()).word.record; ++i) {
+    const bool presentation = VocabularyView::State(&App()).word.level == 0;
+    f.KeyDown(VK_RETURN);
+    if (!presentation) f.KeyDown('3');
+  }
   Require(f.PressLeftSoftKey());
   f.DispatchAll();
   Require(App().learningMode == kModeHome);
@@ -353,6 +395,7 @@ TEST_F(KilledProgramTest, EveryRecordIsWholeOrUntouchedWhereverTheProgramIsKille
   EXPECT_GE(perFile[kReading], 5);
   EXPECT_GE(perFile[kListening], 1);
   EXPECT_GE(perFile[kExam], 4);
+  EXPECT_GE(perFile[kVocabulary], 4);
   EXPECT_GE(perFile[kConfig], 4);
 
   // The states the files pass through, one record at a time; the last one is
