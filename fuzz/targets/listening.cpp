@@ -1,7 +1,8 @@
 // Listening coursewares: opened as the listening view opens them, every unit
 // visited the ways the view moves (next, previous, first, last, a chapter's
 // first unit), each unit's texts laid out with hidden words at every ratio
-// the settings offer, the chapter list read, and the reader closed.
+// the settings offer, the picture in force of each unit found, the chapter
+// list read, and the reader closed.
 // Properties: the texts of a unit lie inside its record, a unit reached by
 // walking on is the one reached from the start, and the file changes only
 // in the saved unit.
@@ -80,6 +81,10 @@ void ShowUnit(CoursewareFile* cw, ListeningCourseware* l, Boxes& boxes, int rati
   }
   std::uint32_t offset = 0, size = 0;
   if (l->PictureIndex() < l->pictureCount) FUZZ_CHECK(l->Picture(l->PictureIndex(), &offset, &size));
+  // The picture shown: the unit's own or that of the nearest earlier unit.
+  const std::uint16_t picture = ListeningCourseware::PictureInForce(cw);
+  FUZZ_CHECK(picture == kNoPicture || picture < l->pictureCount);
+  FUZZ_CHECK(ListeningCourseware::PictureInForce(cw) == picture);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ void Pass(CoursewareFile* cw, std::uint8_t filter, const std::uint8_t* data, std
     if (!VocabularyCourseware::LoadWordWithChoices(cw, &w)) break;
     CheckWord(cw, w);
     FUZZ_CHECK(w.index < v->WordCount());
+    std::uint32_t offset = 0, bytes = 0;
+    if (v->Picture(cw, w.PictureNumber(), &offset, &bytes)) FUZZ_CHECK(w.PictureNumber() < v->PictureCount());
     const std::uint8_t b = data[(7u * k + filter) % size];
     const int grade = (b & 7) == 7 ? kGradePresented : b % 4;
     VocabularyCourseware::MarkAnswer(cw, w.index, grade);
@@ -97,6 +99,7 @@ void QuickLists(CoursewareFile* cw, const std::uint8_t* data, std::size_t size) 
       if (b & 2) item->flags ^= kRowKnown;
     }
     list->scroll.ScrollBy(static_cast<int>(size % 5));
+    if (WordListItem* item = list->CursorItem()) FUZZ_CHECK(item->word < v->WordCount());
   }
   WordList::Destroy(list);
 }
