@@ -1,8 +1,9 @@
 #pragma once
-// The device's serial number (IMEI), read once at start-up.
+// The device's serial number (on a phone, its IMEI), read once at start-up.
 namespace lrx {
 struct AppContext;
 // Reads the serial number and hands it to ParseDeviceIdentity; nothing is
-// handed on when any step fails.
+// handed on when the device has none.
 void GetDeviceSerialNumber(AppContext* app);
+void ReadDeviceSerialNumber(AppContext* app);
 }  // namespace lrx

@@ -99,11 +99,14 @@ void ShowAbout() {
   ShowMessageBox(text.c_str(), 0);
 }
 
-void ShowSerialNumber(const AppContext* app) {
+// The device's identity: the serial-number digits, or on a device without a
+// serial number (a desktop computer) this program's id of the device.
+void ShowSerialNumber(AppContext* app) {
   std::u16string digits;
   for (std::size_t i = 0; i < sizeof app->deviceIdentity && app->deviceIdentity[i] != 0; ++i) {
     digits.push_back(static_cast<unsigned char>(app->deviceIdentity[i]));
   }
+  if (digits.empty()) FormatDeviceIdHex(app, digits);
   if (digits.size() >= kSerialBuffer) digits.resize(kSerialBuffer - 1);
   ShowMessageBox(digits.c_str(), 0);
 }
@@ -149,10 +152,14 @@ bool HandleGlobalCommand(AppContext* app, int command, int* result) {
 
   const bool home = app->learningMode == kModeHome;
   switch (command) {
-    case kPause:
+    case kPause: {
+      // When it stopped playback the view is drawn again, so that it shows
+      // the pause (after the machine slept, the learner comes back to it).
+      const bool wasPlaying = app->playbackState == kPlaybackPlaying;
       Pause(app);
-      *result = 1;
+      *result = wasPlaying && app->playbackState != kPlaybackPlaying ? 2 : 1;
       return true;
+    }
 
     case kChooseCourseware: {
       if (app->learningMode == kModeListening) return false;

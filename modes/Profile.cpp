@@ -105,6 +105,8 @@ const Profile& SmartphoneProfile() {
     d.lookupLimit = 20;
     d.lookupBar = 137;  // the Smartphone's own bars come with its soft keys
     q.vocabulary = SmartphoneVocabularyGeometry();
+    q.desktopName = "墨岚移动言川 (Smartphone)";
+    q.powerNotifications = false;
     return q;
   }();
   return p;

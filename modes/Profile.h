@@ -98,11 +98,20 @@ struct Profile {
   // build is given its own.
   const char* makerName = "示例软件工作室";
   const char* serviceWebAddress = "http://www.example.com/";
-  const char* serviceWapAddress = "http://wap.example.com/";
-  const char* secondServiceAddress = "http://wap.example.com/";  // the "/client_tired.jsp" page
+  // The pages the web links open carry the device's identity, so they are
+  // reached over HTTPS.
+  const char* serviceWapAddress = "https://wap.example.com/";
+  const char* secondServiceAddress = "https://wap.example.com/";  // the "/client_tired.jsp" page
   const char* downloadAddress = "http://www.example.com/";
   const char* serviceTelephone = "000-00000000";
   const char* serviceEmail = "service@example.com";
+  // The application data that makes the device id this program's own (a
+  // setting of the build, not a secret).
+  const char* deviceIdAppData = "#~%QmvKit%~#";
+  // The name the desktop shows for the program (menus, "open with").
+  const char* desktopName = "墨岚移动言川";
+  // Playback pauses when the machine is about to sleep or the session locks.
+  bool powerNotifications = true;
   // Where each view draws.
   HomeLayout home = PocketPcHomeLayout();  // modes/ViewLayouts.h
   ReadingLayout reading = PocketPcReadingLayout();

@@ -26,6 +26,7 @@ struct Message {
 enum : std::uint32_t {
   WM_DESTROY = 0x0002,
   WM_ACTIVATE = 0x0006,
+  WM_SETFOCUS = 0x0007,
   WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
   WM_SETTINGCHANGE = 0x001A,
@@ -41,8 +42,20 @@ enum : std::uint32_t {
   WM_LBUTTONUP = 0x0202,
   WM_MOUSEMOVE = 0x0200,
   WM_USER = 0x0400,
+  // An outside request to end the program (the desktop's ending signals),
+  // turned into this message inside the program.
+  WM_EXIT_APP = WM_USER - 1,
   WM_AUDIO_NOTIFY = WM_USER + 123,
 };
+
+// Low word of WM_ACTIVATE's wParam.
+enum : std::uint32_t {
+  WA_INACTIVE = 0,
+  WA_ACTIVE = 1,
+};
+
+// wParam of WM_SETTINGCHANGE when the display's orientation changed.
+constexpr std::uintptr_t SETTINGCHANGE_RESET = 0x3002;
 
 // wParam of WM_AUDIO_NOTIFY.
 enum : std::uint32_t {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileTypes.h"
 #include "platform/FontEngine.h"
 #include "platform/Messages.h"
 #include "platform/Surface.h"
@@ -20,6 +21,7 @@ namespace lrx {
 class AudioDevices;  // platform/Audio.h
 class DialogHost;    // platform/DialogHost.h
 class MenuBarHost;   // platform/MenuBarHost.h
+class PowerWatch;    // platform/PowerWatch.h
 
 // Message box types and answers.
 enum : std::uint32_t {
@@ -106,7 +108,11 @@ class Platform {
   // go to the handler from then on.
   virtual bool CreateMainWindow(std::u16string_view title, int width, int height,
                                 MessageHandler handler) = 0;
+  // Shows the main window (a minimised one is restored), brings it to the
+  // front and gives it the keyboard focus.
   virtual void ShowMainWindow() = 0;
+  // False while the main window is hidden or minimised.
+  virtual bool MainWindowVisible() { return true; }
   virtual void DestroyMainWindow() = 0;
   // The back buffer whose pixels the window shows; null for none.
   virtual void AttachBackBuffer(const Surface* buffer) = 0;
@@ -158,6 +164,19 @@ class Platform {
   // --- the browser ---------------------------------------------------------
   virtual bool OpenUrl(const std::string& url) = 0;
 
+  // --- the program's own files and the device ----------------------------------
+  // The folder of the files installed with the program (the help file),
+  // ending in '/'; empty when it cannot be found.
+  virtual std::string InstalledDataFolder() { return {}; }
+  // The device's serial number; empty when the device has none.
+  virtual std::u16string DeviceSerialNumber() { return {}; }
+  // An id of this device that is specific to the application data given, so
+  // that different programs get unrelated ids; empty when there is none.
+  virtual std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) { return {}; }
+  // Makes the desktop open the program's files with this program. Failures
+  // are not reported.
+  virtual void RegisterFileTypes(const FileTypeRegistration&) {}
+
   // --- one program per data folder -----------------------------------------
   // Hands the text to the program already running on this data folder, which
   // gets it as WM_COPYDATA tagged COPYDATA_TAG_OPEN_PATH and comes to the
@@ -170,6 +189,7 @@ class Platform {
   virtual AudioDevices* Audio() { return nullptr; }
   virtual DialogHost* Dialogs() { return nullptr; }
   virtual MenuBarHost* MenuBars() { return nullptr; }
+  virtual PowerWatch* Power() { return nullptr; }
 };
 
 // The platform of this run. Set once by main or by a test fixture.

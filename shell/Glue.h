@@ -4,6 +4,7 @@
 // and the global wave player.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "media/Picture.h"
@@ -38,6 +39,9 @@ bool ShowMessageBox(const char16_t* text, int type);
 
 // --- browser and device ---------------------------------------------------
 void OpenUrlInBrowser(AppContext* app, const char16_t* url);
+// This program's id of the device in hexadecimal (GetAppDeviceId); the
+// number of characters, taken in 8 bits.
+int FormatDeviceIdHex(AppContext* app, std::u16string& out);
 
 // --- pictures ---------------------------------------------------------------
 void LoadPictureFromResource(LoadedPicture* picture, int resourceId);

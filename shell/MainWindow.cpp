@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "shell/Glue.h"
 #include "shell/MenuBars.h"
+#include "shell/PowerNotifications.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 
@@ -71,6 +72,8 @@ int AudioEventOf(std::uintptr_t notification) {
 
 std::intptr_t MainWndProc(const Message& m) {
   if (m.id == WM_DESTROY) {
+    // The power watch's thread ends before the learning modes shut down.
+    StopPowerNotifications();
     CleanUpMainWindowState();
     Sys().Quit(0);
     return 1;
@@ -84,6 +87,45 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
   AppContext& app = *shell.app;
 
   switch (message) {
+    case WM_ACTIVATE:
+      if (LowWord(wParam) != WA_INACTIVE) {
+        // Back in front: everything is drawn again, and a hidden window comes
+        // back with the bar the learner left.
+        app.redrawMask = kRedrawAll;
+        if (!Sys().MainWindowVisible()) {
+          ShowCurrentBar();
+          Sys().ShowMainWindow();
+        }
+        return Repainted(app, 2);
+      }
+      // Another window comes to the front: playback pauses, through the same
+      // command as the power watch, whatever the command answers; this
+      // message draws nothing.
+      HandleCommand(&app, kCommandPauseAudio);
+      return 0;
+
+    case WM_SETFOCUS:
+      // The keyboard goes on to the look-up box while it is open.
+      if (LookupEditControl* edit = Sys().LookupEdit(); edit && edit->Exists()) {
+        edit->Focus();
+      } else {
+        Sys().FocusMainWindow();
+      }
+      return 0;
+
+    case WM_SETTINGCHANGE:
+      // The window keeps its size whatever the display does: nothing to do.
+      return 1;
+
+    case WM_EXIT_APP:
+      // The exit runs inside, as for the exit command.
+      Sys().DestroyMainWindow();
+      return 1;
+
+    case WM_SWITCH_MODE:
+      if (SwitchMode(&app, static_cast<int>(wParam & 0xFF), 1) != 0) return 1;
+      return Repainted(app, 2);
+
     case WM_PAINT:
       // The platform shows the attached back buffer itself.
       return 1;

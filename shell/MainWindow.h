@@ -8,8 +8,12 @@
 
 namespace lrx {
 
-// Messages of the program's own.
+// Messages of the program's own (WM_EXIT_APP and WM_AUDIO_NOTIFY are in
+// platform/Messages.h, the back-end sends them).
 enum : std::uint32_t {
+  // Switches to the learning mode in the low byte of wParam. Only messages
+  // posted inside the program reach it: no other process can send it.
+  WM_SWITCH_MODE = WM_USER + 1,
   WM_FORWARDED_KEY = WM_USER + 2,  // a key the look-up box passes on
 };
 

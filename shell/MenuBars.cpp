@@ -65,6 +65,13 @@ bool CreateMenuBar(int barId) {
 
 int CurrentMenuBarId() { return g_modeBar; }
 
+void ShowCurrentBar() {
+  // The host holds one bar, the one shown last: the look-up bar while the box
+  // is open.
+  MenuBarHost* host = Host();
+  if (host && ShownBar() != 0) host->SetBarVisible(true);
+}
+
 int ShowModeChrome(AppContext* app, int show) {
   if (app->learningMode == kModeDictionary) {
     ToggleLookupEdit(app, nullptr, show);

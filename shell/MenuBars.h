@@ -27,6 +27,10 @@ bool CreateMenuBar(int barId);
 // The id of the mode bar shown (0 for none).
 int CurrentMenuBarId();
 
+// Shows the bar the learner works with again after the main window was
+// hidden: the look-up bar while the look-up box is open, else the mode's bar.
+void ShowCurrentBar();
+
 // Applies the state pairs to the items of a menu and all its pop-ups: state 1
 // greys an item, any other enables it; 3 checks it, any other unchecks it.
 // Items not in the pairs keep their state; the first pair of an id wins.

@@ -6,6 +6,7 @@
 #include "modes/AppContext.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/Profile.h"
+#include "modes/WebLinks.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
 #include "shell/Glue.h"
@@ -97,6 +98,8 @@ void OpenUrlInBrowser(AppContext*, const char16_t* url) {
   if (!url || !*url || !HasPlatform()) return;
   Sys().OpenUrl(ShellUtf16ToUtf8(url));  // a failure is not reported
 }
+
+int FormatDeviceIdHex(AppContext*, std::u16string& out) { return GetAppDeviceId(out) & 0xFF; }
 
 // --- the tick timer ------------------------------------------------------------------
 

@@ -10,8 +10,10 @@
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
+#include "shell/FileTypes.h"
 #include "shell/Glue.h"
 #include "shell/MainWindow.h"
+#include "shell/PowerNotifications.h"
 #include "shell/ShellState.h"
 #include "shell/ShellUtf8.h"
 
@@ -148,8 +150,10 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   shell.backBuffer = Surface(width, height, 0xFFFFFF);
   shell.backCanvas.emplace(shell.backBuffer, &platform.Fonts());
   RenderToBackBuffer();
+  RegisterFileTypes();
   platform.AttachBackBuffer(&shell.backBuffer);
   platform.ShowMainWindow();
+  if (profile.powerNotifications) StartPowerNotifications();
   platform.AcceptForwardedStarts();
   return 0;
 }

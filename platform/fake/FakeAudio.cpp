@@ -235,6 +235,12 @@ std::vector<std::shared_ptr<FakeOutputCore>> FakeAudioDevices::Outputs() const {
   return outputs_;
 }
 
+std::uint64_t FakeAudioDevices::BytesPlayed() const {
+  std::uint64_t n = 0;
+  for (const auto& out : Outputs()) n += out->BytesPlayed();
+  return n;
+}
+
 std::shared_ptr<FakeOutputCore> FakeAudioDevices::LastOutput() const {
   std::lock_guard<std::mutex> g(mutex_);
   return outputs_.empty() ? nullptr : outputs_.back();

@@ -75,6 +75,8 @@ class FakeAudioDevices : public AudioDevices {
   // Every output opened so far, oldest first.
   std::vector<std::shared_ptr<FakeOutputCore>> Outputs() const;
   std::shared_ptr<FakeOutputCore> LastOutput() const;
+  // Bytes played by every output opened so far.
+  std::uint64_t BytesPlayed() const;
   // Makes the next n Write calls of the newest output fail.
   void FailNextWrites(int n);
   // Fills the open input's queued buffers with the bytes; each full buffer

@@ -13,6 +13,7 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
 #include "platform/fake/FakeMenuBarHost.h"
+#include "platform/fake/FakePowerWatch.h"
 
 namespace lrx {
 
@@ -92,6 +93,7 @@ class FakePlatform : public Platform {
   bool CreateMainWindow(std::u16string_view title, int width, int height,
                         MessageHandler handler) override;
   void ShowMainWindow() override { windowShown = true; }
+  bool MainWindowVisible() override { return windowShown; }
   void DestroyMainWindow() override;
   void AttachBackBuffer(const Surface* buffer) override { backBuffer = buffer; }
   void Invalidate() override { ++invalidations; }
@@ -100,7 +102,10 @@ class FakePlatform : public Platform {
   void Quit(int code) override;
   ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
-  void FocusMainWindow() override { lookupEdit.focused = false; }
+  void FocusMainWindow() override {
+    lookupEdit.focused = false;
+    ++mainWindowFocused;
+  }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
   int MessageBox(std::u16string_view text, std::u16string_view caption,
@@ -116,6 +121,16 @@ class FakePlatform : public Platform {
     openedUrls.push_back(url);
     return true;
   }
+  std::string InstalledDataFolder() override { return installedDataFolder; }
+  std::u16string DeviceSerialNumber() override { return serialNumber; }
+  std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override {
+    deviceIdAppData.assign(appData.begin(), appData.end());
+    return deviceUniqueId;
+  }
+  void RegisterFileTypes(const FileTypeRegistration& r) override {
+    fileTypeRegistrations.push_back(r);
+  }
+  PowerWatch* Power() override { return &power; }
   DialogHost* Dialogs() override { return &dialogs; }
   // A program "already running" takes the text when runningInstance is set.
   bool ForwardToRunningInstance(std::u16string_view text) override {
@@ -153,11 +168,13 @@ class FakePlatform : public Platform {
   FakeLookupEdit lookupEdit{this};
   FakeMenuBarHost menuBar;
   FakeAudioDevices audio;
+  FakePowerWatch power{this};
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
   Size windowSize;  // the client area asked for
   bool windowShown = false;
   int invalidations = 0;
+  int mainWindowFocused = 0;  // times the main window was given the focus
   bool quit = false;
   int exitCode = 0;
   std::string dataFolder;       // empty: a fresh temporary folder
@@ -168,6 +185,11 @@ class FakePlatform : public Platform {
   std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
   std::vector<ShownBox> boxes;
   std::vector<std::string> openedUrls;
+  std::string installedDataFolder;  // ending in '/'; empty: none
+  std::u16string serialNumber;      // empty: the device has none
+  std::vector<std::uint8_t> deviceUniqueId;
+  std::vector<std::uint8_t> deviceIdAppData;  // the application data of the last request
+  std::vector<FileTypeRegistration> fileTypeRegistrations;
   bool runningInstance = false;
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;

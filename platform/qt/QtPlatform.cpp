@@ -1,5 +1,6 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "platform/qt/QtPowerWatch.h"
 #include "platform/qt/audio/QtAudio.h"
 
 #include <dlfcn.h>
@@ -24,14 +25,18 @@
 #include <QDir>
 #include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -47,10 +52,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <system_error>
 
 #include "platform/HandOver.h"
+#include "platform/Resources.h"
+#include "platform/XdgFileTypes.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtMenuBarHost.h"
 
@@ -213,6 +221,22 @@ class QtMainWidget : public QWidget {
     if (!(e->buttons() & Qt::LeftButton)) return;
     const QPoint p = e->position().toPoint();
     platform_->Deliver(Message{WM_MOUSEMOVE, 1, MakePointParam(p.x(), p.y())});
+  }
+
+  // The desktop's events for the window as a whole: activation (another
+  // window came to the front, or this one came back), the keyboard focus, and
+  // changes of the desktop's settings (theme, the screen's orientation).
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange) {
+      platform_->Deliver(Message{WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0});
+    } else if (e->type() == QEvent::ThemeChange) {
+      platform_->Deliver(Message{WM_SETTINGCHANGE, 0, 0});
+    }
+    QWidget::changeEvent(e);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QWidget::focusInEvent(e);
+    platform_->Deliver(Message{WM_SETFOCUS, 0, 0});
   }
 
   void closeEvent(QCloseEvent* e) override {
@@ -390,7 +414,6 @@ bool QtLookupEdit::Create(int x, int y, int width, int height, FontHandle font, 
   line_->setFont(platform_->QtFonts().FontOf(font));
   if (limit > 0) line_->setMaxLength(limit);
   QObject::connect(line_.data(), &QLineEdit::textChanged, line_.data(), [this] { TextChanged(); });
-  window->setFocusProxy(line_.data());
   line_->show();
   return true;
 }
@@ -399,7 +422,6 @@ void QtLookupEdit::Destroy() {
   if (!line_) return;
   QtLookupLine* line = line_.data();
   line_.clear();
-  if (QWidget* window = platform_->MainWidget()) window->setFocusProxy(nullptr);
   line->disconnect();
   line->hide();
   line->deleteLater();
@@ -461,11 +483,18 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
   interfaceFont.setFamilies({interfaceFont.family(), QStringLiteral("Noto Sans CJK SC"),
                              QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")});
   QApplication::setFont(interfaceFont);
+  // The display turned: the desktop's counterpart of the orientation setting.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QObject::connect(screen, &QScreen::orientationChanged, receiver_.get(), [this] {
+      if (window_) Deliver(Message{WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0});
+    });
+  }
   QImageReader::setAllocationLimit(static_cast<int>(
       (static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
 }
 
 QtPlatform::~QtPlatform() {
+  powerWatch_.reset();
   lookupEdit_.reset();
   StopWatchingEndSignals();
   keyRouter_.reset();
@@ -502,6 +531,14 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   handler_ = std::move(handler);
   window_ = new QtMainWidget(this, width, height);
   window_->setWindowTitle(ToQString(title));
+  // The program's icon, at every size drawn.
+  QIcon icon;
+  for (int size : kXdgIconSizes) {
+    const auto png = FindResource(kXdgIconResourceType, size);
+    QPixmap pixmap;
+    if (!png.empty() && pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG")) icon.addPixmap(pixmap);
+  }
+  if (!icon.isNull()) window_->setWindowIcon(icon);
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
@@ -513,8 +550,11 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   return true;
 }
 
+bool QtPlatform::MainWindowVisible() { return window_ && window_->isVisible() && !window_->isMinimized(); }
+
 void QtPlatform::ShowMainWindow() {
   if (!window_) return;
+  if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
   window_->raise();
   window_->activateWindow();
@@ -578,7 +618,7 @@ void QtPlatform::FocusMainWindow() {
   if (window_) window_->setFocus(Qt::OtherFocusReason);
 }
 
-void QtPlatform::CloseRequested() {
+void QtPlatform::CloseRequested(std::uint32_t message) {
   if (!window_) return;
   // A box, dialog or menu over the window runs an event loop of its own, and
   // the program's code that opened it waits under it: they are closed first
@@ -592,10 +632,10 @@ void QtPlatform::CloseRequested() {
   }
   if (QThread::currentThread()->loopLevel() > ownLevel || QApplication::activeModalWidget() ||
       QApplication::activePopupWidget()) {
-    QTimer::singleShot(10, receiver_.get(), [this] { CloseRequested(); });
+    QTimer::singleShot(10, receiver_.get(), [this, message] { CloseRequested(message); });
     return;
   }
-  if (Deliver(Message{WM_CLOSE, 0, 0}) == 0) DestroyMainWindow();
+  if (Deliver(Message{message, 0, 0}) == 0) DestroyMainWindow();
 }
 
 // --- ending signals -------------------------------------------------------------
@@ -627,8 +667,9 @@ void QtPlatform::WatchEndSignals() {
     char buffer[16];
     while (::read(g_endSignalPipe[0], buffer, sizeof buffer) > 0) {
     }
-    // The same orderly end as the window's close box.
-    CloseRequested();
+    // An outside request to end the program: the same orderly end as the
+    // window's close box, as WM_EXIT_APP.
+    CloseRequested(WM_EXIT_APP);
   });
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
@@ -668,7 +709,8 @@ void PostToMainWindow(const Message& m) {
 }
 
 // The sound module's devices: loaded the first time sound is wanted, from
-// beside the program. Null (no sound) when the module cannot be loaded.
+// beside the program (the build) or from lib/lrx beside the program's folder
+// (installed). Null (no sound) when the module cannot be loaded.
 const QtAudioModule* g_audio = nullptr;
 
 AudioDevices* LoadAudioModule() {
@@ -678,7 +720,8 @@ AudioDevices* LoadAudioModule() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return nullptr;
-  const std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
+  std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
+  if (!std::filesystem::exists(file, ec)) file = (exe.parent_path() / ".." / "lib" / "lrx" / kQtAudioModuleFile).string();
   void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     std::fprintf(stderr, "lrx: no sound: %s\n", ::dlerror());
@@ -1061,6 +1104,73 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
+}
+
+// --- the program's files, the device, file types, power ----------------------------
+
+std::string QtPlatform::InstalledDataFolder() {
+  const std::filesystem::path folder =
+      std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "lrx";
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
+  if (ec || !std::filesystem::is_directory(canonical, ec)) return {};
+  return WithSlash(canonical.string());
+}
+
+std::vector<std::uint8_t> QtPlatform::AppSpecificDeviceId(std::string_view text,
+                                                          std::span<const std::uint8_t> appData) {
+  // 32 hexadecimal digits, then at most a line end.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  if (text.size() != 32 || appData.empty()) return {};
+  QByteArray id;
+  for (std::size_t i = 0; i < 32; i += 2) {
+    int v = 0;
+    for (std::size_t k = i; k < i + 2; ++k) {
+      const char c = text[k];
+      int d;
+      if (c >= '0' && c <= '9') {
+        d = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        d = c - 'a' + 10;
+      } else if (c >= 'A' && c <= 'F') {
+        d = c - 'A' + 10;
+      } else {
+        return {};
+      }
+      v = v * 16 + d;
+    }
+    id.append(static_cast<char>(v));
+  }
+  if (id.count('\0') == id.size()) return {};  // an id of zeros identifies nothing
+  const QByteArray key(reinterpret_cast<const char*>(appData.data()), static_cast<qsizetype>(appData.size()));
+  const QByteArray mac = QMessageAuthenticationCode::hash(id, key, QCryptographicHash::Sha256);
+  return std::vector<std::uint8_t>(mac.begin(), mac.begin() + 16);
+}
+
+std::vector<std::uint8_t> QtPlatform::DeviceUniqueId(std::span<const std::uint8_t> appData) {
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::string text(64, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::vector<std::uint8_t> id = AppSpecificDeviceId(text, appData);
+    if (!id.empty()) return id;
+  }
+  return {};
+}
+
+void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
+  const std::string program = QCoreApplication::applicationFilePath().toStdString();
+  if (program.empty() || program.front() != '/') return;
+  InstallXdgFileTypes(registration, program, XdgDataHome(), XdgDataDirs(), RunCommand);
+}
+
+PowerWatch* QtPlatform::Power() {
+  if (!powerWatch_) {
+    powerWatch_ = std::make_unique<QtPowerWatch>([this](const Message& m) { PostMessage(m); });
+  }
+  return powerWatch_.get();
 }
 
 DialogHost* QtPlatform::Dialogs() {

@@ -25,6 +25,7 @@ class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 class QtLookupEdit;
+class QtPowerWatch;
 
 class QtPlatform : public Platform {
  public:
@@ -37,6 +38,7 @@ class QtPlatform : public Platform {
   bool CreateMainWindow(std::u16string_view title, int width, int height,
                         MessageHandler handler) override;
   void ShowMainWindow() override;
+  bool MainWindowVisible() override;
   void DestroyMainWindow() override;
   void AttachBackBuffer(const Surface* buffer) override;
   void Invalidate() override;
@@ -58,6 +60,15 @@ class QtPlatform : public Platform {
   std::uint64_t FileTimeNow() override;
   std::uint32_t TickCount() override;
   bool OpenUrl(const std::string& url) override;
+  // "share/lrx/" beside the program's folder (the installed layout, and the
+  // build's).
+  std::string InstalledDataFolder() override;
+  // A desktop computer has no serial number; DeviceSerialNumber stays empty.
+  // The device id is derived from the machine id (AppSpecificDeviceId).
+  std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override;
+  // The freedesktop registration under $XDG_DATA_HOME (platform/XdgFileTypes.h).
+  void RegisterFileTypes(const FileTypeRegistration& registration) override;
+  PowerWatch* Power() override;  // platform/qt/QtPowerWatch.h
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
@@ -65,6 +76,13 @@ class QtPlatform : public Platform {
   // each side checks that the other runs as the same user.
   bool ForwardToRunningInstance(std::u16string_view text) override;
   void AcceptForwardedStarts() override;
+
+  // The machine's id (the text of /etc/machine-id: 32 hexadecimal digits)
+  // turned into an id of this application: HMAC-SHA256 keyed with the
+  // application data over the id's 16 bytes, cut to 16 bytes. Empty when the
+  // text is not a machine id. The machine id itself never leaves here.
+  static std::vector<std::uint8_t> AppSpecificDeviceId(std::string_view machineIdText,
+                                                       std::span<const std::uint8_t> appData);
 
   // The main window's widget (null before CreateMainWindow and after
   // DestroyMainWindow).
@@ -87,9 +105,10 @@ class QtPlatform : public Platform {
   bool RouteKey(QKeyEvent* e);
   // Whether the widget is the look-up box, which takes its keys itself.
   bool IsLookupBox(const QWidget* widget) const;
-  // The window's close box: WM_CLOSE, and when the handler leaves it
-  // unhandled, the window is destroyed.
-  void CloseRequested();
+  // The window's close box (WM_CLOSE) or an ending signal (WM_EXIT_APP):
+  // once nothing is open over the window, the message goes to the handler,
+  // and when the handler leaves it unhandled, the window is destroyed.
+  void CloseRequested(std::uint32_t message = WM_CLOSE);
   void FirstFrameShown();
   // SIGTERM, SIGHUP and SIGINT end the program as the close box does: the
   // handler only writes to a pipe, which the UI thread watches.
@@ -113,6 +132,7 @@ class QtPlatform : public Platform {
   int instanceFd_ = -1;
   std::string instancePath_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
+  std::unique_ptr<QtPowerWatch> powerWatch_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;

@@ -27,6 +27,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "tests/fixtures/ListeningLesson.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/WavBuilder.h"
 #include "tests/modes/ModesTestSupport.h"
@@ -86,22 +87,7 @@ class ListeningViewTest : public ::testing::Test {
   void Open(const ListeningCoursewareSpec& spec, std::vector<std::uint8_t> settings = {}, bool audio = true) {
     path = dir.Write("lesson.lrx", BuildListeningCourseware(spec));
     dir.Write("lesson.wav", Wav(static_cast<int>(spec.units.size())));
-    AppContext& a = App();
-    ASSERT_EQ(SwitchMode(&a, kModeListening, 0), 0);
-    a.modeSettings = ModeSettings{};
-    a.modeSettings.bytes[0] = 1;
-    a.modeSettings.bytes[kSetSpeed] = 2;
-    for (std::size_t i = 0; i < settings.size(); ++i) a.modeSettings.bytes[2 + i] = settings[i];
-    ListeningView::Layout(&a);
-    ASSERT_EQ(OpenCoursewareFile(path, false, &a.coursewareFile), 0);
-    if (audio) {
-      auto* source = new WaveFileSource;
-      ASSERT_EQ(source->OpenFileUtf8(dir.File("lesson.wav")), 1);
-      a.coursewareAudio = source;
-      a.playerSource = PreparePlayer(source, a.speed);
-      a.playbackState = kPlaybackPaused;
-    }
-    a.handlers.CoursewareChanged(&a, 1);
+    ASSERT_TRUE(OpenListeningCourseware(App(), path, audio ? dir.File("lesson.wav") : "", settings));
     fake.DispatchAll();
   }
 

@@ -89,12 +89,25 @@ class QtPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", 480, 536, [this](const Message& m) {
+      // Activation and focus come and go with the window system's timing;
+      // they are kept apart from the input the tests look at.
+      if (IsWindowEvent(m)) {
+        windowEvents.push_back(m);
+        return std::intptr_t{0};
+      }
       messages.push_back(m);
       threads.push_back(std::this_thread::get_id());
       return std::intptr_t{handlerResult};
     }));
     widget = platform.MainWidget();
     ASSERT_NE(widget, nullptr);
+  }
+  static bool IsWindowEvent(const Message& m) {
+    return m.id == WM_ACTIVATE || m.id == WM_SETFOCUS || m.id == WM_SETTINGCHANGE;
+  }
+  bool HasWindowEvent(std::uint32_t id, std::uintptr_t wParam) const {
+    return std::any_of(windowEvents.begin(), windowEvents.end(),
+                       [&](const Message& m) { return m.id == id && m.wParam == wParam; });
   }
   void ShowWithBuffer() {
     platform.AttachBackBuffer(&buffer);
@@ -107,6 +120,7 @@ class QtPlatformTest : public ::testing::Test {
   QWidget* widget = nullptr;
   Surface buffer{480, 536, 0xFFFFFF};
   std::vector<Message> messages;
+  std::vector<Message> windowEvents;
   std::vector<std::thread::id> threads;
   std::intptr_t handlerResult = 0;
 };
@@ -256,6 +270,41 @@ TEST_F(QtPlatformTest, TheCloseBoxAsksTheProgramAndThenDestroysTheWindow) {
   EXPECT_EQ(messages[1].id, WM_DESTROY);
 }
 
+// The desktop's events for the window as a whole: the window coming to the
+// front or another one taking its place, the keyboard focus, and a change of
+// the desktop's settings.
+TEST_F(QtPlatformTest, ActivationFocusAndSettingsBecomeWindowMessages) {
+  ShowWithBuffer();
+  ASSERT_TRUE(WaitFor([&] { return widget->isActiveWindow(); }));
+  EXPECT_TRUE(HasWindowEvent(WM_ACTIVATE, WA_ACTIVE));
+
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("other"));
+  other.resize(100, 100);
+  other.show();
+  windowEvents.clear();
+  other.activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return HasWindowEvent(WM_ACTIVATE, WA_INACTIVE); }));
+  EXPECT_FALSE(HasWindowEvent(WM_ACTIVATE, WA_ACTIVE));
+
+  windowEvents.clear();
+  widget->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return HasWindowEvent(WM_ACTIVATE, WA_ACTIVE); }));
+  other.hide();
+
+  // The window gets the focus (a click on the page does it too).
+  widget->clearFocus();
+  windowEvents.clear();
+  widget->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(WaitFor([&] { return HasWindowEvent(WM_SETFOCUS, 0); }));
+
+  windowEvents.clear();
+  QEvent theme(QEvent::ThemeChange);
+  QApplication::sendEvent(widget, &theme);
+  EXPECT_TRUE(HasWindowEvent(WM_SETTINGCHANGE, 0));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(QtPlatformTest, InterfaceTextTakesEveryHanCharacterFromOneFace) {
   // Captions and message boxes: characters that Japanese and Traditional
   // faces share with Simplified Chinese, and ones only the simplified faces
@@ -349,7 +398,9 @@ TEST(QtInstanceTest, AHandOverAnsweredWithABoxLeavesTheProgramRunning) {
   QtPlatform running;
   std::vector<std::u16string> received;
   int boxes = 0;
+  int others = 0;  // messages a sender could choose
   ASSERT_TRUE(running.CreateMainWindow(u"墨岚移动言川", 480, 536, [&](const Message& m) {
+    if (m.id == WM_EXIT_APP || m.id == WM_USER + 1) ++others;
     if (m.id == WM_COPYDATA) {
       const auto* data = reinterpret_cast<const CopyData*>(m.lParam);
       received.emplace_back(data->text, data->length);
@@ -382,6 +433,8 @@ TEST(QtInstanceTest, AHandOverAnsweredWithABoxLeavesTheProgramRunning) {
   const QByteArray ab("a\0b\0\0\0", 6);
   const QByteArray bad[] = {
       RawFrame(0x12345678, 6, ab),                // not the tag
+      RawFrame(WM_EXIT_APP, 0, QByteArray()),     // the window's own requests cannot be sent
+      RawFrame(WM_USER + 1, 0, QByteArray()),     // (to end it, to switch mode)
       RawFrame(COPYDATA_TAG_OPEN_PATH, 4, ab),    // no terminator within the count
       RawFrame(COPYDATA_TAG_OPEN_PATH, 5, ab),    // odd count
       RawFrame(COPYDATA_TAG_OPEN_PATH, 0x7FFFFFFE, ab),  // past the limit
@@ -399,6 +452,7 @@ TEST(QtInstanceTest, AHandOverAnsweredWithABoxLeavesTheProgramRunning) {
   }
   QTest::qWait(50);
   EXPECT_EQ(received.size(), 2u);
+  EXPECT_EQ(others, 0);
   EXPECT_NE(running.MainWidget(), nullptr);
   running.DestroyMainWindow();
 }
@@ -439,15 +493,15 @@ TEST_F(QtPlatformTest, KeysReachTheRoutingWhicheverChildHasTheFocus) {
   EXPECT_EQ(messages[2].wParam, SB_LINEUP);
 }
 
-// SIGTERM, SIGHUP and SIGINT end the program as the close box does; a box
-// that is up is answered first and returns to its caller before the window
-// goes.
+// SIGTERM, SIGHUP and SIGINT end the program as the close box does, as an
+// outside request to end it (WM_EXIT_APP); a box that is up is answered first
+// and returns to its caller before the window goes.
 TEST_F(QtPlatformTest, EndingSignalsCloseTheWindowInOrder) {
   unsetenv("LRX_AUTO_ANSWER");
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     if (!platform.MainWidget()) {
       ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", 480, 536, [this](const Message& m) {
-        messages.push_back(m);
+        if (!IsWindowEvent(m)) messages.push_back(m);
         return std::intptr_t{0};
       }));
       widget = platform.MainWidget();
@@ -463,7 +517,7 @@ TEST_F(QtPlatformTest, EndingSignalsCloseTheWindowInOrder) {
     EXPECT_EQ(answer, IDNO) << signal;
     ASSERT_EQ(messages.size(), 3u) << signal;
     EXPECT_EQ(messages[0].id, WM_USER + 99u);
-    EXPECT_EQ(messages[1].id, WM_CLOSE);
+    EXPECT_EQ(messages[1].id, WM_EXIT_APP);
     EXPECT_EQ(messages[2].id, WM_DESTROY);
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/Glue.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuBars.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 #include "tests/fixtures/TempFiles.h"
@@ -130,6 +131,104 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
   EXPECT_EQ(fake.invalidations, 0);
 }
 
+// The window's own messages: activation, focus, settings, mode switches and
+// the rest of the window's table. Every slot answers 2, so that a redraw the
+// handler should not make would show.
+TEST_F(MainWindowTest, RoutesTheWindowsOwnMessages) {
+  struct Case {
+    const char* what;
+    int mode;
+    Message message;
+    std::intptr_t result;
+    std::vector<Call> calls;
+    int paints;  // 1: drawn with the whole view asked for
+  };
+  const CopyData otherTag{0x1234, u"/a/b.lrx", 8};
+  const Case cases[] = {
+      {"activated", kModeHome, {WM_ACTIVATE, WA_ACTIVE, 0}, 2, {}, 1},
+      {"activated by a click", kModeHome, {WM_ACTIVATE, 2, 0}, 2, {}, 1},
+      {"deactivated: playback pauses, nothing drawn", kModeListening, {WM_ACTIVATE, WA_INACTIVE, 0},
+       0, {{'C', kCommandPauseAudio}}, 0},
+      {"deactivated while minimised (high word)", kModeListening, {WM_ACTIVATE, 1u << 16, 0},
+       0, {{'C', kCommandPauseAudio}}, 0},
+      {"focus", kModeHome, {WM_SETFOCUS, 0, 0}, 0, {}, 0},
+      {"display turned", kModeHome, {WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0}, 1, {}, 0},
+      {"other setting", kModeHome, {WM_SETTINGCHANGE, 0, 0}, 1, {}, 0},
+      {"paint", kModeHome, {WM_PAINT, 0, 0}, 1, {}, 0},
+      {"menu about to open", kModeHome, {WM_INITMENUPOPUP, 135, 0}, 1, {}, 0},
+      {"look-up text changed without a box", kModeHome, {WM_COMMAND, 0x300u << 16, 0}, 0, {}, 0},
+      {"menu id 0", kModeHome, {WM_COMMAND, 0, 0}, 0, {}, 0},
+      {"menu id 10", kModeHome, {WM_COMMAND, 10, 0}, 0, {}, 0},
+      {"pause command in the listening mode", kModeListening, {WM_COMMAND, kCommandPauseAudio, 0},
+       1, {{'C', kCommandPauseAudio}}, 0},
+      {"hand-over with another tag", kModeHome, {WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&otherTag)},
+       0, {}, 0},
+      {"switch to the mode shown", kModeHome, {WM_SWITCH_MODE, kModeHome, 0}, 2, {}, 1},
+      {"switch: only the low byte counts", kModeHome, {WM_SWITCH_MODE, 0x300u | kModeHome, 0}, 2, {}, 1},
+  };
+  for (const Case& c : cases) {
+    App().learningMode = static_cast<std::uint8_t>(c.mode);
+    App().redrawMask = 0;
+    g_calls.clear();
+    g_result = 2;
+    g_paints = 0;
+    g_maskAtPaint = 0;
+    fake.invalidations = 0;
+    EXPECT_EQ(fake.Send(c.message), c.result) << c.what;
+    EXPECT_EQ(g_calls, c.calls) << c.what;
+    EXPECT_EQ(g_paints, c.paints) << c.what;
+    EXPECT_EQ(fake.invalidations, c.paints) << c.what;
+    if (c.message.id == WM_ACTIVATE && c.paints == 1) EXPECT_EQ(g_maskAtPaint, kRedrawAll) << c.what;
+  }
+  App().learningMode = kModeHome;
+  EXPECT_TRUE(fake.windowCreated);
+}
+
+// The keyboard goes to the look-up box whenever the main window gets it while
+// the box is open, and stays with the window otherwise.
+TEST_F(MainWindowTest, FocusGoesOnToTheLookupBoxWhileItIsOpen) {
+  ASSERT_EQ(ToggleLookupEdit(&App(), nullptr, 1), 1);
+  fake.lookupEdit.focused = false;
+  fake.mainWindowFocused = 0;
+  EXPECT_EQ(fake.Send({WM_SETFOCUS, 0, 0}), 0);
+  EXPECT_TRUE(fake.lookupEdit.focused);
+  EXPECT_EQ(fake.mainWindowFocused, 0);
+
+  ASSERT_EQ(ToggleLookupEdit(&App(), nullptr, 0), 1);
+  fake.mainWindowFocused = 0;
+  EXPECT_EQ(fake.Send({WM_SETFOCUS, 0, 0}), 0);
+  EXPECT_FALSE(fake.lookupEdit.focused);
+  EXPECT_EQ(fake.mainWindowFocused, 1);
+}
+
+// Activation shows a hidden window again with the bar the learner left: the
+// look-up bar while the box is open. A window that is shown keeps its bar as
+// it is.
+TEST_F(MainWindowTest, AHiddenWindowComesBackWithTheBarItHad) {
+  const int lookupBar = CurrentProfile().dictionary.lookupBar;
+  struct Case {
+    const char* what;
+    bool boxOpen;
+    bool windowShown;
+    bool barVisible;
+    int bar;
+  };
+  const Case cases[] = {
+      {"hidden, look-up box open", true, false, true, lookupBar},
+      {"hidden, mode's bar", false, false, true, 135},
+      {"shown", true, true, false, lookupBar},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ToggleLookupEdit(&App(), nullptr, c.boxOpen ? 1 : 0), 1) << c.what;
+    fake.windowShown = c.windowShown;
+    fake.menuBar.visible = false;
+    EXPECT_EQ(fake.Send({WM_ACTIVATE, WA_ACTIVE, 0}), 2) << c.what;
+    EXPECT_TRUE(fake.windowShown) << c.what;
+    EXPECT_EQ(fake.menuBar.visible, c.barVisible) << c.what;
+    EXPECT_EQ(fake.menuBar.barId, c.bar) << c.what;
+  }
+}
+
 TEST_F(MainWindowTest, DigitKeysAreIgnoredWithoutAToolbar) {
   App().toolbarButtons = 0;
   for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(fake.Send({WM_KEYDOWN, static_cast<std::uintptr_t>(d), 0}), 0);
@@ -227,17 +326,31 @@ TEST_F(MainWindowTest, ARedrawAskedForWithAResultOfOneReachesTheScreen) {
   EXPECT_EQ(fake.invalidations, 1);
 }
 
-TEST_F(MainWindowTest, TheExitCommandShutsDownAndLeavesLaterMessagesUnhandled) {
-  fake.PostMessage({WM_COMMAND, kCommandExit, 0});
-  fake.DispatchAll();
-  EXPECT_FALSE(fake.windowCreated);
-  EXPECT_TRUE(fake.quit);
-  EXPECT_EQ(fake.exitCode, 0);
-  EXPECT_FALSE(Shell().started);
-  EXPECT_EQ(fake.backBuffer, nullptr);
-  EXPECT_EQ(fake.fonts.LiveFonts(), 0);
-  EXPECT_EQ(HandleMainWindowMessage(WM_KEYDOWN, VK_UP, 0), 0);
-  EXPECT_TRUE(g_calls.empty());
+// The exit command and the request to end the program from outside
+// (WM_EXIT_APP) shut down the same way.
+TEST(MainWindowExitTest, ExitShutsDownAndLeavesLaterMessagesUnhandled) {
+  for (const Message exit : {Message{WM_COMMAND, kCommandExit, 0}, Message{WM_EXIT_APP, 0, 0}}) {
+    FakePlatform fake;
+    char name[] = "lrxppc";
+    char* argv[] = {name, nullptr};
+    ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
+    App().handlers.Key = KeySlot;
+    g_calls.clear();
+    fake.PostMessage(exit);
+    fake.DispatchAll();
+    EXPECT_FALSE(fake.windowCreated) << exit.id;
+    EXPECT_TRUE(fake.quit) << exit.id;
+    EXPECT_EQ(fake.exitCode, 0) << exit.id;
+    EXPECT_FALSE(Shell().started) << exit.id;
+    EXPECT_EQ(fake.backBuffer, nullptr) << exit.id;
+    EXPECT_EQ(fake.fonts.LiveFonts(), 0) << exit.id;
+    for (const Message later : {Message{WM_KEYDOWN, VK_UP, 0}, Message{WM_ACTIVATE, WA_ACTIVE, 0},
+                                Message{WM_SETFOCUS, 0, 0}, Message{WM_EXIT_APP, 0, 0}}) {
+      EXPECT_EQ(HandleMainWindowMessage(later.id, later.wParam, later.lParam), 0) << later.id;
+    }
+    EXPECT_TRUE(g_calls.empty());
+    SetPlatform(nullptr);
+  }
 }
 
 TEST_F(MainWindowTest, PostExitCommandEndsTheProgramThroughTheQueue) {

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Makes the Debian package of a build and checks it: the package holds both
+# programs, the help file, the desktop entries, the MIME package and the
+# icons; unpacked into a scratch root, the desktop entries are valid and name
+# the installed programs; and the unpacked program, started under Xvfb with a
+# window manager, shows its home screen and ends on Escape.
+#   check-package.sh <build folder> <source folder>
+set -euo pipefail
+build=$1
+source=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+# --- the package ------------------------------------------------------------
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb' | head -n 1)
+[[ -n "$deb" ]] || fail "cpack made no package"
+
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+expected=(./usr/bin/lrxppc ./usr/bin/lrxsp ./usr/lib/lrx/liblrx-qtaudio.so ./usr/share/lrx/lexora.htm
+          ./usr/share/applications/lrxppc.desktop ./usr/share/applications/lrxsp.desktop
+          ./usr/share/mime/packages/lrx.xml)
+for size in 16 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/lrx.png"); done
+for f in "${expected[@]}"; do
+  grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
+done
+dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/lrxppc.desktop" "$root/usr/share/applications/lrxsp.desktop" ||
+  fail "desktop-file-validate refused the desktop entries"
+grep -qxF 'Exec=/usr/bin/lrxppc %f' "$root/usr/share/applications/lrxppc.desktop" ||
+  fail "the desktop entry does not name /usr/bin/lrxppc"
+cmp -s "$root/usr/share/lrx/lexora.htm" "$source/resources/help/lexora.htm" || fail "the help file differs"
+
+# --- the unpacked program under Xvfb and openbox --------------------------------
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+home="$work/home"
+mkdir -p "$home/config/lrx" "$home/Documents"
+{ printf 'T'; head -c 2520 /dev/zero; } >"$home/config/lrx/lrx.cfg"  # set up before: no first-start dialog
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+  LRX_DOCUMENTS_DIR="$home/Documents" LRX_AUTO_ANSWER=ok QT_QPA_PLATFORM=xcb \
+  "$root/usr/bin/lrxppc" >"$work/program.log" 2>&1 &
+program=$!
+pids+=($program)
+
+wid=$(timeout 30 xdotool search --sync --onlyvisible --class lrxppc | head -n 1) || true
+[[ -n "$wid" ]] || { cat "$work/program.log" >&2; fail "no window of the program appeared"; }
+sleep 1.5
+import -window "$wid" "$work/shot.png"
+size=$(identify -format '%wx%h' "$work/shot.png")
+[[ "$size" == 480x588 ]] || fail "the window is $size, not 480x588 (the view and the soft-key strip)"
+# The view shows the home screen: its title strip (the product's name and the
+# prompt, which a blank window lacks by about 4500 pixels) is the home skin's.
+convert "$work/shot.png" -crop 480x100+0+0 +repage "$work/title.png"
+convert "$source/resources/embed/JPG_151.png" -crop 480x100+0+0 +repage "$work/skin.png"
+differing=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/skin.png" null: 2>&1 || true)
+(( ${differing%%.*} < 200 )) || fail "the window does not show the home screen ($differing pixels differ)"
+
+# The program registered its file types for the user, naming where it runs.
+grep -qxF "Exec=$root/usr/bin/lrxppc %f" "$home/data/applications/lrxppc.desktop" ||
+  fail "the program did not register its file types"
+
+# Escape on the home screen ends the program.
+xdotool windowactivate --sync "$wid" key Escape
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program" 2>/dev/null; then fail "the program did not end on Escape"; fi
+status=0
+wait "$program" || status=$?
+(( status == 0 )) || { cat "$work/program.log" >&2; fail "the program ended with status $status"; }
+echo "check-package: $(basename "$deb") is complete and its program starts to the home screen"
