@@ -1,7 +1,8 @@
 // The courseware container and header: plain files and coursewares appended
 // to an MP3 file, checked as the catalogue checks them and loaded into the
 // open-courseware record as the program loads them, in a record that must
-// grow and in one that is already large enough.
+// grow and in one that is already large enough, and opened read only as
+// dictionaries and word-voice libraries are.
 // Covers: engine/CoursewareFile.cpp
 // Besides: AppendNumber CopyWide AppendAscii FormatArgs SetAllocationLimit
 #include <cstring>
@@ -47,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       } else {
         FUZZ_CHECK(!CoursewareFile::IsOpen(record));
+      }
+      CoursewareFile::Destroy(record);
+    }
+    // Opened read only as dictionaries and word-voice libraries are: only a
+    // header of the kind asked for opens.
+    for (const std::uint8_t expected : {std::uint8_t{3}, std::uint8_t{7}}) {
+      CoursewareFile* record = nullptr;
+      const int opened = OpenCoursewareFileForReading(path, appended, expected, &record);
+      if (opened == 0) {
+        FUZZ_CHECK(check == 1 && kind == expected && CoursewareFile::IsOpen(record));
       }
       CoursewareFile::Destroy(record);
     }
