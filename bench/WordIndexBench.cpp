@@ -1,6 +1,7 @@
 // Look-ups in the demo English dictionary (every WordNet lemma, about
 // 147,000 headwords): an exact look-up and a 20-row listing at a prefix, the
-// first after opening (cold) and later ones (warm), beside a binary search
+// first after opening (cold) and later ones (warm: random words, a word
+// typed letter by letter, the same word again), beside a binary search
 // over the same headwords held in memory; and opening the dictionary until
 // its first entry is shown.
 #include <benchmark/benchmark.h>
@@ -106,6 +107,41 @@ void BM_ExactLookupWarm(benchmark::State& state) {
   CoursewareFile::Destroy(f);
 }
 BENCHMARK(BM_ExactLookupWarm);
+
+// A learner typing: each query looked up one more character at a time, as
+// the word list follows the box (one look-up per iteration).
+void BM_ExactLookupTyping(benchmark::State& state) {
+  if (!Ready(state)) return;
+  CoursewareFile* f = D().Open();
+  std::size_t i = 0, k = 1;
+  for (auto _ : state) {
+    const std::u16string& q = D().queries[i % D().queries.size()];
+    WordLookup l;
+    benchmark::DoNotOptimize(WordIndex::FindWord(f, &l, q.data(), static_cast<int>(k)));
+    if (++k > q.size()) {
+      k = 1;
+      ++i;
+    }
+  }
+  CoursewareFile::Destroy(f);
+}
+BENCHMARK(BM_ExactLookupTyping);
+
+// The same word again (the entry page shown, then the word looked up for
+// its voice, and so on): every page it needs is in memory.
+void BM_ExactLookupRepeated(benchmark::State& state) {
+  if (!Ready(state)) return;
+  CoursewareFile* f = D().Open();
+  std::size_t i = 0, n = 0;
+  for (auto _ : state) {
+    const std::u16string& q = D().queries[i % D().queries.size()];
+    WordLookup l;
+    benchmark::DoNotOptimize(WordIndex::FindWord(f, &l, q.data(), static_cast<int>(q.size())));
+    if (++n % 8 == 0) ++i;
+  }
+  CoursewareFile::Destroy(f);
+}
+BENCHMARK(BM_ExactLookupRepeated);
 
 void BM_ExactLookupCold(benchmark::State& state) {
   if (!Ready(state)) return;

@@ -225,6 +225,7 @@ void CoursewareFile::Close(CoursewareFile* record) {
   if (!record) return;
   if (record->handle != kInvalidFile) CloseFile(record->handle);
   record->handle = kInvalidFile;
+  if (record->pageCache) record->pageCache->Clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/LittleEndian.h"
 
@@ -15,9 +16,12 @@ std::uint32_t U32(const std::uint8_t* p) { return LoadU32(p); }
 std::size_t EvenUp(std::size_t n) { return (n + 1) & ~static_cast<std::size_t>(1); }
 
 // Reads n bytes at a base-relative offset; true only when all of them came.
+// Through the record's page cache: a look-up reads the same first-level
+// table, node arrays and leaves as the ones before it.
 bool ReadAt(CoursewareFile* file, std::uint64_t offset, void* buffer, std::size_t n) {
   if (n == 0) return true;
   const std::uint64_t at = static_cast<std::uint64_t>(file->base) + offset;
+  if (file->pageCache) return file->pageCache->Read(file->handle, at, buffer, n);
   return ReadFileAt(file->handle, at, buffer, n);
 }
 
@@ -142,6 +146,10 @@ int WordIndex::Init(CoursewareFile* file, int mode) {
   if (!index || !CoursewareFile::IsOpen(file)) return 0;
   std::uint8_t d[kWordIndexDescriptorSize];
   std::memset(index, 0, sizeof *index);
+  // Nothing writes the index while it is open; pages of another file or of
+  // an earlier opening are forgotten.
+  if (!file->pageCache) file->pageCache.reset(new (std::nothrow) PageCache());
+  if (file->pageCache) file->pageCache->Clear();
   if (!ReadAt(file, kCoursewareHeaderSize, d, sizeof d)) return 0;
   index->wordCount = U32(d);
   index->firstLevelCount = U32(d + 4);

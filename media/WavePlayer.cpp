@@ -45,10 +45,14 @@ bool WavePlayer::IsCurrentNotify(std::intptr_t lParam) const {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(lParam) >> 32) == generation_;
 }
 
+std::uint32_t WavePlayer::Generation() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return generation_;
+}
+
 void WavePlayer::PostNotify(std::uint32_t code, std::uint32_t ms, std::uint32_t generation) {
   if (!HasPlatform()) return;
-  const std::uint64_t l = (static_cast<std::uint64_t>(generation) << 32) | ms;
-  Sys().PostMessage(Message{WM_AUDIO_NOTIFY, code, static_cast<std::intptr_t>(l)});
+  Sys().PostMessage(Message{WM_AUDIO_NOTIFY, code, NotifyParam(generation, ms)});
 }
 
 void WavePlayer::SetSource(AudioSource* source, std::int16_t speedPercent) {

@@ -62,6 +62,12 @@ class WavePlayer {
   // now open.
   bool IsCurrentNotify(std::intptr_t lParam) const;
   static std::uint32_t NotifyMs(std::intptr_t lParam) { return static_cast<std::uint32_t>(lParam & 0xFFFFFFFF); }
+  // The lParam of a notification of the generation at the time.
+  static std::intptr_t NotifyParam(std::uint32_t generation, std::uint32_t ms) {
+    return static_cast<std::intptr_t>((static_cast<std::uint64_t>(generation) << 32) | ms);
+  }
+  // The generation of the segment now open.
+  std::uint32_t Generation() const;
 
   // Whether the last Open failed because the device could not be opened.
   bool DeviceOpenFailed() const { return deviceOpenFailed_; }

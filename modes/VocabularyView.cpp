@@ -220,8 +220,9 @@ void VocabularyView::CoursewareChanged(AppContext* app, int opened) {
   VocabularyCourseware::SetReviewIntervals(file, kReviewMinutes);
   s.filterLabel = InterfaceText(kTextFilterLabels);
   if (VocabularyCourseware::Open(file, 0) != kRecordsOpened) {
-    // Refused: nothing is asked or written; the page shows no word.
-    ReportFailedRecords(app);
+    // Refused: nothing is asked or written, and the opening fails (the
+    // opener reports it and takes the learner back).
+    app->coursewareRefused = 1;
     return;
   }
   const VocabularyCourseware* v = Reader(app);
@@ -265,9 +266,15 @@ void VocabularyView::ClearRecords(AppContext* app) {
   app->redrawMask = kRedrawAll;
   CoursewareFile* file = File(app);
   CoursewareFile::SeekData(file, 0);
-  if (VocabularyCourseware::Open(file, 1) != kRecordsOpened) ReportFailedRecords(app);
+  const bool reset = VocabularyCourseware::Open(file, 1) == kRecordsOpened;
+  if (!reset) ReportFailedRecords(app);
   CoursewareFile::SeekData(file, 0);
+  // The courseware stays open here: records read back refused only leave
+  // the page without a word, and are reported once.
+  app->coursewareRefused = 0;
   CoursewareChanged(app, 1);
+  if (app->coursewareRefused && reset) ReportFailedRecords(app);
+  app->coursewareRefused = 0;
 }
 
 // --- commands ----------------------------------------------------------------------

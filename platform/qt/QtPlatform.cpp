@@ -24,6 +24,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
@@ -39,6 +41,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -761,6 +764,32 @@ void QtPlatform::StopTimer(std::uint32_t id) { timers_.erase(id); }
 
 // --- message boxes ----------------------------------------------------------
 
+namespace {
+
+// Beside its caption a title bar holds the window's icon and up to three
+// buttons (openbox, for one, takes about 105 pixels for them). Qt sizes a
+// box for its text and buttons and leaves only 50 pixels beside the
+// caption, so the window manager cut "墨岚移动言川" to "墨...川".
+constexpr int kTitleBarButtonsWidth = 120;
+
+// Keeps the box at least as wide as its caption needs beside a title bar's
+// buttons: a zero-high spacer across the box's first row, which the box's
+// own sizing then respects.
+void MakeRoomForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont title = box.font();
+  title.setBold(true);  // title bars mostly use a bold face
+  int wanted = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
+  if (const QScreen* s = box.screen()) wanted = std::min(wanted, s->availableGeometry().width() / 2);
+  const QMargins m = grid->contentsMargins();
+  grid->addItem(new QSpacerItem(std::max(0, wanted - m.left() - m.right()), 0, QSizePolicy::Fixed,
+                                QSizePolicy::Fixed),
+                0, 0, 1, std::max(1, grid->columnCount()));
+}
+
+}  // namespace
+
 int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
   const bool yesNo = (type & 0xF) == MB_YESNO;
   // Unattended runs (automated tests of the whole program) answer at once.
@@ -793,6 +822,7 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
   }
+  MakeRoomForCaption(box);
   box.exec();
   if (!yesNo) return IDOK;
   return box.clickedButton() == yes ? IDYES : IDNO;
@@ -807,8 +837,15 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
                                             static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;
-  QImageReader reader(&buffer);
-  reader.setDecideFormatFromContent(true);
+  // A PNG (every picture of the program's own, and most coursewares') goes
+  // straight to Qt's own PNG reader. Anything else is recognised from its
+  // content, which loads every image format plugin to ask each of them.
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const bool png = bytes.size() >= sizeof kPngSignature &&
+                   std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+  QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : QByteArray());
+  reader.setAutoDetectImageFormat(!png);
+  reader.setDecideFormatFromContent(!png);
   // The header's size decides before any pixel is decoded.
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide ||

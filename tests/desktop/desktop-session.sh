@@ -33,17 +33,55 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A display of its own: Xvfb picks a free number and writes it to fd 3.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# A display of its own: the first free number of LRX_TEST_DISPLAY (":80",
+# "80" or a range "80-84") when set, else a free number Xvfb picks. Xvfb
+# writes the number to a plain file once it accepts connections; the file is
+# polled (a timed read on a pipe can drop the bytes it was reading).
+start_xvfb() {  # start_xvfb [number]: true with $display set once it is up
+  local ready="$work/xvfb.display"
+  : >"$ready"
+  Xvfb ${1:+":$1"} -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >>"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local line
+  for _ in $(seq 600); do
+    if [[ $(wc -l <"$ready") -ge 1 ]]; then  # the whole line is there
+      read -r line <"$ready"
+      if [[ "$line" =~ ^[0-9]+$ ]]; then
+        display=$line
+        return 0
+      fi
+    fi
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      return 1
+    fi
+    sleep 0.1
+  done
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  return 1
+}
 display=""
-for _ in $(seq 100); do
-  read -r -t 0.1 display <&3 && break
-done
-exec 3<&-
+wanted=${LRX_TEST_DISPLAY:-}
+wanted=${wanted#:}
+if [[ -n "$wanted" ]]; then
+  if [[ ! "$wanted" =~ ^([0-9]+)(-([0-9]+))?$ ]]; then
+    echo "desktop-session: LRX_TEST_DISPLAY must be a display number or a range like 80-84, not \"$LRX_TEST_DISPLAY\""
+    exit 1
+  fi
+  first=${BASH_REMATCH[1]}
+  last=${BASH_REMATCH[3]:-$first}
+  for ((n = first; n <= last; n++)); do
+    start_xvfb "$n" && break
+  done
+else
+  start_xvfb
+fi
 if [[ -z "$display" ]]; then
-  echo "desktop-session: Xvfb did not start"
+  echo "desktop-session: Xvfb did not start${wanted:+ on any display of $wanted}"
+  cat "$work/xvfb.log"
   exit 1
 fi
 export DISPLAY=":$display"
@@ -51,10 +89,16 @@ unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-  wmctrl -m >/dev/null 2>&1 && break
+wm_up=0
+for _ in $(seq 300); do
+  wmctrl -m >/dev/null 2>&1 && { wm_up=1; break; }
   sleep 0.1
 done
+if [[ $wm_up == 0 ]]; then
+  echo "desktop-session: openbox did not start"
+  cat "$work/openbox.log"
+  exit 1
+fi
 
 # A fresh learner whose settings were made before (no first-run dialog).
 export HOME="$work/home"
@@ -77,7 +121,7 @@ start_app() {  # start_app <log> [args...]
   "$app" "$@" >"$log" 2>&1 &
   app_pid=$!
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do  # up to 30 s: a sanitizer build under a full test run starts slowly
     window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
     [[ -n "$window" ]] && break
     sleep 0.05
@@ -178,7 +222,7 @@ if start_app "$work/running.log"; then
   rc=$?
   [[ $rc == 0 ]] || fail "the second start ended with status $rc"
   box=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -v "^$window\$" | head -1)
     [[ -n "$box" ]] && break
     sleep 0.05

@@ -13,15 +13,18 @@
 
 #include "engine/FileIO.h"
 #include "engine/TextCourseware.h"
+#include "modes/ConfigFile.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/fixtures/ByteWriter.h"
 #include "tests/fixtures/DemoLibrary.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
+#include "tests/fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -39,6 +42,12 @@ test::ListeningCoursewareSpec ThreeUnits() {
   }
   s.chapters = {{u"One", 0}};
   return s;
+}
+
+Bytes ThreeWords() {
+  test::VocabularyCoursewareSpec s;
+  s.words = test::NumberedWords(3);
+  return test::BuildVocabularyCourseware(s).bytes;
 }
 
 Bytes CutAfterHeader(Bytes b) {
@@ -71,6 +80,14 @@ std::vector<Damaged> DamagedCoursewares() {
       {"listening-cut.lrx", kModeListening, [] { return CutAfterHeader(test::BuildListeningCourseware(ThreeUnits())); }},
       {"reading-cut.lrx", kModeReading, [] { return CutAfterHeader(DemoFablesCourseware().Build()); }},
       {"sentences-cut.lrx", kModeSentences, [] { return CutAfterHeader(DemoSentencesCourseware().Build()); }},
+      {"records.lrx", kModeVocabulary,
+       [] {
+         test::ByteWriter w(ThreeWords());
+         const std::uint32_t size = static_cast<std::uint32_t>(w.Size());
+         w.PutU32At(292 + 16, size);  // the learning records start at the end of the file
+         return w.Take();
+       }},
+      {"vocabulary-cut.lrx", kModeVocabulary, [] { return CutAfterHeader(ThreeWords()); }},
   };
 }
 
@@ -86,6 +103,14 @@ class RefusedCoursewareTest : public ::testing::Test {
   void TearDown() override { test::StopProgramOnFake(fake); }
 
   Bytes Config() { return test::ReadFileBytes(data.Path() + "lrx.cfg"); }
+  // The configuration without the mode's settings record: the mode a failed
+  // opening passes through keeps its settings (their defaults filled in).
+  Bytes ConfigBesidesSettingsOf(int mode) {
+    Bytes c = Config();
+    const std::size_t at = kModeSettingsOffset + 12 * static_cast<std::size_t>(mode);
+    if (c.size() >= at + 12) std::fill(c.begin() + at, c.begin() + at + 12, 0);
+    return c;
+  }
   // The last courseware of every mode, as "lrx.cfg" keeps them.
   Bytes LastCoursewares() {
     const Bytes c = Config();
@@ -118,7 +143,7 @@ TEST_F(RefusedCoursewareTest, ByPathFromHomeTheOpeningFailsAndNothingIsWritten) 
     const std::string path = library + d.name;
     ASSERT_TRUE(test::WriteFileBytes(path, d.bytes()));
     const Bytes before = test::ReadFileBytes(path);
-    const Bytes config = Config();
+    const Bytes config = ConfigBesidesSettingsOf(d.mode);
 
     EXPECT_EQ(OpenByPath(path), 0);
     EXPECT_EQ(Boxes(), std::vector<std::u16string>{FromUtf8(d.name) + u"\n\n操作失败！"});
@@ -127,7 +152,7 @@ TEST_F(RefusedCoursewareTest, ByPathFromHomeTheOpeningFailsAndNothingIsWritten) 
     EXPECT_EQ(App().openCourseware.kind, 0);
     EXPECT_EQ(App().playerSource, nullptr);
     EXPECT_EQ(test::ReadFileBytes(path), before);
-    EXPECT_EQ(Config(), config);
+    EXPECT_EQ(ConfigBesidesSettingsOf(d.mode), config);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "ModesTestSupport.h"
 #include "engine/CoursewareFile.h"
+#include "engine/FileIO.h"
 #include "modes/HomeView.h"
 #include "shell/Glue.h"
 
@@ -198,10 +199,20 @@ TEST_F(ModeFrameworkTest, LeavingAModeRunsItsStepsInOrder) {
   CoursewareFile::Close(app->coursewareFile);
 }
 
+// The dictionary mode cannot start when its configured dictionary is a file
+// that is not a dictionary: home comes back and the settings are offered.
 TEST_F(ModeFrameworkTest, AModeThatCannotStartFallsBackToHome) {
-  const int r = SwitchMode(app.get(), kModeDictionary, 0);
-  if (r == 0) GTEST_SKIP() << "the dictionary view starts in this build";
-  EXPECT_NE(r, 6);
+  const std::string notADictionary = folder + "notes.lrx";
+  WriteAll(notADictionary, std::vector<std::uint8_t>(4096, 'x'));
+  auto cfg = ReadAll(ConfigPath());
+  ASSERT_EQ(cfg.size(), 2521u);
+  PutDictionary(cfg, 0, FromUtf8(notADictionary));
+  WriteAll(ConfigPath(), cfg);
+  app->dictionaryState = 0;  // as a change of the settings leaves it
+
+  EXPECT_EQ(SwitchMode(app.get(), kModeDictionary, 0), 5);
+  EXPECT_EQ(fake.dialogs.runs.size(), 1u);  // the dictionary settings
+  EXPECT_EQ(app->dictionaryState, 1);
   EXPECT_EQ(app->learningMode, kModeHome);
   EXPECT_EQ(app->handlers.Paint, &HomeView::Paint);
   EXPECT_EQ(app->homeItemCount, 6);

@@ -37,15 +37,24 @@ inline std::vector<std::uint8_t> FreshConfig() {
   return b;
 }
 
-// Stores a kind-1 reference to the path as the last courseware of the mode.
-inline void PutLastCourseware(std::vector<std::uint8_t>& cfg, int mode, const std::u16string& path) {
-  const std::size_t at = 121 + 200 * mode;
+// Stores a kind-1 courseware reference to the path at the offset.
+inline void PutCoursewareRef(std::vector<std::uint8_t>& cfg, std::size_t at, const std::u16string& path) {
   cfg[at] = 1;
   cfg[at + 1] = static_cast<std::uint8_t>(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {
     cfg[at + 4 + 2 * i] = static_cast<std::uint8_t>(path[i] & 0xFF);
     cfg[at + 5 + 2 * i] = static_cast<std::uint8_t>(path[i] >> 8);
   }
+}
+
+// Stores a kind-1 reference to the path as the last courseware of the mode.
+inline void PutLastCourseware(std::vector<std::uint8_t>& cfg, int mode, const std::u16string& path) {
+  PutCoursewareRef(cfg, 121 + 200 * static_cast<std::size_t>(mode), path);
+}
+
+// Stores a kind-1 reference to the path in a dictionary settings slot.
+inline void PutDictionary(std::vector<std::uint8_t>& cfg, int slot, const std::u16string& path) {
+  PutCoursewareRef(cfg, 1721 + 200 * static_cast<std::size_t>(slot), path);
 }
 
 // An RGB PNG of the surface, as the program's image resources are stored.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/CoursewareFile.h"
+#include "engine/FileIO.h"
 #include "engine/Random.h"
 #include "engine/VocabularyCourseware.h"
 #include "engine/WordList.h"
@@ -23,6 +24,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/Glue.h"
 #include "shell/MainWindow.h"
+#include "tests/fixtures/ByteWriter.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/ScriptedRandom.h"
 #include "tests/fixtures/TempFiles.h"
@@ -479,26 +481,29 @@ TEST_F(VocabularyViewTest, OpeningAnotherCoursewareClosesTheQuickList) {
   EXPECT_EQ(Word(), 0);
 }
 
-TEST_F(VocabularyViewTest, DamagedCoursewareShowsNoWordAndIsNotWritten) {
+// A courseware whose records its reader refuses fails to open like any other
+// kind: reported, never written, and the courseware that was open comes back.
+TEST_F(VocabularyViewTest, DamagedCoursewareFailsToOpenAndIsNotWritten) {
+  OpenWithStatus({0x10, 0x10, 0x10, 0x10});
+  const std::string good = path;
+  ASSERT_EQ(Word(), 0);
+
   VocabularyCoursewareSpec spec;
   spec.words = test::NumberedWords(3);
-  built = test::BuildVocabularyCourseware(spec);
-  test::ByteWriter w(built.bytes);
-  w.PutU32At(292 + 16, static_cast<std::uint32_t>(built.bytes.size()));  // records past the end
-  path = docs.Write("broken.lrx", w.Take());
-  const Bytes before = test::ReadFileBytes(path);
-  CoursewareRef ref;
-  ASSERT_EQ(OpenCoursewareByPath(&App(), &ref, path), 0);
+  test::ByteWriter w(test::BuildVocabularyCourseware(spec).bytes);
+  w.PutU32At(292 + 16, static_cast<std::uint32_t>(w.Size()));  // records past the end
+  const std::string broken = docs.Write("broken.lrx", w.Take());
+  const Bytes before = test::ReadFileBytes(broken);
+  EXPECT_EQ(OpenPathOrReport(&App(), FromUtf8(broken).c_str(), 0), 0);
   fake->DispatchAll();
-  const auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], u"broken.lrx\n\n操作失败！");
-  EXPECT_EQ(Word(), -1);
-  Paint();
-  EXPECT_EQ(Command(2), 1);
-  fake->KeyDown(VK_RETURN);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"broken.lrx\n\n操作失败！"});
+  EXPECT_EQ(App().learningMode, kModeVocabulary);
+  const CoursewareRef& open = App().openCourseware;
+  EXPECT_EQ(ToUtf8(std::u16string_view(open.path, open.pathLength)), good);
+  EXPECT_TRUE(CoursewareFile::IsOpen(App().coursewareFile));
+  EXPECT_GE(Word(), 0);
   SwitchMode(&App(), kModeHome, 0);
-  EXPECT_EQ(test::ReadFileBytes(path), before);
+  EXPECT_EQ(test::ReadFileBytes(broken), before);
 }
 
 // The skins hold every cell the view cuts from them.

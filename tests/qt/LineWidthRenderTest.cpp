@@ -3,7 +3,7 @@
 // and drawing must not make a line wider than it was measured (the page is
 // clipped at its right edge, so the difference would cut the last letters).
 // English, Chinese, Korean and Russian, at both page fonts, on the reading
-// pages of both programs.
+// pages of both programs; and a highlighted word lands on its own letters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +166,66 @@ TEST(LineWidthRender, EveryDrawnLineStaysInsideThePage) {
     }
   }
   EXPECT_GT(linesChecked, 200);
+}
+
+// A selected word is highlighted by drawing it again at the measured width of
+// the text before it: drawn in pieces that way, a line must cover exactly the
+// pixels it covers drawn whole, or the highlight stands off its word.
+TEST(LineWidthRender, AWordDrawnAfterItsMeasuredPrefixLandsOnItself) {
+  Rig rig;
+  AppContext* app = rig.app.get();
+  constexpr int kLeft = 3;
+  Pairs pairs = DemoFables();
+  ASSERT_GT(pairs.size(), 12u);
+  pairs.resize(12);
+  int wordsChecked = 0;
+  for (const int pixels : {12, 16, 18, 24}) {
+    SCOPED_TRACE("font " + std::to_string(pixels));
+    if (app->smallPageFont) rig.platform.Fonts().DeleteFont(app->smallPageFont);
+    app->smallPageFont = rig.platform.Fonts().CreateFont(u"宋体", pixels, false);
+    ASSERT_NE(app->smallPageFont, kNoFont);
+    const int pitch = pixels + 6;
+    for (const auto& pair : pairs) {
+      for (const std::u16string& line : {pair.first, pair.second}) {
+        Surface whole(kLeft + 1200, pitch, kPaper), pieces(kLeft + 1200, pitch, kPaper);
+        Canvas wholeCanvas(whole, &rig.platform.Fonts()), piecesCanvas(pieces, &rig.platform.Fonts());
+        app->bitmapFont.Init(app, whole.width, whole.height);
+        app->bitmapFont.draw.dc = &wholeCanvas;
+        SelectPageFont(app, 0);
+        BitmapFont& font = app->bitmapFont;
+        const int n = static_cast<int>(line.size());
+        font.DrawText(kLeft, 0, whole.width - kLeft, pitch, line.data(), n, 0, 0);
+        // Each word (a run up to a space, or one Chinese character) in turn.
+        for (int start = 0; start < n;) {
+          int end = start + 1;
+          if (line[start] < 0x2E80) {
+            while (end < n && line[end] != u' ' && line[end] < 0x2E80) ++end;
+          }
+          font.draw.dc = &piecesCanvas;
+          SelectPageFont(app, 0);
+          piecesCanvas.FillRect(Rect{0, 0, pieces.width, pieces.height}, kPaper);
+          std::uint8_t mode = kMeasureSystem;
+          const int before = BitmapFont::MeasureText(line.data(), start, &font, &mode);
+          const int through = BitmapFont::MeasureText(line.data(), end, &font, &mode);
+          // Unclipped, so that a letter reaching past its advance shows.
+          font.DrawText(kLeft, 0, pieces.width - kLeft, pitch, line.data(), start, 0, 0);
+          font.DrawText(kLeft + before, 0, pieces.width - kLeft - before, pitch, line.data() + start, end - start, 0, 0);
+          font.DrawText(kLeft + through, 0, pieces.width - kLeft - through, pitch, line.data() + end, n - end, 0, 0);
+          int differing = 0;
+          for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x) differing += whole.Get(x, y) != pieces.Get(x, y);
+          // Where two letters touch, their smoothed edges blend in a
+          // different order: a few pixels. A word one pixel off changes
+          // every edge of its letters.
+          EXPECT_LE(differing, 4) << ToUtf8(line) << " at \"" << ToUtf8(line.substr(start, end - start)) << "\"";
+          ++wordsChecked;
+          start = end;
+          while (start < n && line[start] == u' ') ++start;
+        }
+      }
+    }
+  }
+  EXPECT_GT(wordsChecked, 500);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -589,14 +590,22 @@ TEST_F(QtPlatformTest, MessageBoxesUseTheProgramsButtonsAndCaption) {
   EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"是")));
   EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"否")));
 
+  int width = 0, captionWidth = 0;
   QTimer::singleShot(50, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
+    width = box->width();
+    QFont bold = box->font();
+    bold.setBold(true);
+    captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
     ASSERT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->buttons()[0]->text(), QString::fromUtf16(u"确定"));
     box->buttons()[0]->click();
   });
   EXPECT_EQ(platform.MessageBox(u"好", u"墨岚移动言川", MB_ICONINFORMATION), IDOK);
+  // A short text still leaves the caption room beside a title bar's icon
+  // and its three buttons.
+  EXPECT_GE(width, captionWidth + 100);
 }
 
 TEST_F(QtPlatformTest, AutomaticAnswersForUnattendedRuns) {
@@ -682,6 +691,11 @@ TEST(QtDecodeImageTest, DecodesAndRefuses) {
   huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x00; huge[19] = 0x00;  // width 65536
   EXPECT_FALSE(platform.DecodeImage(huge, out));
   EXPECT_FALSE(platform.DecodeImage({}, out));
+  // A PNG cut after its header (read by the PNG reader alone).
+  auto cut = Encode(small, "PNG");
+  cut.resize(33);
+  EXPECT_FALSE(platform.DecodeImage(cut, out));
+  EXPECT_TRUE(out.Empty());
 }
 
 // --- folders and clock -------------------------------------------------------------------------

@@ -26,6 +26,7 @@ class CoursewareListDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetPlatform(&fake);
+    App().modalFlag = 0;  // the program's count of open boxes and dialogs
     tree = std::make_unique<StorageTree>(fake, std::vector<std::string>{"CARD"});
     lib = tree->Folder(tree->Card(0) + "/Lexora") + "/";
     app = std::make_unique<AppContext>();

@@ -40,7 +40,10 @@ class GlueTest : public ::testing::Test {
     App().modalFlag = 0;
     Shell().Reset();
   }
-  void TearDown() override { SetPlatform(nullptr); }
+  void TearDown() override {
+    App().modalFlag = 0;
+    SetPlatform(nullptr);
+  }
   ReentrantBoxPlatform fake;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
@@ -98,6 +99,10 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
   // source is only compared, never used, here.
   alignas(16) static unsigned char source[64];
   App().playerSource = reinterpret_cast<AudioSource*>(source);
+  // Player notifications carry the generation of the segment now open;
+  // earlier tests in this process may have moved it.
+  const std::uint32_t generation = GlobalPlayer().Generation();
+  const auto notify = [&](std::uint32_t ms) { return WavePlayer::NotifyParam(generation, ms); };
   const Case cases[] = {
       {"up", {WM_KEYDOWN, VK_UP, 0}, {{'K', 0}}, 1},
       {"down", {WM_KEYDOWN, VK_DOWN, 0}, {{'K', 1}}, 1},
@@ -112,8 +117,10 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
       {"pen up", {WM_LBUTTONUP, 0, MakePointParam(479, 535)}, {{'T', 479, 535, 0}}, 1},
       {"pen move", {WM_MOUSEMOVE, 1, MakePointParam(3, 4)}, {}, 0},
       {"tick timer", {WM_TIMER, ID_TICK_TIMER, 0}, {{'I', 100}}, 1},
-      {"audio progress", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, 1500}, {{'A', kAudioProgress, 1500}}, 1},
-      {"audio end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, 2000}, {{'A', kAudioEnd, 2000}}, 1},
+      {"audio progress", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, notify(1500)}, {{'A', kAudioProgress, 1500}}, 1},
+      {"audio end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, notify(2000)}, {{'A', kAudioEnd, 2000}}, 1},
+      {"stale progress", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, WavePlayer::NotifyParam(generation + 1, 1500)}, {}, 1},
+      {"stale end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, WavePlayer::NotifyParam(generation - 1, 2000)}, {}, 1},
       {"recording", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_RECORDING, 300}, {{'A', kAudioRecording, 300}}, 1},
       {"other audio code", {WM_AUDIO_NOTIFY, 7, 0}, {}, 1},
       {"mode's menu command", {WM_COMMAND, 32775, 0}, {{'C', 32775}}, 1},
