@@ -7,7 +7,7 @@
 // Properties: the leaf, the headwords and every text of an entry lie inside
 // the reader's buffer; a headword read out is the one the lookup pointed at;
 // the file is never written.
-// Covers: engine/WordIndex.cpp
+// Covers: engine/WordIndex.cpp engine/PageCache.cpp
 #include <algorithm>
 #include <string>
 #include <vector>
