@@ -29,13 +29,13 @@ constexpr int kHighIndexBase = 255;
 
 std::uint8_t* AreaOf(CoursewareFile* file) { return file->Area(); }
 
-// Writes n bytes at an absolute file offset, only where the file already
-// holds them: the file is never extended.
+// Writes a record of n bytes at an absolute file offset, only where the file
+// already holds them (the file is never extended), whole and synced to the
+// disk (WriteRecord).
 bool WriteInside(CoursewareFile* file, std::uint64_t offset, const void* data, std::size_t n) {
   const std::int64_t size = FileSizeOf(file->handle);
   if (size < 0 || offset + n > static_cast<std::uint64_t>(size)) return false;
-  if (SeekFile(file->handle, static_cast<std::int64_t>(offset)) < 0) return false;
-  return WriteBytes(file->handle, data, n) == n;
+  return WriteRecord(file->handle, static_cast<std::int64_t>(offset), data, n);
 }
 
 }  // namespace
@@ -419,21 +419,15 @@ void ExamCourseware::SaveAnswers(CoursewareFile* file, const LineLayout* layout)
     const std::uint16_t first = (s->laidOut && layout)
                                     ? static_cast<std::uint16_t>(std::min<std::uint32_t>(layout->firstVisible, 0xFFFF))
                                     : s->savedFirstLine;
-    bool wrote = false;
     if (first != s->savedFirstLine) {
       const std::uint8_t b[2] = {static_cast<std::uint8_t>(first & 0xFF), static_cast<std::uint8_t>(first >> 8)};
-      if (WriteInside(file, at, b, 2)) {
-        s->savedFirstLine = first;
-        wrote = true;
-      }
+      if (WriteInside(file, at, b, 2)) s->savedFirstLine = first;
     }
     if (s->answersChanged && s->questionCount > 0) {
       if (WriteInside(file, at + kExamPaperHeaderSize, AreaOf(file) + s->answers, s->questionCount)) {
         s->answersChanged = 0;
-        wrote = true;
       }
     }
-    if (wrote) SyncFile(file->handle);
   }
   s->loadedPaper = kNoPaper;
   s->laidOut = 0;
@@ -446,10 +440,7 @@ void ExamCourseware::Close(CoursewareFile* file) {
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(s->currentPaper & 0xFF),
                                static_cast<std::uint8_t>(s->currentPaper >> 8)};
     const std::uint64_t at = static_cast<std::uint64_t>(file->base) + kCoursewareHeaderSize;
-    if (WriteInside(file, at, b, 2)) {
-      SyncFile(file->handle);
-      s->storedPaper = s->currentPaper;
-    }
+    if (WriteInside(file, at, b, 2)) s->storedPaper = s->currentPaper;
   }
   if (s) {
     s->valid = 0;

@@ -170,6 +170,23 @@ bool SyncFile(FileHandle h) {
   return true;
 }
 
+namespace {
+RecordWriteObserver g_recordWriteObserver = nullptr;
+}  // namespace
+
+void SetRecordWriteObserver(RecordWriteObserver observer) { g_recordWriteObserver = observer; }
+
+bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n) {
+  if (h < 0 || offset < 0 || (!data && n)) return false;
+  const RecordWriteObserver observe = g_recordWriteObserver;
+  if (observe) observe(h, offset, data, n, kRecordWriting);
+  if (!WriteFileAt(h, static_cast<std::uint64_t>(offset), data, n)) return false;
+  if (observe) observe(h, offset, data, n, kRecordWritten);
+  if (!SyncFile(h)) return false;
+  if (observe) observe(h, offset, data, n, kRecordSynced);
+  return true;
+}
+
 void CloseFile(FileHandle h) {
   if (h >= 0) close(h);  // closing also drops the advisory lock
 }

@@ -37,6 +37,20 @@ std::int64_t FileSizeOf(FileHandle h);
 // Learning records and the settings file call it before they report a write
 // as done. False when the file is not open or the sync fails.
 bool SyncFile(FileHandle h);
+// Writes one record of a learner's records or of the settings file: the n
+// bytes at the offset in one positioned write of the whole record (the file
+// position is left alone), then SyncFile; a record is never written in parts
+// that a killed program could leave half done. True when every byte was
+// written and has reached the disk.
+bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n);
+
+// Test hook: called around every WriteRecord, with the stage kRecordWriting
+// before the write, kRecordWritten after it and kRecordSynced after the
+// sync (only the stages reached are reported). Null: no observer.
+enum RecordWriteStage : int { kRecordWriting = 0, kRecordWritten = 1, kRecordSynced = 2 };
+using RecordWriteObserver = void (*)(FileHandle h, std::int64_t offset, const void* data, std::size_t n,
+                                     RecordWriteStage stage);
+void SetRecordWriteObserver(RecordWriteObserver observer);
 void CloseFile(FileHandle h);
 
 // UTF-16 <-> UTF-8 at the boundary to the file system and the platform.

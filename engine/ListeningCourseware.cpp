@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/LittleEndian.h"
-
 #include "engine/LineLayout.h"
 #include "engine/LittleEndian.h"
 
@@ -141,8 +139,8 @@ void ListeningCourseware::Close(CoursewareFile* file) {
       s->unitIndex != s->savedUnit) {
     std::uint8_t b[2] = {static_cast<std::uint8_t>(s->unitIndex & 0xFF),
                          static_cast<std::uint8_t>(s->unitIndex >> 8)};
-    CoursewareFile::SeekData(file, 0);
-    if (WriteBytes(file->handle, b, 2) == 2) s->savedUnit = s->unitIndex;
+    const std::int64_t at = static_cast<std::int64_t>(file->base) + static_cast<std::int64_t>(kCoursewareHeaderSize);
+    if (WriteRecord(file->handle, at, b, 2)) s->savedUnit = s->unitIndex;
   }
   if (s) s->valid = 0;
   CoursewareFile::Close(file);

@@ -30,7 +30,8 @@ bool ReadAt(const CoursewareFile* cw, std::uint64_t pos, void* buffer, std::size
 }
 
 bool WriteAt(CoursewareFile* cw, std::uint64_t pos, const void* data, std::size_t n) {
-  return WriteFileAt(cw->handle, pos, data, n);
+  return pos <= static_cast<std::uint64_t>(INT64_MAX) &&
+         WriteRecord(cw->handle, static_cast<std::int64_t>(pos), data, n);
 }
 
 bool ReadTextAt(const CoursewareFile* cw, std::uint64_t pos, char16_t* out, std::size_t n, int width) {

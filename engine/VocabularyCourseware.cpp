@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "engine/FileIO.h"
 #include "engine/Random.h"
@@ -126,10 +127,13 @@ std::uint32_t VocabularyCourseware::Open(CoursewareFile* file, int mode) {
                             kPictureEntryBytes * p)) {
     return 0;
   }
-  // The records are written in place: they must lie inside the file.
+  // The records are written in place: they must lie inside the file, behind
+  // the header, the descriptor and the picture table, which a write of the
+  // records would otherwise overwrite.
   const std::int64_t fileSize = FileSizeOf(h);
   const std::uint64_t r = v->RecordsOffset();
   if (fileSize < 0 || r + 4 + 5 * static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(fileSize)) return 0;
+  if (r < DataPosition(file, static_cast<std::uint32_t>(kVocabularyDescriptorSize + kPictureEntryBytes * p))) return 0;
 
   v->statusOffset = static_cast<std::uint32_t>(statusAt);
   v->sharedOffset = static_cast<std::uint32_t>(sharedAt);
@@ -172,10 +176,7 @@ std::uint32_t VocabularyCourseware::Open(CoursewareFile* file, int mode) {
       ++v->dueCount;
       changed = i + 1;
     }
-    if (changed != 0) {
-      WriteFileAt(h, r + 4 + n, schedule, 4 * changed);
-      SyncFile(h);
-    }
+    if (changed != 0) WriteRecord(h, static_cast<std::int64_t>(r + 4 + n), schedule, 4 * changed);
     v->opened = 1;
     return kRecordsOpened;
   }
@@ -185,16 +186,21 @@ std::uint32_t VocabularyCourseware::Open(CoursewareFile* file, int mode) {
   StoreU32(baseBytes, v->now);
   std::memset(status, kStatusNew, n);
   std::memset(schedule, 0, 4 * n);
-  const bool written = WriteFileAt(h, r, baseBytes, 4) && WriteFileAt(h, r + 4, status, n) &&
-                       WriteFileAt(h, r + 4 + n, schedule, 4 * n);
+  // The base time, the status bytes and the schedule words lie end to end:
+  // one record, written whole before the flags mark it initialised.
+  std::vector<std::uint8_t> block(4 + 5 * n);
+  std::memcpy(block.data(), baseBytes, 4);
+  std::memcpy(block.data() + 4, status, n);
+  const bool written = WriteRecord(h, static_cast<std::int64_t>(r), block.data(), block.size());
+  if (!written) {
+    // The file still holds the old records: report it rather than pretend.
+    return 0;
+  }
   const std::uint16_t flags = static_cast<std::uint16_t>(v->Flags() | kFlagRecordsInitialised);
   v->descriptor[8] = static_cast<std::uint8_t>(flags);
   v->descriptor[9] = static_cast<std::uint8_t>(flags >> 8);
   v->opened = 1;
-  WriteFlags(file);
-  const bool synced = SyncFile(h);
-  if (!written || !synced) {
-    // The file still holds the old records: report it rather than pretend.
+  if (!WriteFlags(file)) {
     v->opened = 0;
     return 0;
   }
@@ -202,12 +208,12 @@ std::uint32_t VocabularyCourseware::Open(CoursewareFile* file, int mode) {
   return kRecordsOpened;
 }
 
-void VocabularyCourseware::WriteFlags(CoursewareFile* file) {
+bool VocabularyCourseware::WriteFlags(CoursewareFile* file) {
   VocabularyCourseware* v = Opened(file);
-  if (!v) return;
+  if (!v) return false;
   const std::uint16_t flags = static_cast<std::uint16_t>(v->Flags() | kFlagRecordsInitialised);
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
-  WriteFileAt(file->handle, DataPosition(file, 8), bytes, 2);
+  return WriteRecord(file->handle, static_cast<std::int64_t>(DataPosition(file, 8)), bytes, 2);
 }
 
 int VocabularyCourseware::SaveRecords(CoursewareFile* file) {
@@ -217,8 +223,8 @@ int VocabularyCourseware::SaveRecords(CoursewareFile* file) {
   const std::size_t n = v->WordCount();
   const std::uint64_t r = v->RecordsOffset();
   const std::uint8_t* status = v->Status(file);
-  bool ok = WriteFileAt(h, DataPosition(file, 0), v->descriptor, 8);
-  ok = WriteFileAt(h, r + 4, status, n) && ok;
+  bool ok = WriteRecord(h, static_cast<std::int64_t>(DataPosition(file, 0)), v->descriptor, 8);
+  ok = WriteRecord(h, static_cast<std::int64_t>(r + 4), status, n) && ok;
 
   // The schedule array takes the shared buffer back: the window is lost.
   std::uint8_t* schedule = SharedBuffer(file, v);
@@ -226,7 +232,6 @@ int VocabularyCourseware::SaveRecords(CoursewareFile* file) {
   v->windowFileOffset = v->WordsOffset();
   if (!ReadFileAt(h, r + 4 + n, schedule, 4 * n)) {
     // Buffer bytes must never pass for schedule words: stamp nothing.
-    SyncFile(h);
     return 0;
   }
   // A word learnt in the base time's minute gets stamp 1, not 0 (no stamp);
@@ -240,8 +245,12 @@ int VocabularyCourseware::SaveRecords(CoursewareFile* file) {
     first = std::min(first, i);
     last = i;
   }
-  if (first < n) ok = WriteFileAt(h, r + 4 + n + 4 * first, schedule + 4 * first, 4 * (last - first + 1)) && ok;
-  return SyncFile(h) && ok ? 1 : 0;
+  if (first < n) {
+    ok = WriteRecord(h, static_cast<std::int64_t>(r + 4 + n + 4 * first), schedule + 4 * first,
+                     4 * (last - first + 1)) &&
+         ok;
+  }
+  return ok ? 1 : 0;
 }
 
 void VocabularyCourseware::Close(CoursewareFile* file) {

@@ -125,7 +125,9 @@ struct VocabularyCourseware {
   // not fit the record or the file, or could not be read): nothing was
   // written then, and every other operation finds no word.
   static std::uint32_t Open(CoursewareFile* file, int mode);
-  static void WriteFlags(CoursewareFile* file);
+  // Writes the flags word with the records marked initialised; true when it
+  // reached the disk.
+  static bool WriteFlags(CoursewareFile* file);
   // 1 when the list positions, status bytes and new stamps reached the disk;
   // 0 when the records are not open or a transfer failed.
   static int SaveRecords(CoursewareFile* file);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace lrx {
 
@@ -34,7 +35,10 @@ int AudioSource::OpenFileUtf8(const std::string& path) {
 
 int BytesToMilliseconds(std::uint32_t bytes, std::uint32_t bytesPerSecond) {
   if (bytesPerSecond == 0) return 0;
-  return static_cast<int>((bytes * 1000.0) / bytesPerSecond);
+  // A data size and byte rate from a damaged header can make a time beyond
+  // an int: it is held at the largest one.
+  const double ms = (bytes * 1000.0) / bytesPerSecond;
+  return ms >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
 }
 
 std::size_t ReadFully(FileHandle file, void* buffer, std::size_t n) {

@@ -44,7 +44,8 @@ class AudioSource {
   std::uint32_t rate = 0;
 };
 
-// (bytes x 1000.0) / bytesPerSecond, truncated; 0 for a rate of 0.
+// (bytes x 1000.0) / bytesPerSecond, truncated; 0 for a rate of 0; INT_MAX
+// for a time beyond an int.
 int BytesToMilliseconds(std::uint32_t bytes, std::uint32_t bytesPerSecond);
 
 // Reads until n bytes or the end; a failed read counts as the end.

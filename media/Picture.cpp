@@ -81,8 +81,12 @@ int Picture::LoadFromResource(std::uint32_t id, std::string_view type, int modul
 }
 
 void Picture::LoadFromFile(FileHandle file, std::uint32_t offset, std::uint32_t length) {
-  FileRangeReader reader{file, offset, std::min(length, kMaxPictureBytes)};
-  Decode(&reader, ReadImageFromFile, length);
+  // A range that runs past the end of the file is not an image: nothing is
+  // read for it, and no room is set aside for the size it claims.
+  const std::int64_t fileSize = FileSizeOf(file);
+  const bool inFile = fileSize >= 0 && std::uint64_t{offset} + length <= static_cast<std::uint64_t>(fileSize);
+  FileRangeReader reader{file, offset, inFile ? std::min(length, kMaxPictureBytes) : 0};
+  Decode(&reader, ReadImageFromFile, inFile ? length : 0);
   module_ = 0;
   resourceId_ = 0;
 }

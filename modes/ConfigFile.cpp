@@ -18,9 +18,8 @@ bool ReadAt(FileHandle h, int offset, void* buffer, std::size_t n) {
   return SeekFile(h, offset) == offset && ReadBytes(h, buffer, n) == n;
 }
 
-bool WriteAt(FileHandle h, int offset, const void* data, std::size_t n) {
-  return SeekFile(h, offset) == offset && WriteBytes(h, data, n) == n;
-}
+// Every record reaches the disk before the write counts as done.
+bool WriteAt(FileHandle h, int offset, const void* data, std::size_t n) { return WriteRecord(h, offset, data, n); }
 
 void ClearRef(CoursewareRef* ref) {
   ref->kind = 0;

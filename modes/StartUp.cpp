@@ -26,8 +26,6 @@ namespace lrx {
 
 namespace {
 
-constexpr const char* kConfigFileName = "lrx.cfg";
-
 constexpr int kTextConfigOpenFailed = 28;  // "打开配置文件失败！"
 constexpr int kTextOutOfMemory = 29;       // "内存不足！"
 
@@ -57,32 +55,6 @@ FileHandle OpenConfigFile(const char* folder) {
     return kInvalidFile;
   }
   return fd;
-}
-
-// A file whose first byte is not 'T' is new or damaged: it becomes 'T' and
-// 2520 zero bytes. A file that starts well but is short is zero-extended, so
-// that every record offset lies inside it. True on a first run.
-bool PrepareConfigFile(FileHandle fd) {
-  char marker = 0;
-  if (::pread(fd, &marker, 1, 0) != 1 || marker != 'T') {
-    char block[kConfigFileSize] = {};
-    block[0] = 'T';
-    std::size_t done = 0;
-    while (done < sizeof block) {
-      ssize_t n = ::pwrite(fd, block + done, sizeof block - done, static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size < kConfigFileSize) {
-    if (::ftruncate(fd, kConfigFileSize) != 0) {
-      // Reads past the end then find nothing, which the readers treat as empty.
-    }
-  }
-  return false;
 }
 
 int ShutDown(AppContext* app) {
@@ -129,7 +101,9 @@ int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine,
     return -2;
   }
 
-  const bool firstRun = PrepareConfigFile(app->configFile);
+  // A new or damaged file is written fresh (first run); a short one is
+  // extended, so that every record offset lies inside it.
+  const bool firstRun = CheckOrInitialiseConfigFile(app->configFile) == 1;
 
   GetDeviceSerialNumber(app);
   LoadPictureFromResource(&app->scrollArrows, CurrentProfile().scrollArrowImage);

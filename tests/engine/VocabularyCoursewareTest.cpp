@@ -450,6 +450,11 @@ TEST_F(VocabularyCoursewareTest, DamagedCoursewaresAreRefusedOrReadSafelyAndNeve
        false, 0},
       {"records past the end", [](BuiltVocabulary& b) { test::ByteWriter w(b.bytes); w.PutU32At(292 + 16, static_cast<std::uint32_t>(b.bytes.size()) - 10); b.bytes = w.Take(); },
        false, 0},
+      // A write of the records would land on the header or the descriptor.
+      {"records over the header", [](BuiltVocabulary& b) { test::ByteWriter w(b.bytes); w.PutU32At(292 + 16, 0); b.bytes = w.Take(); },
+       false, 0},
+      {"records over the descriptor", [](BuiltVocabulary& b) { test::ByteWriter w(b.bytes); w.PutU32At(292 + 16, 292 + 8); b.bytes = w.Take(); },
+       false, 0},
       {"records offset wraps", [](BuiltVocabulary& b) { test::ByteWriter w(b.bytes); w.PutU32At(292 + 16, 0xFFFFFFF0u); b.bytes = w.Take(); },
        false, 0},
       {"picture count past the record", [](BuiltVocabulary& b) { b.bytes[292 + 8] = 0xFF, b.bytes[292 + 9] = 0xFF; },

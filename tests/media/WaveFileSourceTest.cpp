@@ -88,5 +88,17 @@ TEST_F(WaveFileSourceTest, TimesAndSeeks) {
   EXPECT_EQ(ReadAll(s).size(), 8000u);
 }
 
+TEST_F(WaveFileSourceTest, DataSizeBeyondAnyTimeReadsWhatTheFileHolds) {
+  // A header claiming almost 4 GiB at 31 bytes a second: times beyond an int.
+  Bytes file = MakeWav(8000, 1, 8, PatternBytes(700));
+  for (int i = 0; i < 4; ++i) file[28 + i] = i == 0 ? 31 : 0;
+  for (int i = 0; i < 4; ++i) file[40 + i] = i == 0 ? 0 : 0xFF;
+  WaveFileSource s;
+  ASSERT_EQ(s.OpenFileUtf8(Put("huge.wav", file)), 1);
+  EXPECT_EQ(s.GetDurationMs(0), 2147483647u);
+  EXPECT_EQ(ReadAll(s).size(), 700u);
+  EXPECT_EQ(s.SeekMs(5000), 5000u);
+}
+
 }  // namespace
 }  // namespace lrx::test

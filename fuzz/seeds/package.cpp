@@ -1,0 +1,26 @@
+// Packages as the format allows them and as they should not come: several
+// entries with a courseware among them (first, later, upper-case), names
+// that would leave the folder or are not terminated, existing names, and
+// entries that point past the end.
+#include "fuzz/seeds/Seeds.h"
+#include "tests/fixtures/CoursewareBuilder.h"
+#include "tests/fixtures/PackageBuilder.h"
+
+using namespace lrx::test;
+
+LRX_FUZZ_SEEDS(package) {
+  const Bytes courseware = BuildCourseware(HeaderFields{}, Bytes(32, 7));
+  const Bytes audio = {0xFF, 0xFB, 0x90, 0x00, 0, 0, 0, 0};
+  seeds.Add("courseware-and-audio", BuildPackage({{"book.lrx", courseware}, {"book.mp3", audio}}));
+  seeds.Add("upper-case-later", BuildPackage({{"a.txt", {'a'}}, {"B.LRX", courseware}, {"c.lrx", courseware}}));
+  seeds.Add("no-courseware", BuildPackage({{"a.txt.lrx", {'a'}}, {"notes", {}}}));
+  seeds.Add("leaving-names", BuildPackage({{"../up.lrx", {'u'}}, {"/abs.lrx", {'a'}}, {"a/b.lrx", {'b'}}}));
+  seeds.Add("dots", BuildPackage({{".", {'d'}}, {"..", {'d'}}, {".hidden", {'h'}}}));
+  seeds.Add("unterminated", BuildPackage({{"twenty-characters.lr", {'x'}}}));
+  seeds.Add("existing", BuildPackage({{"kept.lrx", {'n'}}, {"link.lrx", {'l'}}, {"folder.lrx", {'f'}}}));
+  seeds.Add("high-bytes", BuildPackage({{"\xe4\xb9\xa6.lrx", {'h'}}, {"ctl\x01.lrx", {'c'}}}));
+  Bytes past = BuildPackage({{"past.lrx", Bytes(16, 1)}, {"after.lrx", {'z'}}});
+  past[60] = 0xF0;  // the first entry's size runs past the end
+  seeds.Add("past-the-end", past);
+  seeds.Add("size-off-by-one", BuildPackage({{"x.lrx", {'x'}}}, 1));
+}
