@@ -73,9 +73,16 @@ std::span<const std::uint8_t> LoadWynFontResource() {
 
 FontHandle CreateRotatedFont(int height, int) {
   // The turning is done by the drawers (media/BitmapFont.h): the font itself
-  // is the page face at the character height.
+  // is the page face whose character cell is `height`. A page font's cell is
+  // taller than the size it was made at, so the face is made at that page
+  // font's size: turned text is then as wide as the lines were measured.
   if (!HasPlatform() || height <= 0) return kNoFont;
-  return Sys().Fonts().CreateFont(u"宋体", height, false);
+  int size = height;
+  const Profile& profile = CurrentProfile();
+  const AppContext& app = App();
+  if (app.pageFontMetrics[0].height == height) size = profile.smallFontPx;
+  else if (app.pageFontMetrics[1].height == height) size = profile.largeFontPx;
+  return Sys().Fonts().CreateFont(u"宋体", size, false);
 }
 
 void DeleteRotatedFont(FontHandle font) {

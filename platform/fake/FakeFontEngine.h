@@ -21,6 +21,11 @@ class FakeFontEngine : public FontEngine {
     return c < 0x100 ? pixelHeight / 2 : pixelHeight;
   }
   int LiveFonts() const { return static_cast<int>(fonts_.size()); }
+  // The size a live font was made at (0 for no such font).
+  int PixelHeight(FontHandle font) const {
+    auto it = fonts_.find(font);
+    return it == fonts_.end() ? 0 : it->second;
+  }
 
  private:
   std::map<FontHandle, int> fonts_;  // handle -> pixel height

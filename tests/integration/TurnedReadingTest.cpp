@@ -200,6 +200,30 @@ TEST_F(TurnedReadingTest, TheArrowKeysTurnWithThePage) {
   }
 }
 
+// A page font's character cell is taller than the size it was made at (a real
+// face has ascent, descent and leading); the turned font must be made at the
+// page font's size, or turned text is wider than the lines were measured.
+TEST_F(TurnedReadingTest, TheTurnedFontIsMadeAtThePageFontsSize) {
+  Open("fables.lrx");
+  AppContext& app = App();
+  const Profile& profile = SmartphoneSmallProfile();
+  auto& fonts = static_cast<FakeFontEngine&>(fake->Fonts());
+  app.pageFontMetrics[0].height = profile.smallFontPx + 4;
+  app.pageFontMetrics[1].height = profile.largeFontPx + 5;
+  for (int large : {0, 1}) {
+    for (int display : {2, 3}) {
+      SCOPED_TRACE(testing::Message() << "display " << display << " large " << large);
+      app.modeSettings.bytes[4] = static_cast<std::uint8_t>(large);
+      Command(CommandOf(0));
+      Command(CommandOf(display));
+      const FontHandle turned = ReadingState(&app).rotatedFont;
+      ASSERT_NE(turned, kNoFont);
+      EXPECT_EQ(fonts.PixelHeight(turned), large ? profile.largeFontPx : profile.smallFontPx);
+    }
+  }
+  Command(CommandOf(0));
+}
+
 TEST_F(TurnedReadingTest, EveryDisplayDrawsInsideTheSurfaceOnItsTurnedPage) {
   for (const char* name : {"fables.lrx", "sentences.lrx"}) {
     Open(name);
