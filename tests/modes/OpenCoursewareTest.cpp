@@ -11,6 +11,7 @@
 #include "tests/fixtures/CoursewareBuilder.h"
 #include "tests/fixtures/SmallCourseware.h"
 #include "tests/fixtures/PackageBuilder.h"
+#include "tests/fixtures/HomeApp.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {
@@ -33,16 +34,11 @@ class OpenCoursewareTest : public ::testing::Test {
     tree = std::make_unique<StorageTree>(fake, std::vector<std::string>{});
     lib = tree->Folder(tree->Documents() + "/Lexora") + "/";
     outside = tree->Folder(tree->Root() + "downloads") + "/";
-    app = std::make_unique<AppContext>();
-    app->configFile = OpenOrCreateFileForWriting(tree->Root() + "lrx.cfg");
-    ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-    app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-    HomeView::Install(app.get());
+    app = test::StartHomeApp(tree->Root() + "lrx.cfg");
+    ASSERT_NE(app, nullptr);
   }
   void TearDown() override {
-    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
-    CoursewareFile::Destroy(app->coursewareFile);
-    CloseFile(app->configFile);
+    if (app) test::StopHomeApp(*app);
     SetPlatform(nullptr);
   }
   // The boxes shown, without the notice of views still missing from the program.

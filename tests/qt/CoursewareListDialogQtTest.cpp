@@ -13,6 +13,7 @@
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
 #include "tests/fixtures/SmallCourseware.h"
+#include "tests/fixtures/HomeApp.h"
 #include "tests/fixtures/StorageTree.h"
 #include "tests/qt/QtDialogTestSupport.h"
 
@@ -38,16 +39,11 @@ class CoursewareListDialogQt : public ::testing::Test {
     tree->File(lib + "one.lrx", Courseware(2, u"第一课", 1));
     tree->File(lib + "two.lrx", Courseware(2, u"第二课", 2));
     tree->File(lib + "exam.lrx", Courseware(6, u"考试", 3));
-    app = std::make_unique<AppContext>();
-    app->configFile = OpenOrCreateFileForWriting(tree->Root() + "lrx.cfg");
-    ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-    app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-    HomeView::Install(app.get());
+    app = test::StartHomeApp(tree->Root() + "lrx.cfg");
+    ASSERT_NE(app, nullptr);
   }
   void TearDown() override {
-    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
-    CoursewareFile::Destroy(app->coursewareFile);
-    CloseFile(app->configFile);
+    if (app) test::StopHomeApp(*app);
     SetPlatform(nullptr);
   }
 

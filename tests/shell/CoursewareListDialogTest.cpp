@@ -10,6 +10,7 @@
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
 #include "tests/fixtures/SmallCourseware.h"
+#include "tests/fixtures/HomeApp.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {
@@ -29,16 +30,11 @@ class CoursewareListDialogTest : public ::testing::Test {
     App().modalFlag = 0;  // the program's count of open boxes and dialogs
     tree = std::make_unique<StorageTree>(fake, std::vector<std::string>{"CARD"});
     lib = tree->Folder(tree->Card(0) + "/Lexora") + "/";
-    app = std::make_unique<AppContext>();
-    app->configFile = OpenOrCreateFileForWriting(tree->Root() + "lrx.cfg");
-    ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-    app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-    HomeView::Install(app.get());
+    app = test::StartHomeApp(tree->Root() + "lrx.cfg");
+    ASSERT_NE(app, nullptr);
   }
   void TearDown() override {
-    if (app->handlers.Init) app->handlers.Init(app.get(), 0);  // the view lets its pictures go
-    CoursewareFile::Destroy(app->coursewareFile);
-    CloseFile(app->configFile);
+    if (app) test::StopHomeApp(*app);
     SetPlatform(nullptr);
   }
   void ThreeCoursewares() {

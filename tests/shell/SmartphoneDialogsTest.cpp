@@ -23,6 +23,7 @@
 #include "shell/ListChooserDialog.h"
 #include "shell/ModalDialog.h"
 #include "tests/fixtures/SmallCourseware.h"
+#include "tests/fixtures/HomeApp.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {
@@ -187,11 +188,8 @@ TEST(KeypadCoursewareList, CommandsOtherThanDeleteLeaveTheCoursewares) {
   const std::string lib = tree.Folder(tree.Card(0) + "/Lexora") + "/";
   tree.File(lib + "a.lrx", test::SmallCourseware(2, u"甲", 1));
   tree.File(lib + "b.lrx", test::SmallCourseware(2, u"乙", 2));
-  auto app = std::make_unique<AppContext>();
-  app->configFile = OpenOrCreateFileForWriting(tree.Root() + "lrx.cfg");
-  ASSERT_EQ(CheckOrInitialiseConfigFile(app->configFile), 1);
-  app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
-  HomeView::Install(app.get());
+  auto app = test::StartHomeApp(tree.Root() + "lrx.cfg");
+  ASSERT_NE(app, nullptr);
   fake.dialogs.scripts.push_back([](FakeDialogWindow& w) {
     w.Choose(1019, 0);
     EXPECT_TRUE(w.ChooseSoftKeyItem(40116));
@@ -201,9 +199,7 @@ TEST(KeypadCoursewareList, CommandsOtherThanDeleteLeaveTheCoursewares) {
   RunCoursewareListDialog(app.get(), 0);
   EXPECT_TRUE(std::filesystem::exists(lib + "a.lrx"));
   EXPECT_TRUE(std::filesystem::exists(lib + "b.lrx"));
-  if (app->handlers.Init) app->handlers.Init(app.get(), 0);
-  CoursewareFile::Destroy(app->coursewareFile);
-  CloseFile(app->configFile);
+  test::StopHomeApp(*app);
   SetPlatform(nullptr);
   SetCurrentProfile(PocketPcProfile());
 }
