@@ -167,6 +167,7 @@ const Profile& PocketPcSmallProfile() {
   static const Profile p = [] {
     Profile q;
     q.name = "240x320";
+    q.screenResources = ScreenResources::kPocketPc240x320;
     q.screenWidth = 240;
     q.screenHeight = 320;
     q.backBufferWidth = 240;
@@ -232,6 +233,7 @@ const Profile& SmartphoneTallProfile() {
     q.name = "240x320";
     MakeOlderSmartphone(q);
     q.menus = MenuSet::kSmartphoneOlderRefresh;
+    q.screenResources = ScreenResources::kSmartphone240x320;
     q.dialogs = SmartphoneOlderSmallDialogs();
     q.screenWidth = 240;
     q.screenHeight = 320;
@@ -269,6 +271,7 @@ const Profile& SmartphoneSmallProfile() {
     MakeOlderSmartphone(q);
     q.menus = MenuSet::kSmartphoneOlderTurning;
     q.commandIds = kSmartphoneTurningIds;
+    q.screenResources = ScreenResources::kSmartphone176x220;
     q.dialogs = SmartphoneOlderSmallDialogs();
     q.screenWidth = 176;
     q.screenHeight = 220;
@@ -341,7 +344,15 @@ const Profile& CurrentProfile() { return g_profile ? *g_profile : PocketPcProfil
 void SetCurrentProfile(const Profile& profile) {
   g_profile = &profile;
   // The Smartphone program's own pictures replace those of the same number.
-  SetResourceOverrides(profile.resources == ResourceSet::kSmartphone ? kSmartphoneResources : nullptr);
+  // The pictures drawn for the screen win over both.
+  const EmbeddedResource* screen = nullptr;
+  switch (profile.screenResources) {
+    case ScreenResources::kNone: break;
+    case ScreenResources::kPocketPc240x320: screen = kPocketPcSmallResources; break;
+    case ScreenResources::kSmartphone240x320: screen = kSmartphoneTallResources; break;
+    case ScreenResources::kSmartphone176x220: screen = kSmartphoneSmallResources; break;
+  }
+  SetResourceOverrides(profile.resources == ResourceSet::kSmartphone ? kSmartphoneResources : nullptr, screen);
 }
 
 }  // namespace lrx

@@ -96,6 +96,15 @@ enum class ResourceSet : std::uint8_t {
   kSmartphone,  // resources/embed-sp/ over resources/embed/
 };
 
+// The pictures drawn for a screen of its own size, found before the
+// program's set (platform/Resources.h).
+enum class ScreenResources : std::uint8_t {
+  kNone,
+  kPocketPc240x320,    // resources/embed-ppc-240x320/
+  kSmartphone240x320,  // resources/embed-sp-240x320/
+  kSmartphone176x220,  // resources/embed-sp-176x220/
+};
+
 // A command id as the program's menus carry it and the command the learning
 // modes know it by. The modes know every command by its 480x640 Pocket PC id
 // (and the few commands that program lacks by ids of their own,
@@ -165,6 +174,7 @@ struct Profile {
   std::span<const CommandIdPair> commandIds;  // empty: every id as the modes know it
   DialogSet dialogs;
   ResourceSet resources = ResourceSet::kPocketPc;
+  ScreenResources screenResources = ScreenResources::kNone;
   const char* version = "2.1.1.0";
   const char* clientId = "001";
   // The maker's line and the service's addresses shown in the interface texts

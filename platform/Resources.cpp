@@ -4,7 +4,8 @@ namespace lrx {
 
 namespace {
 
-const EmbeddedResource* g_overrides = nullptr;
+const EmbeddedResource* g_program = nullptr;
+const EmbeddedResource* g_screen = nullptr;
 
 std::span<const std::uint8_t> FindIn(const EmbeddedResource* table, std::string_view type, int id) {
   for (const EmbeddedResource* r = table; r && r->type; ++r) {
@@ -16,10 +17,14 @@ std::span<const std::uint8_t> FindIn(const EmbeddedResource* table, std::string_
 }  // namespace
 
 std::span<const std::uint8_t> FindResource(std::string_view type, int id) {
-  if (const auto found = FindIn(g_overrides, type, id); !found.empty()) return found;
+  if (const auto found = FindIn(g_screen, type, id); !found.empty()) return found;
+  if (const auto found = FindIn(g_program, type, id); !found.empty()) return found;
   return FindIn(kEmbeddedResources, type, id);
 }
 
-void SetResourceOverrides(const EmbeddedResource* table) { g_overrides = table; }
+void SetResourceOverrides(const EmbeddedResource* program, const EmbeddedResource* screen) {
+  g_program = program;
+  g_screen = screen;
+}
 
 }  // namespace lrx

@@ -18,13 +18,20 @@ struct EmbeddedResource {
 extern const EmbeddedResource kEmbeddedResources[];
 // The Smartphone program's own resources (resources/embed-sp/).
 extern const EmbeddedResource kSmartphoneResources[];
+// The pictures drawn for one screen (resources/embed-ppc-240x320/,
+// embed-sp-240x320/, embed-sp-176x220/).
+extern const EmbeddedResource kPocketPcSmallResources[];
+extern const EmbeddedResource kSmartphoneTallResources[];
+extern const EmbeddedResource kSmartphoneSmallResources[];
 
 // The bytes of the resource, or an empty span when there is none. A type and
-// id found in the selected override table win over the common table.
+// id found in a selected override table win over the common table; the
+// screen's table is searched before the program's.
 std::span<const std::uint8_t> FindResource(std::string_view type, int id);
 
-// Selects the table searched before the common one (null: none). The
-// program's profile selects kSmartphoneResources for the Smartphone program.
-void SetResourceOverrides(const EmbeddedResource* table);
+// Selects the tables searched before the common one (null: none): the
+// program's own (kSmartphoneResources for the Smartphone program) and the
+// screen's, which wins over both.
+void SetResourceOverrides(const EmbeddedResource* program, const EmbeddedResource* screen = nullptr);
 
 }  // namespace lrx

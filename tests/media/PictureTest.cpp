@@ -91,6 +91,27 @@ TEST_F(PictureTest, TheProgramsOwnResourcesWinOverTheCommonOnes) {
     EXPECT_EQ(FindResource(r->type, r->id).data(), r->data) << r->type << " " << r->id;
   SetCurrentProfile(PocketPcProfile());
   EXPECT_EQ(FindResource("JPG", 151).data(), common.data());
+
+  // A screen's own picture wins over the program's and the common one; the
+  // others still come from those.
+  static const std::uint8_t screen[] = {4, 5};
+  const EmbeddedResource screenTable[] = {{"JPG", 152, screen, sizeof screen}, {nullptr, 0, nullptr, 0}};
+  SetResourceOverrides(table, screenTable);
+  EXPECT_EQ(FindResource("JPG", 152).data(), screen);
+  EXPECT_EQ(FindResource("JPG", 151).data(), own);
+  EXPECT_EQ(FindResource("JPG", 111).data(), Arrows().data());
+  for (const Profile* profile : AllProfiles()) {
+    SetCurrentProfile(*profile);
+    const EmbeddedResource* own = profile->screenResources == ScreenResources::kPocketPc240x320 ? kPocketPcSmallResources
+                                  : profile->screenResources == ScreenResources::kSmartphone240x320
+                                      ? kSmartphoneTallResources
+                                  : profile->screenResources == ScreenResources::kSmartphone176x220
+                                      ? kSmartphoneSmallResources
+                                      : nullptr;
+    for (const EmbeddedResource* r = own; r && r->type; ++r)
+      EXPECT_EQ(FindResource(r->type, r->id).data(), r->data) << profile->name << " " << r->type << " " << r->id;
+  }
+  SetCurrentProfile(PocketPcProfile());
 }
 
 TEST_F(PictureTest, FileRanges) {
