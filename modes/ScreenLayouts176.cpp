@@ -140,11 +140,12 @@ VocabularyGeometry SmallScreenVocabularyGeometry() {
   g.strip = SkinCell{};
   g.clearAll = Rect{0, 0, kWidth, kHeight};
   g.headerBand = Rect{2, 1, 174, 15};
-  g.separatorX[0] = 44;
-  g.separatorX[1] = 112;
-  g.filterBox = Rect{3, 1, 44, 14};
-  g.titleBox = Rect{46, 1, 112, 14};
-  g.countsBox = Rect{114, 1, 174, 14};
+  // The filter label is two characters; the title takes what the counts leave.
+  g.separatorX[0] = 32;
+  g.separatorX[1] = 118;
+  g.filterBox = Rect{3, 1, 32, 14};
+  g.titleBox = Rect{34, 1, 118, 14};
+  g.countsBox = Rect{120, 1, 174, 14};
   g.pageLeft = 2;
   g.pageTop = 17;
   g.pageWidth = kWidth - 4 - kArrow - 2;
@@ -199,7 +200,7 @@ DictionaryGeometry SmallScreenDictionaryGeometry() {
   DictionaryGeometry d;
   d.skinImage = 145;
   d.page = Cell{0, 22, kWidth - kArrow, kHeight - 22};
-  d.textLeft = 10;
+  d.textLeft = 12;  // clear of the 9-pixel bullet at x 2
   d.entryWidth = d.page.width - d.textLeft;
   d.textWidth = d.page.width - 3;
   d.tabX = 2;
