@@ -293,7 +293,7 @@ const Profile& SmartphoneSmallProfile() {
     q.listening = SmallScreenListeningLayout();
     q.exam = SmallScreenExamLayout();
     q.vocabulary = SmallScreenVocabularyGeometry();
-    q.dictionary = SmallScreenDictionaryGeometry();
+    q.dictionary = SmallScreenDictionaryGeometry(q.dictionary);
     return q;
   }();
   return p;

@@ -193,37 +193,20 @@ VocabularyGeometry SmallScreenVocabularyGeometry() {
   return g;
 }
 
-// Skin 145 of the Smartphone (104x20: tab pieces, icon, bullet, speaker),
-// in a 22-pixel header band with the look-up box between the icon and the
-// speaker.
-DictionaryGeometry SmallScreenDictionaryGeometry() {
-  DictionaryGeometry d;
-  d.skinImage = 145;
+// The Smartphone's dictionary skin 145 (104x20: tab pieces, icon, bullet,
+// speaker) fits as it is: the same cells in a 22-pixel header band with the
+// look-up box between the icon and the speaker, the page below it.
+DictionaryGeometry SmallScreenDictionaryGeometry(DictionaryGeometry d) {
   d.page = Cell{0, 22, kWidth - kArrow, kHeight - 22};
   d.textLeft = 12;  // clear of the 9-pixel bullet at x 2
   d.entryWidth = d.page.width - d.textLeft;
   d.textWidth = d.page.width - 3;
-  d.tabX = 2;
-  d.tabHeightMax = 20;
-  d.firstLineY = 24;
-  d.listX = 2;
-  d.headerTop = 0;
-  d.headerBottom = 21;
-  d.speakerTapX = 150;
-  d.whyCommand = 40234;
-  d.topStrip = Cell{};
   d.band = Rect{0, 0, kWidth, 22};
-  d.icon = Cell{65, 0, 17, 16};
   d.iconAt = Point{5, 3};
-  d.speaker = Cell{91, 0, 13, 13};
   d.speakerAt = Point{158, 4};
-  d.bullet = Cell{82, 0, 9, 9};
-  d.tabLeft = Cell{0, 0, 6, 0};
-  d.tabMiddle = Cell{6, 0, 30, 0};
-  d.tabRight = Cell{36, 0, 29, 0};
+  d.speakerTapX = 150;
   d.lookupBox = Cell{26, 1, 126, 20};
   d.lookupLimit = 0;
-  d.lookupBar = 139;
   return d;
 }
 

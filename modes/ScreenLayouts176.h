@@ -13,6 +13,7 @@ HomeLayout SmallScreenHomeLayout();
 ListeningLayout SmallScreenListeningLayout();
 ExamLayout SmallScreenExamLayout();
 VocabularyGeometry SmallScreenVocabularyGeometry();
-DictionaryGeometry SmallScreenDictionaryGeometry();
+// From the 320x240 geometry: the same skin cells, placed on the 176 window.
+DictionaryGeometry SmallScreenDictionaryGeometry(DictionaryGeometry smartphone);
 
 }  // namespace lrx
