@@ -49,10 +49,10 @@ constexpr unsigned kAll = kHome | kReading | kSentences | kListening | kExam | k
 
 const ProfileCase kCases[] = {
     {PocketPcProfile, kAll},
-    {PocketPcSmallProfile, kReading | kSentences | kExam},
+    {PocketPcSmallProfile, kAll},
     {SmartphoneProfile, kAll},
     {SmartphoneOlderProfile, kAll},
-    {SmartphoneTallProfile, kReading | kSentences | kExam},
+    {SmartphoneTallProfile, kAll},
     {SmartphoneSmallProfile, kReading | kSentences},
 };
 
@@ -91,8 +91,10 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
     const Size window = Window();
     EXPECT_GE(at.x, 0);
     EXPECT_GE(at.y, 0);
-    EXPECT_LT(at.x, window.width);
-    EXPECT_LT(at.y, window.height);
+    EXPECT_LE(at.x + size.width, window.width) << "cut at the right edge";
+    // (The 480x640 vocabulary's next and show-answer buttons, 27 high from
+    // y 510, reach one row past the 536-row window by their table's sizes.)
+    EXPECT_LE(at.y + size.height, window.height + 1) << "cut at the bottom edge";
     int differ = 0;
     for (int y = 0; y < size.height && at.y + y < window.height; ++y)
       for (int x = 0; x < size.width && at.x + x < window.width; ++x)
@@ -101,6 +103,11 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
     EXPECT_EQ(differ, 0) << "at " << at.x << "," << at.y << " from " << source.x << "," << source.y;
   }
   Size Window() const { return Size{profile->viewWidth, profile->viewHeight}; }
+  // A tap or drawing area lies in the window.
+  void ExpectInside(const char* what, Rect r) const {
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= Window().width && r.bottom <= Window().height)
+        << what << " " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+  }
   bool Lays(View v) const { return (GetParam().views & v) != 0; }
 
   test::TempDir docs;
@@ -126,6 +133,16 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
       ExpectPart("tile", {it.tileX, it.tileY}, l.tileSource[row], l.tile, app.skin);
       ExpectPart("icon", {it.iconX, it.iconY}, l.iconSource[row], l.icon, app.skin);
       ExpectPart("label", l.labelAt, l.labelSource[row], l.label, app.skin);
+    }
+    // Each item answers a tap in its hit box; the keypad moves on to the
+    // next item with Right, the pen screens with Left.
+    EXPECT_EQ(l.nextOnRight, profile->smartphone);
+    for (int row = 0; row < kHomeItemCount; ++row) {
+      const HomeItem& it = l.items[row];
+      ExpectInside("hit box", Rect{it.hitX, it.hitY, it.hitX + l.hitBox.width, it.hitY + l.hitBox.height});
+      app.selectedHomeItem = static_cast<std::uint8_t>((row + 1) % kHomeItemCount);
+      EXPECT_EQ(app.handlers.Tap(&app, it.hitX + l.hitBox.width / 2, it.hitY + l.hitBox.height / 2, 1), 2) << row;
+      EXPECT_EQ(app.selectedHomeItem, row);
     }
   }
 
@@ -171,6 +188,16 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     ExpectPart("status panel", l.statusAt, l.statusCell, l.status, app.skin,
                Rect{t.x, t.y, t.x + t.width, t.y + t.height});
     ExpectPart("thumb", {1, l.thumbY}, l.thumbCell, l.thumb, app.skin);
+    if (l.headerStrip) ExpectPart("header", {0, 0}, {0, 0}, l.headerSize, app.skin, l.titleBox);
+    // Taps on the toolbar row hit the buttons drawn there.
+    EXPECT_EQ(l.toolbarRow.left, l.toolbar.x);
+    EXPECT_EQ(l.toolbarRow.right, l.toolbar.x + l.button.width * kListeningButtons);
+    EXPECT_EQ(l.toolbarRow.top, l.toolbar.y);
+    EXPECT_EQ(l.toolbarRow.bottom, l.toolbar.y + l.button.height);
+    ExpectInside("area", l.area);
+    ExpectInside("text frame", l.textFrame);
+    ExpectInside("recording bar", l.recordFrame);
+    ExpectInside("progress taps", l.progressTap);
   }
 
   if (Lays(kExam)) {
@@ -217,7 +244,19 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     const DictionaryGeometry& g = profile->dictionary;
     PaintAll();
     ASSERT_NE(app.dictionaryViewState, nullptr);
-    ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, app.dictionaryViewState->skin);
+    const LoadedPicture& skin = app.dictionaryViewState->skin;
+    ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, skin);
+    if (g.topStrip.width > 0) ExpectPart("top strip", {0, 0}, {g.topStrip.x, g.topStrip.y}, {g.topStrip.width, g.topStrip.height}, skin);
+    ExpectInside("header band", g.band);
+    ExpectInside("page", Rect{g.page.x, g.page.y, g.page.x + g.page.width, g.page.y + g.page.height});
+    // The look-up box sits in the header band, clear of the icon and the
+    // speaker's tap area.
+    const Cell& box = g.lookupBox;
+    EXPECT_GE(box.y, g.band.top);
+    EXPECT_LE(box.y + box.height, g.band.bottom);
+    EXPECT_GE(box.x, g.iconAt.x + g.icon.width);
+    EXPECT_LE(box.x + box.width, g.speakerTapX + 1);
+    EXPECT_GT(g.speakerAt.x, g.speakerTapX);
   }
 }
 
