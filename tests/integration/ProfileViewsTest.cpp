@@ -103,9 +103,10 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
     EXPECT_EQ(differ, 0) << "at " << at.x << "," << at.y << " from " << source.x << "," << source.y;
   }
   Size Window() const { return Size{profile->viewWidth, profile->viewHeight}; }
-  // A tap or drawing area lies in the window.
-  void ExpectInside(const char* what, Rect r) const {
-    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= Window().width && r.bottom <= Window().height)
+  // A tap or drawing area lies in the window (`below`: rows it may reach
+  // past the window's bottom).
+  void ExpectInside(const char* what, Rect r, int below = 0) const {
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= Window().width && r.bottom <= Window().height + below)
         << what << " " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
   }
   bool Lays(View v) const { return (GetParam().views & v) != 0; }
@@ -194,6 +195,8 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     EXPECT_EQ(l.toolbarRow.right, l.toolbar.x + l.button.width * kListeningButtons);
     EXPECT_EQ(l.toolbarRow.top, l.toolbar.y);
     EXPECT_EQ(l.toolbarRow.bottom, l.toolbar.y + l.button.height);
+    EXPECT_EQ(l.recordTapLeft, l.recordPlayAt.x);
+    EXPECT_EQ(l.recordTapRight, l.recordAgainAt.x + l.button.width);
     ExpectInside("area", l.area);
     ExpectInside("text frame", l.textFrame);
     ExpectInside("recording bar", l.recordFrame);
@@ -228,6 +231,24 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     PaintAll();
     const SkinCell& c = s.word.level == 0 ? g.next : g.showAnswer;
     ExpectPart("button", {c.x, c.y}, {c.sourceX, c.sourceY}, {c.width, c.height}, app.skin);
+    // Every tap area of the button rows is the cell drawn there.
+    const auto drawn = [](const SkinCell& cell) {
+      return Rect{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
+    };
+    const auto same = [](Rect a, Rect b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_TRUE(same(g.tapSpeaker, drawn(g.speaker)));
+    EXPECT_TRUE(same(g.tapNext, drawn(g.next)));
+    EXPECT_TRUE(same(g.tapShowAnswer, drawn(g.showAnswer)));
+    EXPECT_TRUE(same(g.tapGrades, drawn(g.grades)));
+    EXPECT_EQ(g.grades.width, 4 * g.gradeWidth);
+    EXPECT_TRUE(same(g.tapKnown, drawn(g.known)));
+    EXPECT_TRUE(same(g.tapNote, drawn(g.noteAdd)));
+    EXPECT_TRUE(same(g.tapNote, drawn(g.noteRemove)));
+    EXPECT_EQ(g.tapBackWidth, g.back.width);
+    for (const SkinCell* cell : {&g.speaker, &g.next, &g.showAnswer, &g.grades, &g.known, &g.noteAdd, &g.back})
+      ExpectInside("button", drawn(*cell), 1);  // the 480x640 buttons of 27 rows, as above
     if (g.titleStrip) {
       ExpectPart("title strip", {g.strip.x, g.strip.y}, {g.strip.sourceX, g.strip.sourceY},
                  {g.strip.width, g.strip.height}, app.skin);
@@ -248,6 +269,8 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, skin);
     if (g.topStrip.width > 0) ExpectPart("top strip", {0, 0}, {g.topStrip.x, g.topStrip.y}, {g.topStrip.width, g.topStrip.height}, skin);
     ExpectInside("header band", g.band);
+    EXPECT_EQ(g.headerTop, g.band.top);
+    EXPECT_EQ(g.headerBottom, g.band.bottom - 1);
     ExpectInside("page", Rect{g.page.x, g.page.y, g.page.x + g.page.width, g.page.y + g.page.height});
     // The look-up box sits in the header band, clear of the icon and the
     // speaker's tap area.
