@@ -34,6 +34,8 @@ Screen240 Smartphone240() {
   s.vocabularyImage = 144;
   s.vocabularyPen = 0xFFE3B5;
   s.dictionaryImage = 145;
+  s.pictureTextHeight = 77;
+  s.choicePitch = 26;
   return s;
 }
 
@@ -77,7 +79,7 @@ ListeningLayout Listening240Layout(const Screen240& s) {
   const int bar = h - 22;        // the toolbar row
   const int frame = bar - 2;     // the text frame's bottom (outside)
   const int middle = (37 + frame) / 2 - 4;  // between the sentence and the translation
-  const int pictureTop = frame - 58;
+  const int pictureTop = frame - s.pictureTextHeight - 7;
   ListeningLayout l;
   l.skinImage = s.listeningImage;
   l.framePen = s.listeningPen;
@@ -119,7 +121,7 @@ ListeningLayout Listening240Layout(const Screen240& s) {
   l.sentenceBox = Box{kTextLeft, 40, kTextWidth, middle - 43};
   l.translationBox = Box{kTextLeft, middle + 4, kTextWidth, frame - middle - 7};
   l.explanationBox = Box{kTextLeft, 40, kTextWidth, frame - 44};
-  l.pictureTextBox = Box{kTextLeft, pictureTop + 3, kTextWidth, 51};
+  l.pictureTextBox = Box{kTextLeft, pictureTop + 3, kTextWidth, s.pictureTextHeight};
   l.markY = frame - 9;
   l.markSpan = kWidth - 9;
   l.markACell = Point{216, 65};
@@ -150,7 +152,7 @@ VocabularyGeometry Vocabulary240Geometry(const Screen240& s) {
   const int row = h - 21;  // the button row, 19 high
   const int pageTop = 62;
   const int pageBottom = row - 2;
-  const int pitch = 24;    // choice rows
+  const int pitch = s.choicePitch;
   VocabularyGeometry g;
   g.skinImage = s.vocabularyImage;
   g.penColour = s.vocabularyPen;
@@ -159,10 +161,10 @@ VocabularyGeometry Vocabulary240Geometry(const Screen240& s) {
   g.clearAll = Rect{0, kStrip, kWidth, h};
   g.headerBand = Rect{3, 38, 237, 60};
   g.separatorX[0] = 44;
-  g.separatorX[1] = 142;
+  g.separatorX[1] = 170;
   g.filterBox = Rect{4, 39, 44, 59};
-  g.titleBox = Rect{47, 39, 142, 59};
-  g.countsBox = Rect{144, 39, 236, 59};
+  g.titleBox = Rect{47, 39, 170, 59};
+  g.countsBox = Rect{172, 39, 236, 59};
   g.pageLeft = 3;
   g.pageTop = pageTop;
   g.pageWidth = kTextWidth;
@@ -176,8 +178,8 @@ VocabularyGeometry Vocabulary240Geometry(const Screen240& s) {
   g.choiceWidth = 200;
   g.choicePitch = pitch;
   g.choiceTextX = 22;
-  g.choiceTextHeight = 22;
-  g.badge = SkinCell{4, 5, 13, 13, 171, 36};
+  g.choiceTextHeight = pitch;
+  g.badge = SkinCell{4, (pitch - 13) / 2, 13, 13, 171, 36};
   g.buttonRowTop = row;
   g.buttonRowClear = Rect{3, row, 237, h};
   g.speaker = SkinCell{216, row, 19, 19, 152, 36};

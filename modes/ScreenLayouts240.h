@@ -24,6 +24,11 @@ struct Screen240 {
   int vocabularyImage = 148;
   ColorRef vocabularyPen = 0xB88E5B;
   int dictionaryImage = 149;
+  // Room for the page font (the Smartphone's is 18 pixels, the Pocket PC's
+  // 12): the listening view's text under a picture, the vocabulary view's
+  // choice rows.
+  int pictureTextHeight = 51;
+  int choicePitch = 24;
 };
 
 Screen240 PocketPc240();    // 240x268
