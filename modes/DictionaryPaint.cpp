@@ -206,7 +206,7 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
 // The scroll arrows of the word list: its lines are the main dictionary's words.
 int ListArrowAt(DictionaryViewState* state, int x, int y) {
   const LineLayout* layout = state->layout;
-  const int arrow = CurrentProfile().smartphone ? 12 : 24;
+  const int arrow = CurrentProfile().scrollArrowSize;
   const int column = layout->left + layout->width;
   if (x < column || x > column + arrow - 1 || y < layout->top) return 0;
   if (state->topWord > 0 && y < layout->top + arrow) return 1;

@@ -406,8 +406,9 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
     if (layout->GetLine(info, static_cast<std::uint32_t>(line)) && info.text && m) {
       const MeasureMode mode = info.bitmapFont ? kMeasureBitmap : kMeasureSystem;
       const int width = m->MeasureText(info.text, info.count, mode, nullptr);
-      const bool keypad = CurrentProfile().smartphone;
-      const int start = keypad ? (310 - width) / 2 + 4 : (469 - width) / 2 + 5;
+      // Where the vocabulary page draws the centred line.
+      const VocabularyGeometry& g = CurrentProfile().vocabulary;
+      const int start = (g.centredWidth - width) / 2 + g.centredLeft;
       layout->left = static_cast<std::uint16_t>(std::max(0, start));
     }
   }

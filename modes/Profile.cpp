@@ -7,6 +7,7 @@
 #include "modes/Commands.h"
 #include "modes/KeypadLayouts.h"
 #include "modes/ScreenLayouts176.h"
+#include "modes/ScreenLayouts240.h"
 #include "platform/Resources.h"
 
 namespace lrx {
@@ -190,6 +191,11 @@ const Profile& PocketPcSmallProfile() {
     d.textWidth = 226;
     d.lookupBox = Cell{29, 38, 184, 20};
     d.lookupLimit = 0;
+    const Screen240 screen = PocketPc240();
+    SetDictionary240(d, screen);
+    q.home = Home240Layout(screen);
+    q.listening = Listening240Layout(screen);
+    q.vocabulary = Vocabulary240Geometry(screen);
     ExamLayout& e = q.exam;
     e.titleBar = Size{240, 42};
     e.titleBox = Rect{88, 21, 227, 38};
@@ -260,6 +266,11 @@ const Profile& SmartphoneTallProfile() {
     d.page = Cell{0, 58, 228, 206};
     d.whyCommand = 40234;
     d.lookupBar = 139;
+    const Screen240 screen = Smartphone240();
+    SetDictionary240(d, screen);
+    q.home = Home240Layout(screen);
+    q.listening = Listening240Layout(screen);
+    q.vocabulary = Vocabulary240Geometry(screen);
     return q;
   }();
   return p;

@@ -49,10 +49,10 @@ constexpr unsigned kAll = kHome | kReading | kSentences | kListening | kExam | k
 
 const ProfileCase kCases[] = {
     {PocketPcProfile, kAll},
-    {PocketPcSmallProfile, kReading | kSentences | kExam},
+    {PocketPcSmallProfile, kAll},
     {SmartphoneProfile, kAll},
     {SmartphoneOlderProfile, kAll},
-    {SmartphoneTallProfile, kReading | kSentences | kExam},
+    {SmartphoneTallProfile, kAll},
     {SmartphoneSmallProfile, kAll},
 };
 
@@ -146,8 +146,16 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
       ExpectPart("icon", {it.iconX, it.iconY}, l.iconSource[row], l.icon, app.skin);
       ExpectPart("label", l.labelAt, l.labelSource[row], l.label, app.skin);
     }
-    for (const HomeItem& it : l.items)
+    // Each item answers a tap in its hit box; the keypad moves on to the
+    // next item with Right, the pen screens with Left.
+    EXPECT_EQ(l.nextOnRight, profile->smartphone);
+    for (int row = 0; row < kHomeItemCount; ++row) {
+      const HomeItem& it = l.items[row];
       ExpectInside("hit box", Rect{it.hitX, it.hitY, it.hitX + l.hitBox.width, it.hitY + l.hitBox.height});
+      app.selectedHomeItem = static_cast<std::uint8_t>((row + 1) % kHomeItemCount);
+      EXPECT_EQ(app.handlers.Tap(&app, it.hitX + l.hitBox.width / 2, it.hitY + l.hitBox.height / 2, 1), 2) << row;
+      EXPECT_EQ(app.selectedHomeItem, row);
+    }
   }
 
   for (View v : {kReading, kSentences}) {
@@ -192,9 +200,19 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     ExpectPart("status panel", l.statusAt, l.statusCell, l.status, app.skin,
                Rect{t.x, t.y, t.x + t.width, t.y + t.height});
     ExpectPart("thumb", {1, l.thumbY}, l.thumbCell, l.thumb, app.skin);
+    if (l.headerStrip) ExpectPart("header", {0, 0}, {0, 0}, l.headerSize, app.skin, l.titleBox);
+    // Taps on the toolbar row hit the buttons drawn there.
+    EXPECT_EQ(l.toolbarRow.left, l.toolbar.x);
+    EXPECT_EQ(l.toolbarRow.right, l.toolbar.x + l.button.width * kListeningButtons);
+    EXPECT_EQ(l.toolbarRow.top, l.toolbar.y);
+    EXPECT_EQ(l.toolbarRow.bottom, l.toolbar.y + l.button.height);
+    EXPECT_EQ(l.recordTapLeft, l.recordPlayAt.x);
+    EXPECT_EQ(l.recordTapRight, l.recordAgainAt.x + l.button.width);
+    ExpectInside("area", l.area);
     ExpectInside("text frame", l.textFrame);
-    ExpectInside("toolbar", l.toolbarRow);
     ExpectInside("recording bar", l.recordFrame);
+    ExpectInside("progress taps", l.progressTap);
+    ExpectInside("toolbar", l.toolbarRow);
     ExpectInside("record again", Rect{l.recordAgainAt.x, l.recordAgainAt.y, l.recordAgainAt.x + l.button.width,
                                       l.recordAgainAt.y + l.button.height});
     for (const Box* b : {&l.sentenceBox, &l.translationBox, &l.explanationBox, &l.pictureTextBox})
@@ -232,14 +250,30 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     PaintAll();
     const SkinCell& c = s.word.level == 0 ? g.next : g.showAnswer;
     ExpectPart("button", {c.x, c.y}, {c.sourceX, c.sourceY}, {c.width, c.height}, app.skin);
+    // Every tap area of the button rows is the cell drawn there.
+    const auto drawn = [](const SkinCell& cell) {
+      return Rect{cell.x, cell.y, cell.x + cell.width, cell.y + cell.height};
+    };
+    const auto same = [](Rect a, Rect b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_TRUE(same(g.tapSpeaker, drawn(g.speaker)));
+    EXPECT_TRUE(same(g.tapNext, drawn(g.next)));
+    EXPECT_TRUE(same(g.tapShowAnswer, drawn(g.showAnswer)));
+    EXPECT_TRUE(same(g.tapGrades, drawn(g.grades)));
+    EXPECT_EQ(g.grades.width, 4 * g.gradeWidth);
+    EXPECT_TRUE(same(g.tapKnown, drawn(g.known)));
+    EXPECT_TRUE(same(g.tapNote, drawn(g.noteAdd)));
+    EXPECT_TRUE(same(g.tapNote, drawn(g.noteRemove)));
+    EXPECT_EQ(g.tapBackWidth, g.back.width);
+    for (const SkinCell* cell : {&g.speaker, &g.next, &g.showAnswer, &g.grades, &g.known, &g.noteAdd, &g.back})
+      ExpectInside("button", drawn(*cell));
     if (g.titleStrip) {
       ExpectPart("title strip", {g.strip.x, g.strip.y}, {g.strip.sourceX, g.strip.sourceY},
                  {g.strip.width, g.strip.height}, app.skin);
     }
     ExpectInside("page", Rect{g.pageLeft, g.pageTop, g.pageLeft + g.pageWidth, g.pageTop + g.pageHeight}, true);
     ExpectInside("header", g.headerBand);
-    for (const SkinCell* b : {&g.grades, &g.speaker, &g.known, &g.noteAdd, &g.back})
-      ExpectInside("button", Rect{b->x, b->y, b->x + b->width, b->y + b->height});
   }
 
   if (Lays(kDictionary)) {
@@ -252,12 +286,23 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     const DictionaryGeometry& g = profile->dictionary;
     PaintAll();
     ASSERT_NE(app.dictionaryViewState, nullptr);
-    ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, app.dictionaryViewState->skin);
+    const LoadedPicture& skin = app.dictionaryViewState->skin;
+    ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, skin);
+    if (g.topStrip.width > 0) ExpectPart("top strip", {0, 0}, {g.topStrip.x, g.topStrip.y}, {g.topStrip.width, g.topStrip.height}, skin);
+    ExpectInside("header band", g.band);
+    EXPECT_EQ(g.headerTop, g.band.top);
+    EXPECT_EQ(g.headerBottom, g.band.bottom - 1);
     ExpectInside("page", Rect{g.page.x, g.page.y, g.page.x + g.page.width, g.page.y + g.page.height}, true);
     ExpectInside("speaker", Rect{g.speakerAt.x, g.speakerAt.y, g.speakerAt.x + g.speaker.width,
                                  g.speakerAt.y + g.speaker.height});
-    ExpectInside("look-up box", Rect{g.lookupBox.x, g.lookupBox.y, g.lookupBox.x + g.lookupBox.width,
-                                     g.lookupBox.y + g.lookupBox.height});
+    // The look-up box sits in the header band, clear of the icon and the
+    // speaker's tap area.
+    const Cell& box = g.lookupBox;
+    EXPECT_GE(box.y, g.band.top);
+    EXPECT_LE(box.y + box.height, g.band.bottom);
+    EXPECT_GE(box.x, g.iconAt.x + g.icon.width);
+    EXPECT_LE(box.x + box.width, g.speakerTapX + 1);
+    EXPECT_GT(g.speakerAt.x, g.speakerTapX);
   }
 }
 
