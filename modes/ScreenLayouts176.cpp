@@ -204,7 +204,7 @@ DictionaryGeometry SmallScreenDictionaryGeometry(DictionaryGeometry d) {
   d.band = Rect{0, 0, kWidth, 22};
   d.iconAt = Point{5, 3};
   d.speakerAt = Point{158, 4};
-  d.speakerTapX = 150;
+  d.speakerTapX = 151;
   d.lookupBox = Cell{26, 1, 126, 20};
   d.lookupLimit = 0;
   return d;
