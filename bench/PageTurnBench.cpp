@@ -114,6 +114,7 @@ class SilentFonts : public FontEngine {
     return w;
   }
   void DrawText(Surface&, const Rect&, FontHandle, int, int, std::u16string_view, ColorRef) override {}
+  void DrawTurnedText(Surface&, const Rect&, FontHandle, int, int, bool, std::u16string_view, ColorRef) override {}
 };
 
 const char16_t* SentenceOf(int kind) {
