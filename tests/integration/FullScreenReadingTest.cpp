@@ -55,11 +55,7 @@ class FullScreenReadingTest : public ::testing::Test {
     ASSERT_EQ(App().learningMode, mode) << name;
   }
   const Surface& PaintAll() {
-    Surface& back = Shell().backBuffer;
-    for (auto& p : back.pixels) p = Surface::ToArgb(kSentinel);
-    App().redrawMask = kRedrawAll;
-    RenderToBackBuffer();
-    return back;
+    return test::PaintWholeViewOver(kSentinel);
   }
   bool WindowIs(int width, int height) const {
     return fake->windowSize.width == width && fake->windowSize.height == height;
