@@ -185,7 +185,9 @@ TEST_F(MainWindowTest, RoutesTheWindowsOwnMessages) {
     EXPECT_EQ(g_calls, c.calls) << c.what;
     EXPECT_EQ(g_paints, c.paints) << c.what;
     EXPECT_EQ(fake.invalidations, c.paints) << c.what;
-    if (c.message.id == WM_ACTIVATE && c.paints == 1) EXPECT_EQ(g_maskAtPaint, kRedrawAll) << c.what;
+    if (c.message.id == WM_ACTIVATE && c.paints == 1) {
+      EXPECT_EQ(g_maskAtPaint, kRedrawAll) << c.what;
+    }
   }
   App().learningMode = kModeHome;
   EXPECT_TRUE(fake.windowCreated);
