@@ -6,6 +6,7 @@
 
 #include "modes/Commands.h"
 #include "modes/KeypadLayouts.h"
+#include "modes/ScreenLayouts176.h"
 #include "platform/Resources.h"
 
 namespace lrx {
@@ -292,15 +293,11 @@ const Profile& SmartphoneSmallProfile() {
     // The normal reading page below a title strip of 32, 3 narrower than
     // the screen for the arrow column; full screen and the turned displays.
     q.reading = TurningReadingLayout();
-    DictionaryGeometry& d = q.dictionary;
-    d.page = Cell{0, 42, 164, 136};
-    d.entryWidth = 152;
-    d.textWidth = 161;
-    d.band = Rect{0, 20, 176, 42};
-    d.headerTop = 20;
-    d.headerBottom = 41;
-    d.lookupBox = Cell{29, 23, 113, 20};
-    d.lookupLimit = 0;
+    q.home = SmallScreenHomeLayout();
+    q.listening = SmallScreenListeningLayout();
+    q.exam = SmallScreenExamLayout();
+    q.vocabulary = SmallScreenVocabularyGeometry();
+    q.dictionary = SmallScreenDictionaryGeometry(q.dictionary);
     return q;
   }();
   return p;

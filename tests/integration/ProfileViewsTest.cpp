@@ -53,7 +53,7 @@ const ProfileCase kCases[] = {
     {SmartphoneProfile, kAll},
     {SmartphoneOlderProfile, kAll},
     {SmartphoneTallProfile, kReading | kSentences | kExam},
-    {SmartphoneSmallProfile, kReading | kSentences},
+    {SmartphoneSmallProfile, kAll},
 };
 
 class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
@@ -93,6 +93,10 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
     EXPECT_GE(at.y, 0);
     EXPECT_LT(at.x, window.width);
     EXPECT_LT(at.y, window.height);
+    if (!TakenAsGiven()) {
+      EXPECT_LE(at.x + size.width, window.width) << "cut at the window's right edge";
+      EXPECT_LE(at.y + size.height, window.height) << "cut at the window's bottom edge";
+    }
     int differ = 0;
     for (int y = 0; y < size.height && at.y + y < window.height; ++y)
       for (int x = 0; x < size.width && at.x + x < window.width; ++x)
@@ -101,6 +105,21 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
     EXPECT_EQ(differ, 0) << "at " << at.x << "," << at.y << " from " << source.x << "," << source.y;
   }
   Size Window() const { return Size{profile->viewWidth, profile->viewHeight}; }
+  // A box the view draws text or frames in lies inside the window; with
+  // `arrows`, so does the arrow column at its right edge.
+  void ExpectInside(const char* what, Rect r, bool arrows = false) const {
+    SCOPED_TRACE(what);
+    const int right = r.right + (arrows && profile->scrollBarWidth == 0 ? profile->scrollArrowSize : 0);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    if (TakenAsGiven()) return;
+    EXPECT_LE(right, Window().width);
+    EXPECT_LE(r.bottom, Window().height);
+  }
+  // The 480x640 tables are kept as they stand, though the vocabulary's
+  // 27-pixel buttons at y 510 reach a row below the 536-pixel area.
+  bool TakenAsGiven() const { return profile == &PocketPcProfile(); }
+  static Rect Of(const Box& b) { return Rect{b.x, b.y, b.x + b.width, b.y + b.height}; }
   bool Lays(View v) const { return (GetParam().views & v) != 0; }
 
   test::TempDir docs;
@@ -127,6 +146,8 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
       ExpectPart("icon", {it.iconX, it.iconY}, l.iconSource[row], l.icon, app.skin);
       ExpectPart("label", l.labelAt, l.labelSource[row], l.label, app.skin);
     }
+    for (const HomeItem& it : l.items)
+      ExpectInside("hit box", Rect{it.hitX, it.hitY, it.hitX + l.hitBox.width, it.hitY + l.hitBox.height});
   }
 
   for (View v : {kReading, kSentences}) {
@@ -171,6 +192,13 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     ExpectPart("status panel", l.statusAt, l.statusCell, l.status, app.skin,
                Rect{t.x, t.y, t.x + t.width, t.y + t.height});
     ExpectPart("thumb", {1, l.thumbY}, l.thumbCell, l.thumb, app.skin);
+    ExpectInside("text frame", l.textFrame);
+    ExpectInside("toolbar", l.toolbarRow);
+    ExpectInside("recording bar", l.recordFrame);
+    ExpectInside("record again", Rect{l.recordAgainAt.x, l.recordAgainAt.y, l.recordAgainAt.x + l.button.width,
+                                      l.recordAgainAt.y + l.button.height});
+    for (const Box* b : {&l.sentenceBox, &l.translationBox, &l.explanationBox, &l.pictureTextBox})
+      ExpectInside("text box", Of(*b), true);
   }
 
   if (Lays(kExam)) {
@@ -191,6 +219,9 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
       ExpectPart("button", at, cell, l.button, app.skin);
     }
     if (l.titleBar.width > 0) ExpectPart("title bar", {0, 0}, {0, 0}, l.titleBar, app.skin, l.titleBox);
+    ExpectInside("page", Rect{l.pageOrigin.x, l.pageOrigin.y, l.pageOrigin.x + l.pageSize.width,
+                              l.pageOrigin.y + l.pageSize.height}, true);
+    ExpectInside("toolbar taps", l.toolbarTaps);
   }
 
   if (Lays(kVocabulary)) {
@@ -205,6 +236,10 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
       ExpectPart("title strip", {g.strip.x, g.strip.y}, {g.strip.sourceX, g.strip.sourceY},
                  {g.strip.width, g.strip.height}, app.skin);
     }
+    ExpectInside("page", Rect{g.pageLeft, g.pageTop, g.pageLeft + g.pageWidth, g.pageTop + g.pageHeight}, true);
+    ExpectInside("header", g.headerBand);
+    for (const SkinCell* b : {&g.grades, &g.speaker, &g.known, &g.noteAdd, &g.back})
+      ExpectInside("button", Rect{b->x, b->y, b->x + b->width, b->y + b->height});
   }
 
   if (Lays(kDictionary)) {
@@ -218,6 +253,11 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     PaintAll();
     ASSERT_NE(app.dictionaryViewState, nullptr);
     ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, app.dictionaryViewState->skin);
+    ExpectInside("page", Rect{g.page.x, g.page.y, g.page.x + g.page.width, g.page.y + g.page.height}, true);
+    ExpectInside("speaker", Rect{g.speakerAt.x, g.speakerAt.y, g.speakerAt.x + g.speaker.width,
+                                 g.speakerAt.y + g.speaker.height});
+    ExpectInside("look-up box", Rect{g.lookupBox.x, g.lookupBox.y, g.lookupBox.x + g.lookupBox.width,
+                                     g.lookupBox.y + g.lookupBox.height});
   }
 }
 

@@ -87,12 +87,20 @@ TEST_F(HomeViewTest, KeysMoveTheSelectionAndWrap) {
 }
 
 TEST_F(HomeViewTest, SmartphoneKeysGoNextOnDownAndRight) {
-  SetCurrentProfile(SmartphoneProfile());
-  const std::pair<int, int> cases[] = {{1, 1}, {3, 1}, {0, 5}, {2, 5}};
-  for (auto [key, to] : cases) {
-    app->selectedHomeItem = 0;
-    EXPECT_EQ(HandleNavKey(app.get(), key), 2);
-    EXPECT_EQ(app->selectedHomeItem, to) << "key " << key;
+  for (const Profile* p : {&SmartphoneProfile(), &SmartphoneSmallProfile()}) {
+    SCOPED_TRACE(p->name);
+    SetCurrentProfile(*p);
+    const std::pair<int, int> cases[] = {{1, 1}, {3, 1}, {0, 5}, {2, 5}};
+    for (auto [key, to] : cases) {
+      app->selectedHomeItem = 0;
+      EXPECT_EQ(HandleNavKey(app.get(), key), 2);
+      EXPECT_EQ(app->selectedHomeItem, to) << "key " << key;
+    }
+    // Enter on the dictionary item, with no dictionary chosen, asks for one.
+    app->dictionaryState = 1;
+    app->selectedHomeItem = 5;
+    EXPECT_EQ(HandleNavKey(app.get(), 4), 2);
+    EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"请先在主界面\"珑典设置\"字典课件!"});
   }
   SetCurrentProfile(PocketPcProfile());
 }
