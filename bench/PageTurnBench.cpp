@@ -114,6 +114,7 @@ class SilentFonts : public FontEngine {
     return w;
   }
   void DrawText(Surface&, const Rect&, FontHandle, int, int, std::u16string_view, ColorRef) override {}
+  void DrawTurnedText(Surface&, const Rect&, FontHandle, int, int, bool, std::u16string_view, ColorRef) override {}
 };
 
 const char16_t* SentenceOf(int kind) {
@@ -153,7 +154,7 @@ void BM_PageTurnOwnWork(benchmark::State& state) {
 BENCHMARK(BM_PageTurnOwnWork)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
 
 #ifdef LRX_BENCH_QT
-void BM_PageTurnQt(benchmark::State& state) {
+void StartQtOnce() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "PageTurnBench";
@@ -162,6 +163,10 @@ void BM_PageTurnQt(benchmark::State& state) {
   (void)qapp;
   static bool once = (QtFontEngine::InstallSongSubstitutions(), true);
   (void)once;
+}
+
+void BM_PageTurnQt(benchmark::State& state) {
+  StartQtOnce();
   FakePlatform fake;  // decodes the arrow strip
   SetPlatform(&fake);
   {
@@ -176,6 +181,28 @@ void BM_PageTurnQt(benchmark::State& state) {
   SetPlatform(nullptr);
 }
 BENCHMARK(BM_PageTurnQt)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
+
+// One line of a 176x220 page (217 pixels of English and Chinese at 16 px)
+// drawn with the real fonts unturned (0) and turned a quarter turn (1).
+void BM_PageLineQt(benchmark::State& state) {
+  StartQtOnce();
+  QtFontEngine fonts;
+  const FontHandle font = fonts.CreateFont(u"宋体", 16, false);
+  Surface surface(176, 220, kPaper);
+  const Rect clip{0, 0, 176, 220};
+  const std::u16string_view line = u"A hungry Fox saw 一只饥饿的狐狸";
+  const bool turned = state.range(0) != 0;
+  for (auto _ : state) {
+    if (turned) {
+      fonts.DrawTurnedText(surface, clip, font, 160, 1, true, line, 0x000000);
+    } else {
+      fonts.DrawText(surface, clip, font, 1, 100, line, 0x000000);
+    }
+    benchmark::DoNotOptimize(surface.pixels.data());
+  }
+  fonts.DeleteFont(font);
+}
+BENCHMARK(BM_PageLineQt)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

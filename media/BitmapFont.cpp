@@ -71,29 +71,15 @@ void DrawSystemLine(Canvas* dc, std::u16string_view line, const Rect& box, int y
   dc->DrawText(x, y, line);
 }
 
-// Renders the text unturned into a scratch surface and plots its ink through
-// the context's forward transform, so the text turns with the page.
+// Draws the text turned with the page: its box's corner goes through the
+// context's forward transform, and the font engine turns the letters about
+// it (drawn as smooth as unturned text).
 void DrawTurnedText(Canvas* dc, const char16_t* text, int length, int x, int y,
-                    const FontDrawContext* ctx) {
-  if (!dc || !text || length <= 0 || !dc->fonts()) return;
-  const std::u16string_view s(text, static_cast<std::size_t>(length));
-  const int w = dc->MeasureText(s);
-  const int h = dc->Metrics().height;
-  if (w <= 0 || h <= 0) return;
-  Surface scratch(w, h, 0xFFFFFF);
-  Canvas c(scratch, dc->fonts());
-  c.SelectFont(dc->SelectedFont());
-  c.SetTextColor(0x000000);
-  c.DrawText(0, 0, s);
-  const ColorRef ink = dc->TextColor();
-  for (int ty = 0; ty < h; ++ty) {
-    for (int tx = 0; tx < w; ++tx) {
-      const ColorRef p = scratch.Get(tx, ty);
-      if (RedOf(p) + GreenOf(p) + BlueOf(p) >= 3 * 128) continue;
-      const Point pt = MapPagePixel(ctx, x + tx, y + ty);
-      dc->SetPixel(pt.x, pt.y, ink);
-    }
-  }
+                    const FontDrawContext* ctx, bool clockwise) {
+  if (!dc || !text || length <= 0) return;
+  Point corner{x, y};
+  if (ctx && ctx->forward) ctx->forward(ctx, &corner);
+  dc->DrawTurnedText(corner.x, corner.y, clockwise, std::u16string_view(text, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
@@ -131,12 +117,12 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
 
 void DrawTextClockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int,
                        int, std::uint32_t, const FontDrawContext* ctx) {
-  DrawTurnedText(dc, text, length, x, y, ctx);
+  DrawTurnedText(dc, text, length, x, y, ctx, true);
 }
 
 void DrawTextCounterclockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int,
                               int, std::uint32_t, const FontDrawContext* ctx) {
-  DrawTurnedText(dc, text, length, x, y, ctx);
+  DrawTurnedText(dc, text, length, x, y, ctx, false);
 }
 
 // ---------------------------------------------------------------------------

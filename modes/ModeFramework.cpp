@@ -423,7 +423,7 @@ int HitTestTextScroll(AppContext* app, LineLayout* layout, int x, int y) {
   const int column = ScrollArrowColumn(app, layout, arrow);
   if (x < column || x > column + arrow - 1 || y < layout->top) return 0;
   if (layout->firstVisible > 0 && y < layout->top + arrow) return 1;
-  const int bottom = layout->top + layout->height;
+  const int bottom = ScrollArrowBottom(app, layout);
   const bool textBelow = layout->firstVisible + layout->visibleLines < layout->lineCount;
   if (textBelow && y >= bottom - arrow && y <= bottom - 1) return 2;
   return 0;

@@ -155,6 +155,14 @@ int ScrollArrowColumn(const AppContext* app, const LineLayout* layout, int cell)
   return across > 0 ? std::min(x, across - cell) : x;
 }
 
+int ScrollArrowBottom(const AppContext* app, const LineLayout* layout) {
+  const int bottom = layout->top + layout->height;
+  // The page's height down the surface: its width when the page is turned.
+  const FontDrawContext& d = app->bitmapFont.draw;
+  const int down = app->bitmapFont.rotation != 0 ? d.surfaceWidth : d.surfaceHeight;
+  return down > 0 ? std::min(bottom, down) : bottom;
+}
+
 void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   if (!app || !layout) return;
   BitmapFont& font = app->bitmapFont;
@@ -177,7 +185,7 @@ void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   };
   if (up) draw(layout->top, font.rotation == 0 ? 0 : (font.rotation == 1 ? 3 * cell : 2 * cell));
   if (down) {
-    draw(layout->top + layout->height - cell,
+    draw(ScrollArrowBottom(app, layout) - cell,
          font.rotation == 0 ? cell : (font.rotation == 1 ? 2 * cell : 3 * cell));
   }
 }

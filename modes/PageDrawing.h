@@ -43,6 +43,9 @@ int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const
 // The x of the page's arrow column of `cell` pixels: right of the page, or at
 // the surface's edge when the page leaves too little room there.
 int ScrollArrowColumn(const AppContext* app, const LineLayout* layout, int cell);
+// The bottom of the page's arrow column: the page's bottom, or the surface's
+// edge when the page runs past it (a full-screen page below its top margin).
+int ScrollArrowBottom(const AppContext* app, const LineLayout* layout);
 // The up and down arrows at the right edge of the page.
 void DrawScrollArrows(AppContext* app, LineLayout* layout);
 // The playing time ("MM:SS", from an hour on "HH:MM:SS") centred in red.

@@ -229,6 +229,10 @@ const Profile& SmartphoneOlderProfile() {
     Profile q = Smartphone320();
     q.name = "320x240-older";
     MakeOlderSmartphone(q);
+    // The reading page also has the full-screen display: the whole screen,
+    // as wide as the normal page, its arrows at the same column.
+    q.reading.displayModes = true;
+    q.reading.fullScreenMargin = q.backBufferWidth - q.reading.page.width;
     return q;
   }();
   return p;

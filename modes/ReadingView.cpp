@@ -110,9 +110,9 @@ void DrawReadingLine(AppContext* app, const LineLayout& layout, const ReadingVie
   app->bitmapFont.DrawHorizontalLine(y, layout.left, layout.left + layout.width, state.readingLinePen);
 }
 
-// Screens without a title bar have one display: the page never moves and
-// the normal and full-screen commands do nothing.
-bool HasDisplayModes() { return Geometry().titleBar; }
+// Screens without the two displays have one: the page never moves and the
+// normal and full-screen commands do nothing.
+bool HasDisplayModes() { return Geometry().displayModes; }
 
 // The display the page is shown in: the settings byte, the turned displays
 // only where the profile turns the page (elsewhere they are kept in the settings and
@@ -369,10 +369,9 @@ int Init(AppContext* app, int enter) {
     b[kContent] = app->mainPage.flags;
     LoadOrSaveModeSettings(app, 0);
   }
-  if (CurrentProfile().rotation) {
-    DeleteTurnedFont(state);
-    if (ShownDisplay(app) != kDisplayNormal) SetFullScreen(false);
-  }
+  if (CurrentProfile().rotation) DeleteTurnedFont(state);
+  // Leaving the page leaves full screen.
+  if (ShownDisplay(app) != kDisplayNormal) SetFullScreen(false);
   ApplyRotation(app, kDisplayNormal);
   FreePicture(&app->skin);
   FreeReadingListTree();

@@ -57,6 +57,7 @@ HomeLayout SmartphoneHomeLayout() {
 ReadingLayout PocketPcReadingLayout() {
   ReadingLayout l;
   l.skinImage = 150;
+  l.displayModes = true;
   l.titleBar = true;
   l.titleHeight = 47;
   l.rightPartX = 150;
@@ -103,6 +104,7 @@ ReadingLayout SmartphoneReadingLayout() {
 ReadingLayout TurningReadingLayout() {
   ReadingLayout l;
   l.skinImage = 150;
+  l.displayModes = true;
   l.titleBar = true;
   l.titleHeight = 32;
   l.titleSkinY = 47;  // the 176-wide parts, below the 480-wide ones

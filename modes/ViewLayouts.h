@@ -49,9 +49,13 @@ struct HomeLayout {
 
 struct ReadingLayout {
   int skinImage = 0;
-  // Screens with a title bar: the skin's strip with the chapter name, and
-  // the normal and full-screen displays. Without one the page never moves
-  // and the two display commands do nothing.
+  // The normal and full-screen displays (full screen: the page over the
+  // whole surface, `fullScreenMargin` narrower than it). Without them the
+  // page never moves and the two display commands do nothing.
+  bool displayModes = false;
+  // Screens with a title bar: the skin's strip with the chapter name over
+  // the page of the normal display (without one the window caption names
+  // the chapter).
   bool titleBar = false;
   int titleHeight = 0;
   int rightPartX = 0, rightPartWidth = 0, rightPartSkinX = 0;

@@ -79,6 +79,10 @@ void Canvas::DrawText(int x, int y, std::u16string_view text) {
   if (fonts_ && font_ != kNoFont) fonts_->DrawText(*surface_, clip_, font_, x, y, text, textColor_);
 }
 
+void Canvas::DrawTurnedText(int x, int y, bool clockwise, std::u16string_view text) {
+  if (fonts_ && font_ != kNoFont) fonts_->DrawTurnedText(*surface_, clip_, font_, x, y, clockwise, text, textColor_);
+}
+
 int Canvas::MeasureText(std::u16string_view text) const {
   return (fonts_ && font_ != kNoFont) ? fonts_->MeasureText(font_, text) : 0;
 }

@@ -43,6 +43,9 @@ class Canvas {
   void SetTextColor(ColorRef c) { textColor_ = c; }
   ColorRef TextColor() const { return textColor_; }
   void DrawText(int x, int y, std::u16string_view text);
+  // The text turned a quarter turn, its cell's top-left corner at the pixel
+  // corner (x, y) (FontEngine::DrawTurnedText).
+  void DrawTurnedText(int x, int y, bool clockwise, std::u16string_view text);
   int MeasureText(std::u16string_view text) const;
   FontMetrics Metrics() const;
 

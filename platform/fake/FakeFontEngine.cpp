@@ -28,22 +28,37 @@ int FakeFontEngine::MeasureText(FontHandle font, std::u16string_view text) {
   return w;
 }
 
-void FakeFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                              std::u16string_view text, ColorRef color) {
+template <typename Plot>
+void FakeFontEngine::ForEachInkPixel(FontHandle font, std::u16string_view text, Plot plot) const {
   auto it = fonts_.find(font);
   if (it == fonts_.end()) return;
   const int h = it->second;
+  int x = 0;
   for (char16_t c : text) {
     const int w = CharWidth(h, c);
     if (c != u' ') {
-      for (int py = y + 1; py < y + h - 1; ++py) {
-        for (int px = x + 1; px < x + w - 1; ++px) {
-          if (clip.Contains(px, py)) surface.Set(px, py, color);
-        }
+      for (int v = 1; v < h - 1; ++v) {
+        for (int u = x + 1; u < x + w - 1; ++u) plot(u, v);
       }
     }
     x += w;
   }
+}
+
+void FakeFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                              std::u16string_view text, ColorRef color) {
+  ForEachInkPixel(font, text, [&](int u, int v) {
+    if (clip.Contains(x + u, y + v)) surface.Set(x + u, y + v, color);
+  });
+}
+
+void FakeFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                                    bool clockwise, std::u16string_view text, ColorRef color) {
+  ForEachInkPixel(font, text, [&](int u, int v) {
+    const int px = clockwise ? x - 1 - v : x + v;
+    const int py = clockwise ? y + u : y - 1 - u;
+    if (clip.Contains(px, py)) surface.Set(px, py, color);
+  });
 }
 
 }  // namespace lrx

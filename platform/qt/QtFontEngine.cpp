@@ -88,8 +88,8 @@ int QtFontEngine::MeasureText(FontHandle font, std::u16string_view text) {
   return width;
 }
 
-void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                            std::u16string_view text, ColorRef color) {
+void QtFontEngine::Paint(Surface& surface, const Rect& clip, FontHandle font, std::u16string_view text,
+                         ColorRef color, const std::function<void(QPainter&, const Entry&)>& draw) const {
   const Entry* e = Find(font);
   if (!e || text.empty() || surface.Empty()) return;
   if (surface.pixels.size() < static_cast<std::size_t>(surface.width) * surface.height) return;
@@ -105,6 +105,30 @@ void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font,
   painter.setClipRect(QRect(left, top, right - left, bottom - top));
   painter.setFont(e->font);
   painter.setPen(QColor(RedOf(color), GreenOf(color), BlueOf(color)));
+  draw(painter, *e);
+}
+
+void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                            std::u16string_view text, ColorRef color) {
+  Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& e) {
+    DrawAt(painter, e, x, y, text);
+  });
+}
+
+void QtFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
+                                  bool clockwise, std::u16string_view text, ColorRef color) {
+  Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& e) {
+    // The cell's corner at (x, y), the text's run along the turned x axis.
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(x, y);
+    painter.rotate(clockwise ? 90 : -90);
+    DrawAt(painter, e, 0, 0, text);
+  });
+}
+
+void QtFontEngine::DrawAt(QPainter& painter, const Entry& entry, int x, int y, std::u16string_view text) {
+  const Entry* e = &entry;
   const int baseline = y + e->metrics.ascent();
 
   // Each character is drawn where its measured advance puts it: the text is

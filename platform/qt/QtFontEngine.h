@@ -3,7 +3,9 @@
 // QFontMetrics and drawn with QPainter straight into the surface's pixels.
 #include <QFont>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QRawFont>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -23,6 +25,10 @@ class QtFontEngine : public FontEngine {
   int MeasureText(FontHandle font, std::u16string_view text) override;
   void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
                 std::u16string_view text, ColorRef color) override;
+  // Turned text: the same letters through a turned painter, smoothed as the
+  // unturned text is.
+  void DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,
+                      std::u16string_view text, ColorRef color) override;
 
   // The QFont behind a handle (a default font for an unknown handle).
   QFont FontOf(FontHandle font) const;
@@ -42,6 +48,12 @@ class QtFontEngine : public FontEngine {
   };
   const Entry* Find(FontHandle font) const;
   static int Advance(const Entry& e, char16_t c);
+  // Draws the text with its cell's top-left corner at (x, y).
+  static void DrawAt(QPainter& painter, const Entry& e, int x, int y, std::u16string_view text);
+  // Hands `draw` a painter over the surface's pixels, clipped, with the
+  // font and the colour (nothing when there is nothing to draw into).
+  void Paint(Surface& surface, const Rect& clip, FontHandle font, std::u16string_view text, ColorRef color,
+             const std::function<void(QPainter&, const Entry&)>& draw) const;
 
   std::map<FontHandle, Entry> fonts_;
   FontHandle next_ = 1;

@@ -71,11 +71,7 @@ class SmartphoneViewsTest : public ::testing::Test {
   }
   // Paints the whole view into a back buffer that holds only the sentinel.
   const Surface& PaintAll() {
-    Surface& back = Shell().backBuffer;
-    for (auto& p : back.pixels) p = Surface::ToArgb(kSentinel);
-    App().redrawMask = kRedrawAll;
-    RenderToBackBuffer();
-    return back;
+    return test::PaintWholeViewOver(kSentinel);
   }
   void ExpectExactlyTheWindowDrawn(const char* view) {
     const Surface& s = PaintAll();

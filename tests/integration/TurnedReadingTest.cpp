@@ -51,11 +51,7 @@ class TurnedReadingTest : public ::testing::Test {
     return r;
   }
   const Surface& PaintAll() {
-    Surface& back = Shell().backBuffer;
-    for (auto& p : back.pixels) p = Surface::ToArgb(kSentinel);
-    App().redrawMask = kRedrawAll;
-    RenderToBackBuffer();
-    return back;
+    return test::PaintWholeViewOver(kSentinel);
   }
   int LiveFonts() { return static_cast<FakeFontEngine&>(fake->Fonts()).LiveFonts(); }
 

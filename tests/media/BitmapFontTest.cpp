@@ -411,7 +411,7 @@ TEST(BitmapFont, TurnedPages) {
   EXPECT_EQ(p.x, 216);
   EXPECT_EQ(p.y, 175);
 
-  // Glyphs on a turned page are the unturned glyphs turned: pixel (x, y)
+  // Glyphs and system text on a turned page are the unturned ones turned: pixel (x, y)
   // lands at (175 - y, x) clockwise and at (y, 219 - x) counterclockwise
   // (the pixel whose corner the transform maps to (176 - y, x) or (y, 220 - x)),
   // inside the rectangle RotateRect gives the pixel's square.
@@ -424,6 +424,7 @@ TEST(BitmapFont, TurnedPages) {
       r->font.DrawText(20, 30, 150, 20, u"각힣", 2, 0, 1);
       r->font.Select(3);
       r->font.DrawText(20, 60, 150, 20, u"Жы", 2, 0, 1);
+      r->font.DrawText(20, 80, 150, 20, u"Ab 狐", 4, 0, 0);  // system text
     }
     int ink = 0;
     for (int y = 1; y < 100; ++y) {

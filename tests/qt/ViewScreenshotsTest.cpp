@@ -1,7 +1,8 @@
 // Every view of every build profile in the real program on the real
 // back-end (offscreen): the window as shown, soft-key strip included, is
 // saved to artifacts/ in the build folder (LRX_BINARY_DIR), one picture per
-// profile and view, and the turned reading displays of the 176x220 screen.
+// profile and view, the full-screen reading display where the profile has
+// it, and the turned reading displays of the 176x220 screen.
 // Each picture must show the view's skin, not an empty window.
 #include <gtest/gtest.h>
 
@@ -99,8 +100,9 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     shoot("home");
     open("fables.lrx", kModeReading);
     shoot("reading");
-    if (profile.rotation) {
+    if (profile.fullScreenToggle) {
       for (int id : {CMD_DISPLAY_FULL_SCREEN, CMD_DISPLAY_TURNED_LEFT, CMD_DISPLAY_TURNED_RIGHT}) {
+        if (id != CMD_DISPLAY_FULL_SCREEN && !profile.rotation) continue;
         HandleCommand(&app, id);
         shoot(id == CMD_DISPLAY_FULL_SCREEN ? "reading-full-screen"
                                             : (id == CMD_DISPLAY_TURNED_LEFT ? "reading-turned-left" : "reading-turned-right"));

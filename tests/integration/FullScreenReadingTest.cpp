@@ -1,0 +1,203 @@
+// The full-screen reading display of the programs with the toggle: "全屏"
+// grows the window to the whole screen and the page with it, a soft key
+// brings the soft keys up until the next key, the look-up box and leaving the
+// page give the normal display back. The reference Smartphone program has one
+// display, and "全屏" leaves its page as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "media/Picture.h"
+#include "modes/AppContext.h"
+#include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
+#include "modes/PageDrawing.h"
+#include "modes/Profile.h"
+#include "modes/ReadingView.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBars.h"
+#include "shell/ShellState.h"
+#include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/RunningProgram.h"
+#include "tests/fixtures/TempFiles.h"
+
+namespace lrx {
+namespace {
+
+constexpr std::uint32_t kSentinel = 0xFF00FF;
+
+class FullScreenReadingTest : public ::testing::Test {
+ protected:
+  // A fresh start: new folders, the settings of no earlier run.
+  void Start(const Profile& p) {
+    profile = &p;
+    docs = std::make_unique<test::TempDir>();
+    data = std::make_unique<test::TempDir>();
+    library = docs->Path() + "Lexora/";
+    mkdir(library.c_str(), 0755);
+    ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
+    ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
+    fake = test::StartProgramOnFake(docs->Path(), data->Path(), p);
+    ASSERT_NE(fake, nullptr);
+  }
+  void TearDown() override {
+    if (fake) test::StopProgramOnFake(fake);
+  }
+  void Open(const std::string& name, int mode) {
+    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
+    fake->DispatchAll();
+    ASSERT_EQ(App().learningMode, mode) << name;
+  }
+  const Surface& PaintAll() {
+    return test::PaintWholeViewOver(kSentinel);
+  }
+  bool WindowIs(int width, int height) const {
+    return fake->windowSize.width == width && fake->windowSize.height == height;
+  }
+  bool WindowIsNormal() const { return WindowIs(profile->viewWidth, profile->viewHeight); }
+  bool WindowIsFull() const { return WindowIs(profile->backBufferWidth, profile->backBufferHeight); }
+  void ExpectNormalPage() {
+    const LineLayout& page = App().mainPage;
+    const Box& p = profile->reading.page;
+    EXPECT_EQ(page.left, p.x);
+    EXPECT_EQ(page.top, p.y);
+    EXPECT_EQ(page.width, p.width);
+    EXPECT_EQ(page.height, p.height);
+  }
+
+  std::unique_ptr<test::TempDir> docs, data;
+  std::string library;
+  const Profile* profile = nullptr;
+  std::unique_ptr<FakePlatform> fake;
+};
+
+TEST_F(FullScreenReadingTest, FullScreenGrowsTheWindowAndThePageAndTheNormalDisplayComesBack) {
+  struct Case {
+    const Profile& (*profile)();
+    const char* file;
+    int mode;
+    bool longer;  // the chapter runs past a full screen
+  } cases[] = {
+      {SmartphoneOlderProfile, "fables.lrx", kModeReading, true},
+      {SmartphoneOlderProfile, "sentences.lrx", kModeSentences, false},
+      {SmartphoneTallProfile, "fables.lrx", kModeReading, true},
+  };
+  for (const Case& c : cases) {
+    Start(c.profile());
+    SCOPED_TRACE(testing::Message() << profile->name << " " << c.file);
+    Open(c.file, c.mode);
+    AppContext& app = App();
+    const LineLayout& page = app.mainPage;
+    const int width = profile->backBufferWidth, height = profile->backBufferHeight;
+    EXPECT_TRUE(WindowIsNormal());
+    ExpectNormalPage();
+    // The second page (of a longer chapter), the reading line on its third
+    // row: both stay.
+    HandleNavKey(&app, 3);
+    HandleNavKey(&app, 1);
+    HandleNavKey(&app, 1);
+    fake->DispatchAll();
+    const std::uint32_t first = page.firstVisible;
+    const std::uint32_t row = page.cursorLine;
+    EXPECT_EQ(first > 0, c.longer);
+    EXPECT_EQ(row, 2u);
+    const int normalLines = page.linesPerPage;
+
+    ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_FULL_SCREEN));
+    EXPECT_EQ(app.modeSettings.bytes[11], kDisplayFullScreen);
+    EXPECT_TRUE(WindowIsFull());
+    EXPECT_FALSE(fake->softKeysShown);
+    const int fontHeight = app.pageFontMetrics[ReadingPageFont(&app)].height;
+    EXPECT_EQ(page.left, profile->reading.page.x);
+    EXPECT_EQ(page.top, FullPageTopMargin(height, fontHeight));
+    EXPECT_EQ(page.width, width - profile->reading.fullScreenMargin);
+    EXPECT_EQ(page.height, height);
+    EXPECT_EQ(page.linesPerPage, height / page.linePitch);
+    EXPECT_GT(page.linesPerPage, normalLines);
+    EXPECT_EQ(page.firstVisible, first);
+    EXPECT_EQ(page.cursorLine, row);
+
+    // The page covers the screen, its text runs below the normal display's
+    // edge and its down arrow sits at the screen's bottom edge.
+    HandleNavKey(&app, 2);  // the first page
+    fake->DispatchAll();
+    ASSERT_EQ(page.firstVisible, 0u);
+    const Surface& s = PaintAll();
+    EXPECT_EQ(std::count(s.pixels.begin(), s.pixels.end(), Surface::ToArgb(kSentinel)), 0);
+    if (c.longer) {
+      int inkBelow = 0;
+      for (int y = profile->viewHeight; y < height; ++y) {
+        for (int x = 0; x < width; ++x) inkBelow += s.Get(x, y) != (app.pageBrush & 0xFFFFFF);
+      }
+      EXPECT_GT(inkBelow, 50);
+      const int cell = profile->scrollArrowSize;
+      ASSERT_LT(page.firstVisible + page.visibleLines, page.lineCount);
+      ASSERT_NE(app.scrollArrows.picture, nullptr);
+      const Surface& arrows = app.scrollArrows.picture->Bitmap();
+      const int column = ScrollArrowColumn(&app, &page, cell);
+      int differ = 0;
+      for (int y = 0; y < cell; ++y) {
+        for (int x = 0; x < cell; ++x) differ += s.Get(column + x, height - cell + y) != arrows.Get(cell + x, y);
+      }
+      EXPECT_EQ(differ, 0);
+      EXPECT_EQ(HitTestTextScroll(&app, &app.mainPage, column, height - 1), 2);
+    }
+
+    // A soft key brings the keys up over the full screen; the next key hides them.
+    fake->Send(Message{WM_KEYUP, VK_F2, 0});
+    EXPECT_TRUE(fake->softKeysShown);
+    EXPECT_TRUE(WindowIsFull());
+    fake->Send(Message{WM_KEYUP, VK_DOWN, 0});
+    EXPECT_FALSE(fake->softKeysShown);
+
+    // The look-up box shows on the normal display and gives full screen back.
+    ASSERT_EQ(ToggleLookupEdit(&app, u"fox", 3), 1);
+    EXPECT_TRUE(WindowIsNormal());
+    EXPECT_TRUE(fake->softKeysShown);
+    ToggleLookupEdit(&app, nullptr, 0);
+    EXPECT_TRUE(WindowIsFull());
+
+    ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_NORMAL));
+    EXPECT_EQ(app.modeSettings.bytes[11], kDisplayNormal);
+    EXPECT_TRUE(WindowIsNormal());
+    EXPECT_TRUE(fake->softKeysShown);
+    ExpectNormalPage();
+    EXPECT_EQ(page.firstVisible, 0u);
+
+    // Leaving the page in full screen leaves it.
+    ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_FULL_SCREEN));
+    EXPECT_TRUE(WindowIsFull());
+    fake->KeyDown(VK_ESCAPE);
+    EXPECT_EQ(app.learningMode, kModeHome);
+    EXPECT_TRUE(WindowIsNormal());
+    EXPECT_TRUE(fake->softKeysShown);
+    test::StopProgramOnFake(fake);
+  }
+}
+
+TEST_F(FullScreenReadingTest, TheReferenceSmartphonePageStaysAsItIs) {
+  Start(SmartphoneProfile());
+  Open("fables.lrx", kModeReading);
+  AppContext& app = App();
+  const Surface& s = PaintAll();
+  const std::vector<std::uint32_t> before = s.pixels;
+  for (int id : {CMD_DISPLAY_FULL_SCREEN, CMD_DISPLAY_NORMAL}) {
+    SCOPED_TRACE(id);
+    fake->Send(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
+    fake->DispatchAll();
+    EXPECT_EQ(app.modeSettings.bytes[11], kDisplayNormal);
+    EXPECT_TRUE(WindowIsNormal());
+    EXPECT_TRUE(fake->softKeysShown);
+    ExpectNormalPage();
+    EXPECT_TRUE(PaintAll().pixels == before);
+  }
+}
+
+}  // namespace
+}  // namespace lrx
