@@ -133,7 +133,9 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   const int n = app.handlers.MenuState(&app, pairs);
   int checked = 0;
   for (int i = 0; i < n; ++i) {
-    if (pairs[i].command == CMD_DISPLAY_TURNED_RIGHT) EXPECT_EQ(pairs[i].state, 3);
+    if (pairs[i].command == CMD_DISPLAY_TURNED_RIGHT) {
+      EXPECT_EQ(pairs[i].state, 3);
+    }
     if (pairs[i].command == CMD_DISPLAY_TURNED_LEFT || pairs[i].command == CMD_DISPLAY_NORMAL ||
         pairs[i].command == CMD_DISPLAY_FULL_SCREEN) {
       EXPECT_EQ(pairs[i].state, 4) << pairs[i].command;
@@ -192,7 +194,9 @@ TEST_F(TurnedReadingTest, TheArrowKeysTurnWithThePage) {
     fake->DispatchAll();
     const int pageStep = page.firstVisible > first ? 1 : (page.firstVisible < first ? -1 : 0);
     EXPECT_EQ(pageStep, c.pageStep);
-    if (c.pageStep == 0) EXPECT_EQ(static_cast<int>(page.cursorLine) - row, c.lineStep);
+    if (c.pageStep == 0) {
+      EXPECT_EQ(static_cast<int>(page.cursorLine) - row, c.lineStep);
+    }
   }
 }
 
