@@ -86,7 +86,9 @@ TEST(Profiles, EveryModeAndDialogHasItsBarInTheProfilesMenus) {
                    d.listeningSettingsBar, d.readingSettingsBar}) {
       // A program whose dialogs have soft keys has every one of their bars.
       EXPECT_EQ(id != 0, p->smartphone) << id;
-      if (id != 0) EXPECT_NE(FindMenuBarTemplate(p->menus, id), nullptr) << id;
+      if (id != 0) {
+        EXPECT_NE(FindMenuBarTemplate(p->menus, id), nullptr) << id;
+      }
     }
   }
 }

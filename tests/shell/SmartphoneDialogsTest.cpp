@@ -124,7 +124,9 @@ TEST_F(KeypadDialogTest, BackDeletesInAnEditBoxOfADialogThatEditsAndElseClosesWi
     });
     EXPECT_EQ(afterBack, c.result) << c.edits << " " << c.focus;
     EXPECT_EQ(text, c.text) << c.edits << " " << c.focus;
-    if (c.result == 0) EXPECT_EQ(result, 0);
+    if (c.result == 0) {
+      EXPECT_EQ(result, 0);
+    }
   }
 }
 
