@@ -10,11 +10,15 @@
 #     rows, and below them (y 47, 32 high) the parts of the 176-wide screens:
 #     x 0..50 "句子", x 50..176 the right part with the name box
 #     {56, 11, 170, 29} (of the strip), x 176..226 "阅读".
+#   embed-ppc-240x320/JPG_150.png and embed-sp-240x320/JPG_150.png  320x43,
+#     the 240-wide screens': x 0..78 "句子", x 75..237 the right part (drawn
+#     at x 78 of the screen, so the name box {91, 20, 230, 39} of the screen
+#     lies at {88, 20, 227, 39} here), x 242..320 "阅读".
 # Usage: reading_skin.sh [resources folder]   (default: this script's)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=${1:-$here/..}
-mkdir -p "$root/embed" "$root/embed-sp"
+mkdir -p "$root/embed" "$root/embed-sp" "$root/embed-ppc-240x320" "$root/embed-sp-240x320"
 font=Noto-Sans-CJK-SC-Bold
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -34,3 +38,11 @@ convert -size 630x32 xc:white \
   -fill white -font "$font" -pointsize 15 -draw "text 9,22 '句子'" -draw "text 185,22 '阅读'" \
   "$tmp/narrow.png"
 convert "$root/embed/JPG_150.png" "$tmp/narrow.png" -append -strip "PNG24:$root/embed-sp/JPG_150.png"
+convert -size 320x43 gradient:'#2E6FD8-#1B4FA0' \
+  -fill '#138D90' -draw 'rectangle 0,0 74,42' \
+  -fill '#27AE60' -draw 'rectangle 242,0 316,42' \
+  -fill white -draw 'roundrectangle 88,20 226,38 5,5' \
+  -fill '#DDE8F7' -font "$font" -pointsize 11 -draw "text 91,14 '章节'" \
+  -fill white -font "$font" -pointsize 20 -draw "text 17,30 '句子'" -draw "text 259,30 '阅读'" \
+  -strip "PNG24:$root/embed-ppc-240x320/JPG_150.png"
+cp "$root/embed-ppc-240x320/JPG_150.png" "$root/embed-sp-240x320/JPG_150.png"
