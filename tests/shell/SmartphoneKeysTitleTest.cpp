@@ -159,7 +159,9 @@ class CaptionTest : public ::testing::Test {
     TextCoursewareBuilder shortTitle = DemoFablesCourseware();
     shortTitle.title = u"寓言";
     ASSERT_TRUE(shortTitle.WriteTo(library + "short.lrx"));
-    ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
+    TextCoursewareBuilder longTitle = DemoFablesCourseware();
+    longTitle.title = u"伊索寓言 Aesop's Fables";
+    ASSERT_TRUE(longTitle.WriteTo(library + "fables.lrx"));
     fake = test::StartProgramOnFake(docs.Path(), data.Path(), profile);
     ASSERT_NE(fake, nullptr);
   }
