@@ -1,5 +1,7 @@
 #include "platform/qt/QtDialogHost.h"
 
+#include "platform/qt/QtPlatform.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,6 +318,10 @@ int QtDialogWindow::RunModal(std::intptr_t initParam) {
         }
       }
     }
+    // Without a display the dialog is cancelled at once.
+    if (DisplayLost()) End(0);
+  }
+  if (!ended_) {
     running_ = true;
     int code = exec();
     running_ = false;

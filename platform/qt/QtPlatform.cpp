@@ -612,10 +612,40 @@ void QtPlatform::PostMessage(const Message& m) {
   QCoreApplication::postEvent(receiver_.get(), new MessageEvent(m));
 }
 
+namespace {
+
+QtPlatform* g_loopPlatform = nullptr;  // the platform whose message loop runs
+bool g_displayLost = false;
+
+// When the connection to the display breaks (the X server went away), Qt ends
+// the process with exit() from inside its event processing, and the window's
+// clean-up would never run. This exit handler runs it there, with boxes and
+// dialogs answered at once, so the learner's records are written as when the
+// window is closed; then the process ends as after any shut-down.
+void ShutDownWithoutTheDisplay() {
+  QtPlatform* platform = g_loopPlatform;
+  if (!platform) return;  // the loop had ended: the shut-down already ran
+  g_loopPlatform = nullptr;
+  g_displayLost = true;
+  // Under a box, dialog or menu the program's code waits in the middle of
+  // its work and the modes cannot be taken down under it; what was written
+  // before stays as it is.
+  if (QThread::currentThread()->loopLevel() <= 1) platform->DestroyMainWindow();
+  EndProcess(1);
+}
+
+}  // namespace
+
+bool DisplayLost() { return g_displayLost; }
+
 int QtPlatform::RunMessageLoop() {
   if (quitRequested_) return quitCode_;
+  static const bool registered = std::atexit(ShutDownWithoutTheDisplay) == 0;
+  (void)registered;
   inMessageLoop_ = true;
+  g_loopPlatform = this;
   const int code = QApplication::exec();
+  g_loopPlatform = nullptr;
   inMessageLoop_ = false;
   return code;
 }
@@ -856,6 +886,8 @@ void MakeRoomForCaption(QMessageBox& box) {
 
 int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
   const bool yesNo = (type & 0xF) == MB_YESNO;
+  // Without a display nobody can answer: 否 or 确定, as Escape gives.
+  if (DisplayLost()) return yesNo ? IDNO : IDOK;
   // Unattended runs (automated tests of the whole program) answer at once.
   if (const char* answer = std::getenv("LRX_AUTO_ANSWER"); answer && *answer) {
     std::fprintf(stderr, "lrx: message box: %s\n", ToQString(text).toUtf8().constData());

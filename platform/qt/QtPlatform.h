@@ -156,4 +156,9 @@ class QtPlatform : public Platform {
 // still runs, which can end the process in an assertion of the library.
 [[noreturn]] void EndProcess(int code);
 
+// True once the connection to the display has broken and the program is
+// shutting down without it: message boxes and dialogs are answered at once
+// (as Escape would) rather than shown.
+bool DisplayLost();
+
 }  // namespace lrx
