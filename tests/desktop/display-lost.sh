@@ -4,12 +4,12 @@
 # recording the courseware as the reading mode's last one in "lrx.cfg", and
 # end without a sanitizer report.
 #   display-lost.sh <lrxppc> <demo library folder>
-# Exit 77 (skipped) without Xvfb or the demo fables.
+# Exit 77 (skipped) without Xvfb, xdotool or the demo fables.
 set -uo pipefail
 app=$1
 library=$2
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "display-lost: no Xvfb; skipped"
+if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
+  echo "display-lost: no Xvfb or xdotool; skipped"
   exit 77
 fi
 if [[ ! -f "$library/aesop-fables.lrx" ]]; then
@@ -43,9 +43,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 HOME="$work" XDG_CONFIG_HOME="$work/config" LRX_DOCUMENTS_DIR="$work/docs" LRX_STORAGE_CARDS= \
   "$app" "$work/docs/Lexora/aesop-fables.lrx" >"$work/app.log" 2>&1 &
 app_pid=$!
-# The reading page is up once the program has written nothing yet but runs;
-# give it time to open the courseware and paint.
-sleep 4
+# Wait for the main window (its caption is the product title), then give
+# the program a moment to open the courseware and paint.
+for _ in $(seq 300); do
+  xdotool search --name "墨岚移动言川" >/dev/null 2>&1 && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 2
 if ! kill -0 "$app_pid" 2>/dev/null; then
   echo "display-lost: the program ended before the display went away"
   cat "$work/app.log"
