@@ -5,7 +5,6 @@
 // display, and "全屏" leaves its page as it was.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -37,21 +36,20 @@ class FullScreenReadingTest : public ::testing::Test {
   // A fresh start: new folders, the settings of no earlier run.
   void Start(const Profile& p) {
     profile = &p;
-    docs = std::make_unique<test::TempDir>();
-    data = std::make_unique<test::TempDir>();
-    library = docs->Path() + "Lexora/";
-    mkdir(library.c_str(), 0755);
-    ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
-    ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
-    fake = test::StartProgramOnFake(docs->Path(), data->Path(), p);
-    ASSERT_NE(fake, nullptr);
+    fake = nullptr;
+    program.reset();
+    program = std::make_unique<test::LibraryProgram>();
+    ASSERT_TRUE(DemoFablesCourseware().WriteTo(program->library + "fables.lrx"));
+    ASSERT_TRUE(DemoSentencesCourseware().WriteTo(program->library + "sentences.lrx"));
+    ASSERT_TRUE(program->StartProgram(p));
+    fake = program->fake.get();
   }
-  void TearDown() override {
-    if (fake) test::StopProgramOnFake(fake);
+  void Stop() {
+    fake = nullptr;
+    program.reset();
   }
   void Open(const std::string& name, int mode) {
-    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
-    fake->DispatchAll();
+    ASSERT_EQ(program->OpenFromLibrary(name), 1) << name;
     ASSERT_EQ(App().learningMode, mode) << name;
   }
   const Surface& PaintAll() {
@@ -71,10 +69,9 @@ class FullScreenReadingTest : public ::testing::Test {
     EXPECT_EQ(page.height, p.height);
   }
 
-  std::unique_ptr<test::TempDir> docs, data;
-  std::string library;
+  std::unique_ptr<test::LibraryProgram> program;  // stopped before the folders go
   const Profile* profile = nullptr;
-  std::unique_ptr<FakePlatform> fake;
+  FakePlatform* fake = nullptr;
 };
 
 TEST_F(FullScreenReadingTest, FullScreenGrowsTheWindowAndThePageAndTheNormalDisplayComesBack) {
@@ -177,7 +174,7 @@ TEST_F(FullScreenReadingTest, FullScreenGrowsTheWindowAndThePageAndTheNormalDisp
     EXPECT_EQ(app.learningMode, kModeHome);
     EXPECT_TRUE(WindowIsNormal());
     EXPECT_TRUE(fake->softKeysShown);
-    test::StopProgramOnFake(fake);
+    Stop();
   }
 }
 

@@ -56,21 +56,17 @@ const ProfileCase kCases[] = {
     {SmartphoneSmallProfile, kAll},
 };
 
-class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
+class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase>, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    library = docs.Path() + "Lexora/";
     ASSERT_TRUE(test::WriteAllViewsLibrary(library));
     ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
     profile = &GetParam().profile();
-    fake = test::StartProgramOnFake(docs.Path(), data.Path(), *profile);
-    ASSERT_NE(fake, nullptr);
+    ASSERT_TRUE(StartProgram(*profile));
   }
-  void TearDown() override { test::StopProgramOnFake(fake); }
 
   void Open(const std::string& name, int mode) {
-    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
-    fake->DispatchAll();
+    ASSERT_EQ(OpenFromLibrary(name), 1) << name;
     ASSERT_EQ(App().learningMode, mode) << name;
   }
   const Surface& PaintAll() {
@@ -122,11 +118,7 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase> {
   static Rect Of(const Box& b) { return Rect{b.x, b.y, b.x + b.width, b.y + b.height}; }
   bool Lays(View v) const { return (GetParam().views & v) != 0; }
 
-  test::TempDir docs;
-  test::TempDir data;
-  std::string library;
   const Profile* profile = nullptr;
-  std::unique_ptr<FakePlatform> fake;
 };
 
 TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {

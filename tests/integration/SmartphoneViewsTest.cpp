@@ -7,7 +7,6 @@
 // are drawn.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -52,23 +51,16 @@ test::ListeningCoursewareSpec EightUnits() {
   return s;
 }
 
-class SmartphoneViewsTest : public ::testing::Test {
+class SmartphoneViewsTest : public ::testing::Test, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    library = docs.Path() + "Lexora/";
-    mkdir(library.c_str(), 0755);
     ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
     ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
     ASSERT_TRUE(test::WriteFileBytes(library + "listening.lrx", test::BuildListeningCourseware(EightUnits())));
-    fake = test::StartProgramOnFake(docs.Path(), data.Path(), SmartphoneProfile());
-    ASSERT_NE(fake, nullptr);
+    ASSERT_TRUE(StartProgram(SmartphoneProfile()));
   }
-  void TearDown() override { test::StopProgramOnFake(fake); }
 
-  void Open(const std::string& name) {
-    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
-    fake->DispatchAll();
-  }
+  void Open(const std::string& name) { ASSERT_EQ(OpenFromLibrary(name), 1) << name; }
   // Paints the whole view into a back buffer that holds only the sentinel.
   const Surface& PaintAll() {
     return test::PaintWholeViewOver(kSentinel);
@@ -94,10 +86,6 @@ class SmartphoneViewsTest : public ::testing::Test {
     fake->DispatchAll();
   }
 
-  test::TempDir docs;
-  test::TempDir data;
-  std::string library;
-  std::unique_ptr<FakePlatform> fake;
 };
 
 TEST_F(SmartphoneViewsTest, TheWindowShowsTheBandBetweenCaptionAndSoftKeys) {

@@ -5,7 +5,6 @@
 // heap overflow under AddressSanitizer).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -29,22 +28,15 @@ namespace {
 
 constexpr std::uint32_t kSentinel = 0xFF00FF;
 
-class TurnedReadingTest : public ::testing::Test {
+class TurnedReadingTest : public ::testing::Test, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    library = docs.Path() + "Lexora/";
-    mkdir(library.c_str(), 0755);
     ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "fables.lrx"));
     ASSERT_TRUE(DemoSentencesCourseware().WriteTo(library + "sentences.lrx"));
-    fake = test::StartProgramOnFake(docs.Path(), data.Path(), SmartphoneSmallProfile());
-    ASSERT_NE(fake, nullptr);
+    ASSERT_TRUE(StartProgram(SmartphoneSmallProfile()));
   }
-  void TearDown() override { test::StopProgramOnFake(fake); }
 
-  void Open(const std::string& name) {
-    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
-    fake->DispatchAll();
-  }
+  void Open(const std::string& name) { ASSERT_EQ(OpenFromLibrary(name), 1) << name; }
   int Command(int id) {
     const int r = HandleCommand(&App(), id);
     fake->DispatchAll();
@@ -55,10 +47,6 @@ class TurnedReadingTest : public ::testing::Test {
   }
   int LiveFonts() { return static_cast<FakeFontEngine&>(fake->Fonts()).LiveFonts(); }
 
-  test::TempDir docs;
-  test::TempDir data;
-  std::string library;
-  std::unique_ptr<FakePlatform> fake;
 };
 
 int CommandOf(int display) {

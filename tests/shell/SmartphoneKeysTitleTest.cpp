@@ -3,7 +3,6 @@
 // names mode, courseware and chapter in at most 20 characters.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -151,29 +150,18 @@ TEST(AppendTitleItem, AppendsTheMarkAndWhatFitsOfTheName) {
   Shell().caption[0] = 0;
 }
 
-class CaptionTest : public ::testing::Test {
+class CaptionTest : public ::testing::Test, protected test::LibraryProgram {
  protected:
   void Start(const Profile& profile) {
-    library = docs.Path() + "Lexora/";
-    mkdir(library.c_str(), 0755);
     TextCoursewareBuilder shortTitle = DemoFablesCourseware();
     shortTitle.title = u"寓言";
     ASSERT_TRUE(shortTitle.WriteTo(library + "short.lrx"));
     TextCoursewareBuilder longTitle = DemoFablesCourseware();
     longTitle.title = u"伊索寓言 Aesop's Fables";
     ASSERT_TRUE(longTitle.WriteTo(library + "fables.lrx"));
-    fake = test::StartProgramOnFake(docs.Path(), data.Path(), profile);
-    ASSERT_NE(fake, nullptr);
+    ASSERT_TRUE(StartProgram(profile));
   }
-  void TearDown() override { test::StopProgramOnFake(fake); }
-  void Open(const std::string& name) {
-    ASSERT_EQ(OpenPathOrReport(&App(), FromUtf8(library + name).c_str(), 0), 1) << name;
-    fake->DispatchAll();
-  }
-
-  test::TempDir docs, data;
-  std::string library;
-  std::unique_ptr<FakePlatform> fake;
+  void Open(const std::string& name) { ASSERT_EQ(OpenFromLibrary(name), 1) << name; }
 };
 
 TEST_F(CaptionTest, NamesModeCoursewareAndChapterInTwentyCharacters) {
@@ -210,7 +198,7 @@ TEST_F(CaptionTest, ProgramsThatComposeNoCaptionKeepTheProductTitle) {
     Start(*profile);
     Open("short.lrx");
     EXPECT_EQ(fake->windowTitle, u"墨岚移动言川") << profile->program << " " << profile->name;
-    TearDown();
+    test::StopProgramOnFake(fake);
   }
 }
 
