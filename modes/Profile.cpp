@@ -213,7 +213,16 @@ const Profile& PocketPcSmallProfile() {
     e.disabledRow = 70;
     e.stoppedImage = Point{198, 43};
     e.toolbarTaps = Rect{21, 241, 219, 268};
-    e.markShift = 2;
+    return q;
+  }();
+  return p;
+}
+
+const Profile& PocketPc2003Profile() {
+  static const Profile p = [] {
+    Profile q = PocketPcSmallProfile();
+    q.name = "240x320-2003";
+    q.menus = MenuSet::kPocketPc2003;
     return q;
   }();
   return p;
@@ -265,6 +274,7 @@ const Profile& SmartphoneTallProfile() {
     q.reading.background.bottom = 266;
     q.reading.scrollHeight = 223;
     q.exam = ExamOnShorterWindow(near.exam, -2);
+    q.exam.skinImage = 152;  // the exam skin of this width, under the Smartphone's number
     DictionaryGeometry& d = q.dictionary;
     d = near.dictionary;
     d.page = Cell{0, 58, 228, 206};
@@ -315,9 +325,9 @@ const Profile& SmartphoneSmallProfile() {
 }
 
 std::span<const Profile* const> AllProfiles() {
-  static const Profile* const all[] = {&PocketPcProfile(),       &SmartphoneProfile(),
-                                       &PocketPcSmallProfile(),  &SmartphoneOlderProfile(),
-                                       &SmartphoneTallProfile(), &SmartphoneSmallProfile()};
+  static const Profile* const all[] = {&PocketPcProfile(),       &SmartphoneProfile(),     &PocketPcSmallProfile(),
+                                       &PocketPc2003Profile(),   &SmartphoneOlderProfile(), &SmartphoneTallProfile(),
+                                       &SmartphoneSmallProfile()};
   return all;
 }
 

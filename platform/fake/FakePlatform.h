@@ -1,6 +1,7 @@
 #pragma once
 // The deterministic platform for tests: a message queue the test drains by
 // hand, a virtual clock, scripted message-box answers, folders the test names.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -163,11 +164,17 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
   // The learner opens the right soft key's menu (WM_INITMENUPOPUP).
   void OpenMenu();
-  // The learner opens the menu and chooses the item (WM_COMMAND with its id);
-  // false when the shown bar's menu has no such item or it is greyed.
+  // The learner opens the menu and chooses the item (WM_COMMAND with its id),
+  // or presses the button of a bar of several that sends it; false when the
+  // shown bar has no such item or it is greyed.
   bool ChooseMenuItem(std::uint16_t id);
-  // The learner presses the left soft key; false when no bar is shown.
+  // The learner presses the left soft key (the first button of a bar of
+  // several); false when no bar is shown or the key is greyed.
   bool PressLeftSoftKey();
+  // The learner presses button `index` of a bar of several buttons: a command
+  // button sends its command, a pop-up button opens its menu
+  // (WM_INITMENUPOPUP); false when there is no such button or it is greyed.
+  bool PressBarButton(std::size_t index);
 
   FakeFontEngine fonts;
   FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)

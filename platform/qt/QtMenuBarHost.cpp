@@ -1,10 +1,13 @@
 #include "platform/qt/QtMenuBarHost.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +27,7 @@ QtMenuBarHost::QtMenuBarHost(QtPlatform* platform, QWidget* window, int clientWi
 
 QtMenuBarHost::~QtMenuBarHost() {
   delete menu_.data();
+  for (BarButton& b : buttons_) delete b.menu.data();
   delete strip_.data();
 }
 
@@ -83,12 +87,18 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   EnsureStrip();
   if (!strip_) return false;
   barId_ = bar.id;
+  if (bar.HasButtons()) {
+    ShowButtons(bar.buttons);
+    return true;
+  }
   leftCommand_ = bar.left.command;
   rightCommand_ = bar.right.command;
   left_->setText(ToQ(bar.left.caption));
   right_->setText(ToQ(bar.right.caption) + QStringLiteral(" ▲"));
   left_->setEnabled(true);
   right_->setEnabled(true);
+  left_->setVisible(true);
+  right_->setVisible(true);
   menu_ = new QMenu(window_);
   menu_->setObjectName(QStringLiteral("wyn_menu"));
   AddItems(menu_, bar.menu);
@@ -105,11 +115,16 @@ void QtMenuBarHost::PlaceStrip(int clientHeight, bool visible) {
 
 void QtMenuBarHost::SetBarVisible(bool visible) {
   if (!strip_ || barId_ == 0) return;
+  if (!buttons_.empty()) {
+    if (buttonRow_) buttonRow_->setVisible(visible);
+    return;
+  }
   left_->setVisible(visible);
   right_->setVisible(visible);
 }
 
 void QtMenuBarHost::DestroyBar() {
+  DeleteButtons();
   actions_.clear();
   if (menu_) menu_->deleteLater();
   menu_ = nullptr;
@@ -133,6 +148,9 @@ void QtMenuBarHost::SetItemState(std::uint16_t id, bool enabled, bool checked) {
 void QtMenuBarHost::SetButtonEnabled(std::uint16_t id, bool enabled) {
   if (left_ && id == leftCommand_) left_->setEnabled(enabled);
   if (right_ && id == rightCommand_) right_->setEnabled(enabled);
+  for (BarButton& b : buttons_) {
+    if (b.button && b.command != 0 && b.command == id) b.button->setEnabled(enabled);
+  }
 }
 
 void QtMenuBarHost::OpenMenu() {
@@ -150,15 +168,106 @@ void QtMenuBarHost::OpenMenu() {
 }
 
 bool QtMenuBarHost::PressLeft() {
+  if (!buttons_.empty()) return PressButton(0);
   if (!left_ || barId_ == 0 || !left_->isVisible() || !left_->isEnabled()) return false;
   left_->click();
   return true;
 }
 
 bool QtMenuBarHost::PressRight() {
+  if (!buttons_.empty()) return PressButton(buttons_.size() - 1);
   if (!right_ || barId_ == 0 || !right_->isVisible() || !right_->isEnabled()) return false;
   right_->click();
   return true;
+}
+
+// --- a bar of several buttons -------------------------------------------------
+
+void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
+  left_->setVisible(false);
+  right_->setVisible(false);
+  if (!buttonRow_) {
+    buttonRow_ = new QWidget(strip_);
+    buttonRow_->setObjectName(QStringLiteral("wyn_buttonbar"));
+    auto* row = new QHBoxLayout(buttonRow_);
+    row->setContentsMargins(3, 6, 3, 6);
+    row->setSpacing(3);
+  }
+  buttonRow_->setGeometry(0, 0, clientWidth_, kStripHeight);
+  auto* row = static_cast<QHBoxLayout*>(buttonRow_->layout());
+  for (const MenuItemTemplate& item : buttons) {
+    BarButton b;
+    b.button = new QPushButton(ToQ(item.caption) + (item.IsPopup() ? QStringLiteral("▲") : QString()), buttonRow_);
+    b.button->setFocusPolicy(Qt::NoFocus);
+    // The buttons share the strip's width, however long their captions.
+    b.button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    b.command = item.IsPopup() ? 0 : item.id;
+    if (item.IsPopup()) {
+      b.menu = new QMenu(window_);
+      b.menu->setObjectName(QStringLiteral("wyn_menu"));
+      AddItems(b.menu, item.items);
+    }
+    row->addWidget(b.button, 1);
+    const std::size_t i = buttons_.size();
+    QObject::connect(b.button, &QPushButton::clicked, buttonRow_, [this, i] {
+      if (i >= buttons_.size()) return;
+      if (buttons_[i].menu) {
+        OpenButtonMenu(i);
+      } else if (buttons_[i].command != 0) {
+        // Posted: the command may end the program, which removes this button.
+        platform_->PostMessage(Message{WM_COMMAND, buttons_[i].command, 0});
+      }
+    });
+    buttons_.push_back(b);
+  }
+  buttonRow_->show();
+  strip_->show();
+}
+
+void QtMenuBarHost::OpenButtonMenu(std::size_t i) {
+  if (i >= buttons_.size() || !buttons_[i].menu || barId_ == 0) return;
+  platform_->Deliver(Message{WM_INITMENUPOPUP, static_cast<std::uintptr_t>(barId_), 0});
+  if (i >= buttons_.size() || !buttons_[i].menu || !buttons_[i].button) return;
+  // Above the button, its left edge at the button's, kept inside the window.
+  QPointer<QMenu> menu = buttons_[i].menu;
+  QPushButton* button = buttons_[i].button;
+  const QSize size = menu->sizeHint();
+  const QPoint windowCorner = window_->mapToGlobal(QPoint(0, 0));
+  QPoint corner = button->mapToGlobal(QPoint(0, -size.height()));
+  corner.setX(std::min(corner.x(), windowCorner.x() + window_->width() - size.width()));
+  corner.setX(std::max(corner.x(), windowCorner.x()));
+  QAction* chosen = menu->exec(corner);
+  if (!menu || chosen == nullptr) return;
+  const int id = chosen->data().toInt();
+  if (id > 0) platform_->PostMessage(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
+}
+
+bool QtMenuBarHost::PressButton(std::size_t i) {
+  if (i >= buttons_.size() || barId_ == 0) return false;
+  QPushButton* b = buttons_[i].button;
+  if (!b || !buttonRow_ || !buttonRow_->isVisible() || !b->isEnabled()) return false;
+  b->click();
+  return true;
+}
+
+void QtMenuBarHost::DeleteButtons() {
+  for (BarButton& b : buttons_) {
+    if (b.menu) b.menu->deleteLater();
+    if (b.button) {
+      b.button->hide();  // out of the row at once; deleted when control is back in the loop
+      b.button->deleteLater();
+    }
+  }
+  buttons_.clear();
+  if (buttonRow_) buttonRow_->hide();
+}
+
+QPushButton* QtMenuBarHost::Button(int i) const {
+  return i >= 0 && i < ButtonCount() ? buttons_[static_cast<std::size_t>(i)].button.data() : nullptr;
+}
+
+QMenu* QtMenuBarHost::ButtonMenu(int i) const {
+  return i >= 0 && i < ButtonCount() ? buttons_[static_cast<std::size_t>(i)].menu.data() : nullptr;
 }
 
 }  // namespace lrx

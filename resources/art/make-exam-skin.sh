@@ -11,11 +11,19 @@
 #   it before the Pocket PC picture of the same number): row 0 (y 0, 15 high)
 #   the same nine buttons in 30x15 cells at x 30 i, row 1 (y 15) greyed; the
 #   question audio button's stopped image at (270, 0).
+#   resources/embed-ppc-240x320/JPG_153.png and resources/embed-sp-240x320/JPG_152.png
+#   240x97, the 240-pixel-wide screens' (the same picture under each program's
+#   number): title bar (0, 0) 240x42 with a panel for the paper's title at
+#   (88, 21)-(227, 38); the nine buttons in 22x27 cells at x 22 i, enabled at
+#   y 43 and greyed at y 70; the question audio button's stopped image at
+#   (198, 43).
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/resources/embed/JPG_153.png"
 out_sp="$root/resources/embed-sp/JPG_152.png"
-mkdir -p "$root/resources/embed-sp"
+out_240="$root/resources/embed-ppc-240x320/JPG_153.png"
+out_sp_240="$root/resources/embed-sp-240x320/JPG_152.png"
+mkdir -p "$root/resources/embed-sp" "$root/resources/embed-ppc-240x320" "$root/resources/embed-sp-240x320"
 latin=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
 tmp=$(mktemp -d)
@@ -120,3 +128,52 @@ done
 set -- "$@" "$tmp/s-stopped-on.png" -geometry +270+0 -composite
 convert "$@" +antialias -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
   -define png:exclude-chunks=date,time "$out_sp"
+
+# The 240-pixel-wide screens' 22x27 cells: a glyph or a sign, the two-character
+# captions stacked.
+# mid NAME STATE INK FACE EDGE
+mid() {
+  name=$1; state=$2; ink=$3; face=$4; edge=$5
+  set -- -size 22x27 xc:white +antialias -fill "$face" -stroke "$edge" -strokewidth 1 \
+    -draw "roundrectangle 0,0 21,26 4,4" -stroke none -fill "$ink"
+  case $name in
+    score) set -- "$@" -font "$cjk" -pointsize 10 -gravity north -annotate +0+2 "得" -annotate +0+13 "分" \
+             -gravity northwest ;;
+    a|b|c|d) letter=$(echo "$name" | tr a-d A-D)
+             set -- "$@" -font "$latin" -pointsize 15 -gravity center -annotate +0+0 "$letter" -gravity northwest ;;
+    true) set -- "$@" -fill none -stroke "$ink" -strokewidth 3 -draw "polyline 4,13 9,19 18,7" -stroke none ;;
+    false) set -- "$@" -fill none -stroke "$ink" -strokewidth 3 -draw "line 5,7 16,19" -draw "line 16,7 5,19" \
+             -stroke none ;;
+    playing) set -- "$@" -draw "polygon 3,10 6,10 10,6 10,20 6,16 3,16" -draw "rectangle 13,8 14,18" \
+               -draw "rectangle 17,8 18,18" ;;
+    stopped) set -- "$@" -draw "polygon 3,10 6,10 10,6 10,20 6,16 3,16" -draw "polygon 13,7 19,13 13,19" ;;
+    explain) set -- "$@" -font "$cjk" -pointsize 10 -gravity north -annotate +0+2 "解" -annotate +0+13 "析" \
+               -gravity northwest ;;
+  esac
+  convert "$@" "$tmp/m-$name-$state.png"
+}
+for n in $names_on stopped; do mid $n on "$on_ink" "$on_face" "$on_edge"; done
+for n in $names_off; do mid $n off "$off_ink" "$off_face" "$off_edge"; done
+mid true on '#2E7D32' '#E6F4E7' '#8BB88E'
+mid false on '#C0392B' '#FBE9E7' '#D7A29B'
+mid score off '#FFFFFF' '#2E6FD8' '#1B4FA0'
+set -- -size 240x97 xc:white
+# Title bar: the band of the 480-wide skin at this width, with the paper's
+# title panel.
+set -- "$@" \( -size 240x42 gradient:'#2E7D5B-#1B5E43' \) -geometry +0+0 -composite
+set -- "$@" -fill '#F4FAF6' -stroke '#A5D6B9' -draw "roundrectangle 85,18 230,40 4,4" -stroke none
+set -- "$@" -fill white -font "$cjk" -pointsize 15 -annotate +8+34 "试卷练习"
+i=0
+for n in $names_on; do
+  set -- "$@" "$tmp/m-$n-on.png" -geometry +$((22*i))+43 -composite
+  i=$((i+1))
+done
+i=0
+for n in $names_off; do
+  set -- "$@" "$tmp/m-$n-off.png" -geometry +$((22*i))+70 -composite
+  i=$((i+1))
+done
+set -- "$@" "$tmp/m-stopped-on.png" -geometry +198+43 -composite
+convert "$@" +antialias -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
+  -define png:exclude-chunks=date,time "$out_240"
+cp "$out_240" "$out_sp_240"

@@ -74,11 +74,17 @@ TEST(Profiles, EveryModeAndDialogHasItsBarInTheProfilesMenus) {
     for (int mode = 0; mode < 8; ++mode) {
       const MenuBarTemplate* bar = FindMenuBarTemplate(p->menus, p->modeBars.byMode[mode]);
       ASSERT_NE(bar, nullptr) << mode;
-      // Home ends the program, every other mode goes back.
-      const int left = CommandOfShownId(*p, bar->left.command);
+      // Home ends the program, every other mode goes back: the left soft key,
+      // or the first button of a bar of several.
+      const int left = CommandOfShownId(*p, bar->HasButtons() ? bar->buttons[0].id : bar->left.command);
       EXPECT_EQ(left, mode == 0 || mode == 7 ? kCommandExit : kCommandBack) << mode;
-      EXPECT_EQ(bar->right.caption, u"菜单");
-      EXPECT_FALSE(bar->menu.empty());
+      if (bar->HasButtons()) {
+        EXPECT_FALSE(bar->buttons[0].IsPopup());
+        EXPECT_GE(bar->buttons.size(), 2u);
+      } else {
+        EXPECT_EQ(bar->right.caption, u"菜单");
+        EXPECT_FALSE(bar->menu.empty());
+      }
     }
     EXPECT_NE(FindMenuBarTemplate(p->menus, p->dictionary.lookupBar), nullptr);
     const DialogSet& d = p->dialogs;
@@ -102,8 +108,10 @@ TEST(Profiles, CommandIdsTranslateBothWaysWithoutLoss) {
       EXPECT_TRUE(commands.insert(pair.command).second) << "command twice: " << pair.command;
     }
     for (const MenuBarTemplate& bar : MenuBarTemplates(p->menus)) {
-      std::vector<int> ids{bar.left.command};
+      std::vector<int> ids;
+      if (!bar.HasButtons()) ids.push_back(bar.left.command);
       CollectIds(bar.menu, ids);
+      CollectIds(bar.buttons, ids);
       for (int id : ids) {
         const int command = CommandOfShownId(*p, id);
         EXPECT_NE(command, 0) << "bar " << bar.id << " item " << id;
