@@ -274,7 +274,10 @@ const Profile& SmartphoneTallProfile() {
     q.reading.background.bottom = 266;
     q.reading.scrollHeight = 223;
     q.exam = ExamOnShorterWindow(near.exam, -2);
-    q.exam.skinImage = 152;  // the exam skin of this width, under the Smartphone's number
+    // The exam skin of this width under the Smartphone's number, its title
+    // panel tall and wide enough for a line of the 18-pixel font.
+    q.exam.skinImage = 152;
+    q.exam.titleBox = Rect{68, 5, 236, 38};
     DictionaryGeometry& d = q.dictionary;
     d = near.dictionary;
     d.page = Cell{0, 58, 228, 206};

@@ -105,7 +105,9 @@ Bars PocketPcOlderBars() {
 // The Pocket PC 2003 bars: several buttons each. The first goes back (or ends
 // the program on the home bar); the display and memorisation pop-ups, the
 // sentence player and the test paper list have buttons of their own, and
-// "功能" holds the rest of the mode's 240x320 menu.
+// "功能" holds the rest of the mode's 240x320 menu. The home bar's "社区" opens
+// the community page, as in the other Pocket PC programs (the group page of
+// "谁也在学" names the open courseware, and on the home screen none is open).
 MenuBarTemplate ButtonBar(int id, std::vector<Item> buttons) {
   MenuBarTemplate bar;
   bar.id = id;
@@ -122,7 +124,7 @@ Bars PocketPc2003Bars() {
   const auto head = PocketPcOlderHead;
   const Item back = Cmd(32776, u"返回");
   Bars v;
-  v.push_back(ButtonBar(135, {Cmd(40000, u"退出"), Cmd(40072, u"下载"), Cmd(32772, u"选课件"), Cmd(40094, u"社区"),
+  v.push_back(ButtonBar(135, {Cmd(40000, u"退出"), Cmd(40072, u"下载"), Cmd(32772, u"选课件"), Cmd(40108, u"社区"),
                               Functions({Cmd(40091, u"串号"), Cmd(40035, u"帮助"), Cmd(40109, u"推荐好友"),
                                          Cmd(32773, u"珑典设置"), Cmd(40032, u"关于")})}));
   v.push_back(ButtonBar(133, {back, ShowContent(), ShowStyle(),

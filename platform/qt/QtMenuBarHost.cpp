@@ -110,6 +110,7 @@ void QtMenuBarHost::PlaceStrip(int clientHeight, bool visible) {
   clientHeight_ = clientHeight;
   if (!strip_) return;
   strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
+  if (buttonRow_) buttonRow_->setGeometry(strip_->rect());
   strip_->setVisible(visible);
 }
 
@@ -193,7 +194,7 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
     row->setContentsMargins(3, 6, 3, 6);
     row->setSpacing(3);
   }
-  buttonRow_->setGeometry(0, 0, clientWidth_, kStripHeight);
+  buttonRow_->setGeometry(strip_->rect());
   auto* row = static_cast<QHBoxLayout*>(buttonRow_->layout());
   for (const MenuItemTemplate& item : buttons) {
     BarButton b;

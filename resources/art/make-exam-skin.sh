@@ -12,11 +12,11 @@
 #   the same nine buttons in 30x15 cells at x 30 i, row 1 (y 15) greyed; the
 #   question audio button's stopped image at (270, 0).
 #   resources/embed-ppc-240x320/JPG_153.png and resources/embed-sp-240x320/JPG_152.png
-#   240x97, the 240-pixel-wide screens' (the same picture under each program's
-#   number): title bar (0, 0) 240x42 with a panel for the paper's title at
-#   (88, 21)-(227, 38); the nine buttons in 22x27 cells at x 22 i, enabled at
-#   y 43 and greyed at y 70; the question audio button's stopped image at
-#   (198, 43).
+#   240x97, the 240-pixel-wide screens': title bar (0, 0) 240x42 with a panel
+#   for the paper's title at (88, 21)-(227, 38) (the Smartphone's, for its
+#   larger font, at (68, 5)-(236, 38)); the nine buttons in 22x27 cells at
+#   x 22 i, enabled at y 43 and greyed at y 70; the question audio button's
+#   stopped image at (198, 43).
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/resources/embed/JPG_153.png"
@@ -157,23 +157,29 @@ for n in $names_off; do mid $n off "$off_ink" "$off_face" "$off_edge"; done
 mid true on '#2E7D32' '#E6F4E7' '#8BB88E'
 mid false on '#C0392B' '#FBE9E7' '#D7A29B'
 mid score off '#FFFFFF' '#2E6FD8' '#1B4FA0'
-set -- -size 240x97 xc:white
-# Title bar: the band of the 480-wide skin at this width, with the paper's
-# title panel.
-set -- "$@" \( -size 240x42 gradient:'#2E7D5B-#1B5E43' \) -geometry +0+0 -composite
-set -- "$@" -fill '#F4FAF6' -stroke '#A5D6B9' -draw "roundrectangle 85,18 230,40 4,4" -stroke none
-set -- "$@" -fill white -font "$cjk" -pointsize 15 -annotate +8+34 "试卷练习"
-i=0
-for n in $names_on; do
-  set -- "$@" "$tmp/m-$n-on.png" -geometry +$((22*i))+43 -composite
-  i=$((i+1))
-done
-i=0
-for n in $names_off; do
-  set -- "$@" "$tmp/m-$n-off.png" -geometry +$((22*i))+70 -composite
-  i=$((i+1))
-done
-set -- "$@" "$tmp/m-stopped-on.png" -geometry +198+43 -composite
-convert "$@" +antialias -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
-  -define png:exclude-chunks=date,time "$out_240"
-cp "$out_240" "$out_sp_240"
+# skin240 PANEL LABEL OUT: the 240x97 skin, the paper title's panel at PANEL
+# ("x0,y0 x1,y1") and the view's name at LABEL (ImageMagick offset).
+skin240() {
+  panel=$1; label=$2; out=$3
+  # Title bar: the band of the 480-wide skin at this width.
+  set -- -size 240x97 xc:white \( -size 240x42 gradient:'#2E7D5B-#1B5E43' \) -geometry +0+0 -composite \
+    -fill '#F4FAF6' -stroke '#A5D6B9' -draw "roundrectangle $panel 4,4" -stroke none \
+    -fill white -font "$cjk" -pointsize 14 -annotate "$label" "试卷练习"
+  i=0
+  for n in $names_on; do
+    set -- "$@" "$tmp/m-$n-on.png" -geometry +$((22*i))+43 -composite
+    i=$((i+1))
+  done
+  i=0
+  for n in $names_off; do
+    set -- "$@" "$tmp/m-$n-off.png" -geometry +$((22*i))+70 -composite
+    i=$((i+1))
+  done
+  set -- "$@" "$tmp/m-stopped-on.png" -geometry +198+43 -composite
+  convert "$@" +antialias -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
+    -define png:exclude-chunks=date,time "$out"
+}
+# The Pocket PC's title box (88, 21)-(227, 38); the Smartphone's (68, 5)-(236, 38)
+# holds a line of its 18-pixel page font.
+skin240 "85,18 230,40" "+8+34" "$out_240"
+skin240 "65,3 238,40" "+4+27" "$out_sp_240"

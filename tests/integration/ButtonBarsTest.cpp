@@ -37,7 +37,7 @@ class ButtonBarsTest : public ::testing::Test, protected test::LibraryProgram {
     ASSERT_EQ(App().learningMode, mode) << name;
   }
   void Home() {
-    ASSERT_TRUE(fake->PressLeftSoftKey());
+    ASSERT_TRUE(fake->PressLeftSoftKey()) << "in mode " << int(App().learningMode) << " bar " << fake->menuBar.barId;
     ASSERT_EQ(App().learningMode, kModeHome);
   }
   // The index of the bar's button with that caption; -1 when there is none.
@@ -86,13 +86,17 @@ TEST_F(ButtonBarsTest, EveryModeShowsItsButtonsAndTheFirstGoesBack) {
     Home();
     EXPECT_EQ(fake->menuBar.barId, 135);
   }
-  // The dictionary and its look-up bar.
+  // The dictionary and its look-up bar: while the word list is shown, "单词列表"
+  // and "发声" are greyed and do nothing.
   SwitchMode(&App(), kModeDictionary, 1);
   fake->DispatchAll();
   ASSERT_EQ(App().learningMode, kModeDictionary);
   EXPECT_EQ(fake->menuBar.barId, 137);
   EXPECT_TRUE(fake->lookupEdit.exists);
-  ASSERT_TRUE(fake->ChooseMenuItem(32777));  // "单词列表": the list of headwords
+  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32777));
+  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32787));
+  EXPECT_TRUE(fake->menuBar.ButtonEnabled(40035));
+  EXPECT_FALSE(fake->ChooseMenuItem(32777));
   Home();
   // "退出" on the home bar ends the program.
   EXPECT_FALSE(fake->quit);
@@ -105,7 +109,8 @@ TEST_F(ButtonBarsTest, TheHomeButtonsAndFunctionsAct) {
   ASSERT_TRUE(fake->PressBarButton(1));  // "下载"
   ASSERT_TRUE(fake->PressBarButton(3));  // "社区"
   ASSERT_EQ(fake->openedUrls.size(), 2u);
-  EXPECT_NE(fake->openedUrls[1].find("/group/visit.jsp"), std::string::npos) << fake->openedUrls[1];
+  EXPECT_NE(fake->openedUrls[0].find("/client_download_book.jsp"), std::string::npos) << fake->openedUrls[0];
+  EXPECT_NE(fake->openedUrls[1].find("/client_vist_bbs.jsp"), std::string::npos) << fake->openedUrls[1];
   fake->dialogs.scripts.push_back([](FakeDialogWindow& w) { w.PressEscape(); });
   ASSERT_TRUE(fake->PressBarButton(2));  // "选课件"
   EXPECT_EQ(DialogsRun(), (std::vector<int>{IDD_COURSEWARE_LIST}));
@@ -147,12 +152,17 @@ TEST_F(ButtonBarsTest, ThePopupButtonsCarryTheReadingStatesAndAct) {
 }
 
 TEST_F(ButtonBarsTest, TheCommandButtonsFollowTheModesStates) {
-  // Sentences: "播放" plays the cursor sentence.
+  // Sentences: "播放" is the sentence player's command; "功能" holds the
+  // contents and the search with the reading commands.
   Open("sentences.lrx", kModeSentences);
   const int play = ButtonIndex(u"播放");
   ASSERT_GE(play, 0);
   ASSERT_TRUE(fake->PressBarButton(static_cast<std::size_t>(play)));
-  EXPECT_EQ(App().playbackState, kPlaybackPlaying);
+  EXPECT_EQ(App().learningMode, kModeSentences);
+  OpenMenuOf(u"功能");
+  fake->dialogs.scripts.push_back([](FakeDialogWindow& w) { w.PressEscape(); });
+  ASSERT_TRUE(fake->ChooseMenuItem(32790));  // "搜索"
+  EXPECT_EQ(DialogsRun(), (std::vector<int>{IDD_LIST_CHOOSER}));
   Home();
 
   // Exam: the demo has two papers, so "选卷子" is on and lists them; with
@@ -175,15 +185,21 @@ TEST_F(ButtonBarsTest, TheCommandButtonsFollowTheModesStates) {
   EXPECT_EQ(App().volumeImage.width, 0);
   Home();
 
-  // Vocabulary: the memorisation pop-ups switch the lists.
+  // Vocabulary: the memorisation pop-ups carry the view's states (new words
+  // to learn, nothing due) and switch to the quick list.
   Open("words.lrx", kModeVocabulary);
+  OpenMenuOf(u"强制记忆");
+  EXPECT_TRUE(fake->menuBar.StateOf(32781).enabled);
+  EXPECT_FALSE(fake->menuBar.StateOf(32782).enabled);
   OpenMenuOf(u"快速记忆");
   ASSERT_TRUE(fake->ChooseMenuItem(40099));  // "全部"
-  OpenMenuOf(u"强制记忆");
-  ASSERT_TRUE(fake->ChooseMenuItem(32781));  // "学习"
   OpenMenuOf(u"功能");
   EXPECT_TRUE(fake->menuBar.HasItem(32784));
-  Home();
+  // The quick list is left with its own back button: "返回" is greyed there.
+  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32776));
+  EXPECT_FALSE(fake->PressLeftSoftKey());
+  for (int k = 0; k < 3 && App().learningMode != kModeHome; ++k) fake->KeyDown(VK_ESCAPE);
+  ASSERT_EQ(App().learningMode, kModeHome);
 
   // Listening: "功能" holds the whole menu of the 240x320 program.
   Open("listening.lrx", kModeListening);

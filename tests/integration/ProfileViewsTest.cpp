@@ -122,8 +122,8 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase>, protected
   bool Lays(View v) const { return (GetParam().views & v) != 0; }
 
   // The demo paper's first question, "1.（　）...", answered right and shown
-  // with the results while another question is current: its green mark lies
-  // in the blank, clear of both brackets, which are its nearest ink.
+  // with the results, its label not highlighted: its green mark lies in the
+  // blank, clear of both brackets, which are its nearest ink.
   void ExpectAnswerMarkBetweenBrackets() {
     SCOPED_TRACE("answer mark");
     AppContext& app = App();
@@ -134,8 +134,10 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase>, protected
     ASSERT_TRUE(app.mainPage.GetLine(info, q.line));
     ASSERT_GE(q.labelColumn, 1);
     ASSERT_EQ(std::u16string(info.text + q.labelColumn - 1, 3), u"（　）") << "the label stands at the blank";
+    for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
+    ASSERT_EQ(ExamView::State(&app).currentQuestion, 0);
     ASSERT_EQ(app.handlers.Command(&app, q.Key()), 2);
-    ASSERT_EQ(SelectExamQuestion(&app, 1), 1);
+    ExamView::State(&app).spans = WordSpans{};  // the label drawn as text
     ASSERT_EQ(app.handlers.Command(&app, kExamScore), 2);
     fake->TakeBoxes();  // the score summary
     const Surface& frame = PaintAll();

@@ -105,5 +105,79 @@ TEST(QtMenuBarHost, SoftKeysPostTheirCommandsAndTheMenuCarriesTheStates) {
   platform.DestroyMainWindow();
 }
 
+// A bar of several buttons: one row across the strip in place of the soft
+// keys, each button as wide as the others and whole inside the window; a
+// command button posts its id and is greyed by its state, a pop-up button
+// opens its own menu after WM_INITMENUPOPUP; F1 presses the first button and
+// F2 the last. A bar of two soft keys shown next has its keys back.
+TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
+  QtPlatform platform;
+  std::vector<Message> messages;
+  MenuBarHost* host = nullptr;
+  ASSERT_TRUE(platform.CreateMainWindow(u"t", 240, 268, [&](const Message& m) {
+    messages.push_back(m);
+    if (m.id == WM_INITMENUPOPUP && host) host->SetItemState(40091, false, false);
+    return std::intptr_t{0};
+  }));
+  host = platform.MenuBars();
+  ASSERT_NE(host, nullptr);
+  QWidget* window = platform.MainWidget();
+  platform.ShowMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  MenuBarTemplate bar;
+  bar.id = 135;
+  bar.buttons = {MenuItemTemplate{40000, u"退出", {}}, MenuItemTemplate{40072, u"下载", {}},
+                 MenuItemTemplate{32772, u"选课件", {}}, MenuItemTemplate{40094, u"社区", {}},
+                 MenuItemTemplate{0, u"功能", {MenuItemTemplate{40091, u"串号", {}}, MenuItemTemplate{40032, u"关于", {}}}}};
+  ASSERT_TRUE(host->ShowBar(bar));
+  auto* q = static_cast<QtMenuBarHost*>(host);
+  ASSERT_EQ(q->ButtonCount(), 5);
+  ASSERT_TRUE(WaitFor([&] { return q->Button(4)->isVisible(); }));
+  EXPECT_FALSE(q->LeftButton()->isVisible());
+  EXPECT_FALSE(q->RightButton()->isVisible());
+  const QRect client(QPoint(0, 0), window->size());
+  for (int i = 0; i < q->ButtonCount(); ++i) {
+    QPushButton* b = q->Button(i);
+    const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(client.contains(r)) << i;
+    EXPECT_NEAR(b->width(), q->Button(0)->width(), 1) << i;
+    EXPECT_EQ(q->ButtonMenu(i) != nullptr, i == 4) << i;
+  }
+  EXPECT_TRUE(q->Button(1)->text().startsWith(QStringLiteral("下载")));
+
+  QTest::mouseClick(q->Button(1), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40072); }));
+  host->SetButtonEnabled(32772, false);
+  EXPECT_FALSE(q->Button(2)->isEnabled());
+  EXPECT_TRUE(q->Button(3)->isEnabled());
+  QTest::keyClick(window, Qt::Key_F1);
+  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40000); }));
+
+  // F2: the last button's menu, with the states the program gave it.
+  bool greyedShown = false;
+  QTimer::singleShot(100, [&] {
+    QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return;
+    EXPECT_EQ(popup, q->ButtonMenu(4));
+    for (QAction* a : popup->actions()) {
+      if (a->data().toInt() == 40091) greyedShown = !a->isEnabled();
+      if (a->data().toInt() == 40032) popup->setActiveAction(a);
+    }
+    QTest::keyClick(popup, Qt::Key_Return);
+  });
+  messages.clear();
+  QTest::keyClick(window, Qt::Key_F2);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front().id, static_cast<std::uint32_t>(WM_INITMENUPOPUP));
+  EXPECT_EQ(messages.front().wParam, 135u);
+  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40032); }));
+  EXPECT_TRUE(greyedShown);
+
+  ASSERT_TRUE(host->ShowBar(TestBar()));
+  EXPECT_EQ(q->ButtonCount(), 0);
+  EXPECT_TRUE(WaitFor([&] { return q->LeftButton()->isVisible() && q->RightButton()->isVisible(); }));
+  platform.DestroyMainWindow();
+}
+
 }  // namespace
 }  // namespace lrx

@@ -99,7 +99,7 @@ std::string U8(const char16_t* s) { return ToUtf8(s); }
 
 // The Pocket PC 2003 program's bars: several buttons each, as listed; "功能"
 // holds the rest of the 240x320 program's menu, so that every command of the
-// 240x320 bar is on the 2003 bar (the home bar's "社区" is 40094 there).
+// 240x320 bar is on the 2003 bar, and nothing else.
 TEST(MenuTemplates, ThePocketPc2003BarsCarryEveryCommandOnSeveralButtons) {
   ASSERT_EQ(PocketPc2003Profile().menus, MenuSet::kPocketPc2003);
   ASSERT_EQ(PocketPcSmallProfile().menus, MenuSet::kPocketPcOlder);
@@ -111,7 +111,7 @@ TEST(MenuTemplates, ThePocketPc2003BarsCarryEveryCommandOnSeveralButtons) {
     int bar;
     std::vector<std::string> buttons;
   } cases[] = {
-      {135, {cmd(u"退出", 40000), cmd(u"下载", 40072), cmd(u"选课件", 32772), cmd(u"社区", 40094), functions}},
+      {135, {cmd(u"退出", 40000), cmd(u"下载", 40072), cmd(u"选课件", 32772), cmd(u"社区", 40108), functions}},
       {133, {back, content, style, functions}},
       {141, {back, content, style, cmd(u"播放", 40004), functions}},
       {139, {back, popup(u"强制记忆"), popup(u"快速记忆"), functions}},
@@ -130,10 +130,6 @@ TEST(MenuTemplates, ThePocketPc2003BarsCarryEveryCommandOnSeveralButtons) {
     std::set<int> ids, olderIds{older->left.command};
     CollectIds(bar->buttons, ids);
     CollectIds(older->menu, olderIds);
-    if (c.bar == 135) {
-      olderIds.erase(40108);
-      olderIds.insert(40094);
-    }
     if (c.bar == 141) EXPECT_EQ(olderIds.count(40004), 1u);
     EXPECT_EQ(ids, olderIds);
   }

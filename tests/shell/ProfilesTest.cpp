@@ -160,6 +160,7 @@ TEST(ProfileOption, PicksAProfileOfTheProgramsFamilyAndTakesTheOptionOut) {
       {"lrxsp", {"--profile", "176x220", "a.lrx"}, &SmartphoneSmallProfile(), {"a.lrx"}},
       {"lrxsp", {"a.lrx", "--profile=240x320"}, &SmartphoneTallProfile(), {"a.lrx"}},
       {"lrxppc", {"--profile", "240x320"}, &PocketPcSmallProfile(), {}},
+      {"lrxppc", {"--profile=240x320-2003"}, &PocketPc2003Profile(), {}},
       {"lrxsp", {"--profile", "320x240-older"}, &SmartphoneOlderProfile(), {}},
       {"lrxppc", {"--profile", "176x220"}, nullptr, {}},  // another family's
       {"lrxsp", {"--profile", "nonsense"}, nullptr, {}},
