@@ -4,11 +4,14 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSizePolicy>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/Messages.h"
@@ -196,11 +199,34 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
   }
   buttonRow_->setGeometry(strip_->rect());
   auto* row = static_cast<QHBoxLayout*>(buttonRow_->layout());
+  // Each button as wide as its caption, the row across the strip: the
+  // captions' face is made smaller until they all fit.
+  QStringList captions;
+  for (const MenuItemTemplate& item : buttons)
+    captions << ToQ(item.caption) + (item.IsPopup() ? QStringLiteral("▲") : QString());
+  constexpr int kPadding = 8;
+  const QMargins margins = row->contentsMargins();
+  const int room = strip_->width() - margins.left() - margins.right() -
+                   row->spacing() * (static_cast<int>(captions.size()) - 1) - kPadding * static_cast<int>(captions.size());
+  QFont face = buttonRow_->font();
+  face.setPixelSize(QFontInfo(face).pixelSize());
+  std::vector<int> widths;
+  for (;;) {
+    const QFontMetrics metrics(face);
+    widths.clear();
+    int total = 0;
+    for (const QString& c : captions) total += widths.emplace_back(metrics.horizontalAdvance(c));
+    if (total <= room || face.pixelSize() <= 9) break;
+    face.setPixelSize(face.pixelSize() - 1);
+  }
   for (const MenuItemTemplate& item : buttons) {
     BarButton b;
-    b.button = new QPushButton(ToQ(item.caption) + (item.IsPopup() ? QStringLiteral("▲") : QString()), buttonRow_);
+    const std::size_t i = buttons_.size();
+    b.button = new QPushButton(captions[static_cast<qsizetype>(i)], buttonRow_);
     b.button->setFocusPolicy(Qt::NoFocus);
-    // The buttons share the strip's width, however long their captions.
+    b.button->setFont(face);
+    // The row's width shared by the captions' widths, whatever the style's
+    // own least width of a button.
     b.button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     b.command = item.IsPopup() ? 0 : item.id;
     if (item.IsPopup()) {
@@ -208,8 +234,7 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
       b.menu->setObjectName(QStringLiteral("wyn_menu"));
       AddItems(b.menu, item.items);
     }
-    row->addWidget(b.button, 1);
-    const std::size_t i = buttons_.size();
+    row->addWidget(b.button, widths[i] + kPadding);
     QObject::connect(b.button, &QPushButton::clicked, buttonRow_, [this, i] {
       if (i >= buttons_.size()) return;
       if (buttons_[i].menu) {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -106,7 +107,7 @@ TEST(QtMenuBarHost, SoftKeysPostTheirCommandsAndTheMenuCarriesTheStates) {
 }
 
 // A bar of several buttons: one row across the strip in place of the soft
-// keys, each button as wide as the others and whole inside the window; a
+// keys, each button whole inside the window with its whole caption; a
 // command button posts its id and is greyed by its state, a pop-up button
 // opens its own menu after WM_INITMENUPOPUP; F1 presses the first button and
 // F2 the last. A bar of two soft keys shown next has its keys back.
@@ -126,8 +127,8 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   MenuBarTemplate bar;
   bar.id = 135;
-  bar.buttons = {MenuItemTemplate{40000, u"退出", {}}, MenuItemTemplate{40072, u"下载", {}},
-                 MenuItemTemplate{32772, u"选课件", {}}, MenuItemTemplate{40094, u"社区", {}},
+  bar.buttons = {MenuItemTemplate{40000, u"退出", {}}, MenuItemTemplate{0, u"显示内容", {MenuItemTemplate{32778, u"外文", {}}}},
+                 MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}}}, MenuItemTemplate{40072, u"下载", {}},
                  MenuItemTemplate{0, u"功能", {MenuItemTemplate{40091, u"串号", {}}, MenuItemTemplate{40032, u"关于", {}}}}};
   ASSERT_TRUE(host->ShowBar(bar));
   auto* q = static_cast<QtMenuBarHost*>(host);
@@ -140,16 +141,16 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
     QPushButton* b = q->Button(i);
     const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
     EXPECT_TRUE(client.contains(r)) << i;
-    EXPECT_NEAR(b->width(), q->Button(0)->width(), 1) << i;
-    EXPECT_EQ(q->ButtonMenu(i) != nullptr, i == 4) << i;
+    EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width()) << i << " cuts its caption";
+    EXPECT_EQ(q->ButtonMenu(i) != nullptr, i == 1 || i == 2 || i == 4) << i;
   }
-  EXPECT_TRUE(q->Button(1)->text().startsWith(QStringLiteral("下载")));
+  EXPECT_EQ(q->Button(3)->text(), QStringLiteral("下载"));
 
-  QTest::mouseClick(q->Button(1), Qt::LeftButton);
+  QTest::mouseClick(q->Button(3), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40072); }));
-  host->SetButtonEnabled(32772, false);
-  EXPECT_FALSE(q->Button(2)->isEnabled());
-  EXPECT_TRUE(q->Button(3)->isEnabled());
+  host->SetButtonEnabled(40072, false);
+  EXPECT_FALSE(q->Button(3)->isEnabled());
+  EXPECT_TRUE(q->Button(0)->isEnabled());
   QTest::keyClick(window, Qt::Key_F1);
   ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40000); }));
 
