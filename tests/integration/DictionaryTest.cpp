@@ -461,7 +461,7 @@ TEST_F(DictionaryTest, FifosInPlaceOfADictionaryOrTheVoicesAreRefusedWithoutWait
   EXPECT_TRUE(found);
   EXPECT_EQ(app.pronunciationAudio, nullptr);
   EXPECT_TRUE(ReturnsWithoutWaitingOn(voicesAudio, [&] { fake->Send({WM_COMMAND, CMD_PRONOUNCE, 0}); }));
-  EXPECT_NE(app.playerSource, app.pronunciationAudio);
+  EXPECT_NE(GlobalPlayer().GetState(), WavePlayer::kPlaying);
 }
 
 TEST_F(DictionaryTest, SettingsOfferTheDemoSetAndStoreTheLearnersOrder) {
