@@ -232,7 +232,8 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
       ClearWordAndRepaint(app);
       // A bookmark in a chapter that cannot be read leaves the page as it was.
       const int chapter = TextCourseware::BookmarkChapter(cw, index);
-      if (!went && chapter != shown && chapter < TextCourseware::ChapterCount(cw)) ReportUnreadableChapter(app, chapter);
+      if (!went && chapter != shown && chapter < TextCourseware::ChapterCount(cw))
+        ReportUnreadableChapter(app, chapter);
       return 1;
     }
     case kListSearch:

@@ -174,7 +174,8 @@ TEST(CoursewarePackage, EntriesOutsideTheDataOrSharingBytesAreRefused) {
   }
   // 255 entries that all point at the same megabyte would unpack 255 of them.
   std::vector<PackageFile> files;
-  for (int i = 0; i < 255; ++i) files.push_back({"f" + std::to_string(i) + ".mp3", i == 0 ? Data(1 << 20, 3) : Bytes{1}});
+  for (int i = 0; i < 255; ++i)
+    files.push_back({"f" + std::to_string(i) + ".mp3", i == 0 ? Data(1 << 20, 3) : Bytes{1}});
   Bytes many = BuildPackage(files);
   const std::uint32_t first = 60 + 28 * 255;
   for (int i = 1; i < 255; ++i) {

@@ -34,7 +34,8 @@ TEST(OutsideFiles, AFifoInEveryRoleIsRefusedWithoutWaiting) {
          CoursewareFile::Destroy(record);
          return r == 1;
        }},
-      {"courseware checked by the catalogue", [&] { return ValidateCoursewareFile(fifo, nullptr, nullptr, nullptr) == -1; }},
+      {"courseware checked by the catalogue",
+       [&] { return ValidateCoursewareFile(fifo, nullptr, nullptr, nullptr) == -1; }},
       {"dictionary or word-voice library",
        [&] {
          CoursewareFile* record = nullptr;

@@ -178,7 +178,8 @@ TEST_F(OutsideInputTest, AFifoAsCoursewareAudioPackageOrSettingsFileIsRefusedWit
   ASSERT_TRUE(test::WriteFileBytes(library + "lesson.lrx", test::BuildListeningCourseware(lesson)));
   ASSERT_TRUE(test::MakeFifo(library + "lesson.mp3"));
   int opened = -1;
-  EXPECT_TRUE(test::ReturnsWithoutWaitingOn(library + "lesson.mp3", [&] { opened = OpenByPath(library + "lesson.lrx"); }));
+  EXPECT_TRUE(
+      test::ReturnsWithoutWaitingOn(library + "lesson.mp3", [&] { opened = OpenByPath(library + "lesson.lrx"); }));
   EXPECT_EQ(opened, 1);  // the courseware opens, without its audio
   EXPECT_EQ(App().learningMode, kModeListening);
   EXPECT_EQ(App().playerSource, nullptr);
