@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -46,7 +47,18 @@ void QtMenuBarHost::SetBand(int top, int height) {
   bandHeight_ = std::max(1, height);
   if (!window_) return;
   window_->setProperty("wynSoftKeyBand", bandHeight_);
-  if (strip_) strip_->setGeometry(0, bandTop_, window_->width(), bandHeight_);
+  FitKeys();
+}
+
+void QtMenuBarHost::FitKeys() {
+  if (!strip_ || !window_) return;
+  strip_->setGeometry(0, bandTop_, window_->width(), bandHeight_);
+  // Keys of one height on every screen, as high as their captions need and
+  // no higher than the band, in the middle of it.
+  const int keyHeight = std::clamp(QFontMetrics(strip_->font()).height() + 16, 1, std::max(1, bandHeight_ - 6));
+  for (QPushButton* b : {left_.data(), right_.data()}) {
+    if (b) b->setFixedHeight(keyHeight);
+  }
 }
 
 int QtMenuBarHost::BandHeightOf(const QWidget* window) {
@@ -62,7 +74,6 @@ void QtMenuBarHost::EnsureStrip() {
   QPalette pal = strip_->palette();
   pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
   strip_->setPalette(pal);
-  strip_->setGeometry(0, bandTop_, window_->width(), bandHeight_);
   // The soft keys' captions in the page text's face, which the first frame
   // has loaded anyway: the interface face of boxes and dialogs is loaded
   // when one is first shown, not at start.
@@ -78,8 +89,8 @@ void QtMenuBarHost::EnsureStrip() {
   for (QPushButton* b : {left_.data(), right_.data()}) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumWidth(window_->width() / 3);
-    b->setMaximumHeight(std::max(1, bandHeight_ - 4));
   }
+  FitKeys();
   layout->addWidget(left_);
   layout->addStretch(1);
   layout->addWidget(right_);

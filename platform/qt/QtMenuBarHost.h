@@ -63,6 +63,7 @@ class QtMenuBarHost : public MenuBarHost {
 
  private:
   void EnsureStrip();
+  void FitKeys();
   void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items);
   void OpenMenu();
 
