@@ -177,12 +177,14 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
 
   const int width = profile.backBufferWidth;
   const int height = profile.backBufferHeight;
-  // The window shows the part of the back buffer the views draw in.
+  // The window shows the part of the back buffer the views draw in, and
+  // covers the screen with the soft keys below it.
   if (!platform.CreateMainWindow(kProductTitle, profile.viewWidth, profile.viewHeight, MainWndProc)) {
     DeletePageFonts(app, platform.Fonts());
     shell.app = nullptr;
     return 1;
   }
+  platform.SetScreenSize(profile.screenWidth, profile.screenHeight);
 
   const std::string folder = platform.DataFolder();
   if (folder.empty()) {
