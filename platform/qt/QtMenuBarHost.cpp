@@ -12,6 +12,7 @@
 #include <QSizePolicy>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/Messages.h"
@@ -25,13 +26,54 @@ QString ToQ(const std::u16string& s) {
 }
 }  // namespace
 
-QtMenuBarHost::QtMenuBarHost(QtPlatform* platform, QWidget* window, int clientWidth, int clientHeight)
-    : platform_(platform), window_(window), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+QAction* ExecSoftKeyMenu(QMenu* menu, const QPoint& corner) {
+  if (menu == nullptr) return nullptr;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+      menu->setActiveAction(a);
+      break;
+    }
+  }
+  return menu->exec(corner);
+}
+
+QtMenuBarHost::QtMenuBarHost(QtPlatform* platform, QWidget* window) : platform_(platform), window_(window) {
+  if (window_) SetBand(window_->height() - kDefaultBandHeight, kDefaultBandHeight);
+}
 
 QtMenuBarHost::~QtMenuBarHost() {
   delete menu_.data();
   for (BarButton& b : buttons_) delete b.menu.data();
   delete strip_.data();
+}
+
+void QtMenuBarHost::SetBand(int top, int height) {
+  bandTop_ = std::max(0, top);
+  bandHeight_ = std::max(1, height);
+  if (!window_) return;
+  window_->setProperty("wynSoftKeyBand", bandHeight_);
+  FitKeys();
+}
+
+void QtMenuBarHost::FitKeys() {
+  if (!strip_ || !window_) return;
+  strip_->setGeometry(0, bandTop_, window_->width(), bandHeight_);
+  // Keys of one height on every screen, as high as their captions need and
+  // no higher than the band, in the middle of it.
+  const int keyHeight = std::clamp(QFontMetrics(strip_->font()).height() + 16, 1, std::max(1, bandHeight_ - 6));
+  for (QPushButton* b : {left_.data(), right_.data()}) {
+    if (b) b->setFixedHeight(keyHeight);
+  }
+  // A bar of several buttons: its row over the whole strip, its keys as high.
+  if (buttonRow_) buttonRow_->setGeometry(strip_->rect());
+  for (BarButton& b : buttons_) {
+    if (b.button) b.button->setFixedHeight(keyHeight);
+  }
+}
+
+int QtMenuBarHost::BandHeightOf(const QWidget* window) {
+  const QVariant band = window ? window->property("wynSoftKeyBand") : QVariant();
+  return band.isValid() ? band.toInt() : kDefaultBandHeight;
 }
 
 void QtMenuBarHost::EnsureStrip() {
@@ -42,7 +84,6 @@ void QtMenuBarHost::EnsureStrip() {
   QPalette pal = strip_->palette();
   pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
   strip_->setPalette(pal);
-  strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
   // The soft keys' captions in the page text's face, which the first frame
   // has loaded anyway: the interface face of boxes and dialogs is loaded
   // when one is first shown, not at start.
@@ -50,15 +91,16 @@ void QtMenuBarHost::EnsureStrip() {
   captions.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
   strip_->setFont(captions);
   auto* layout = new QHBoxLayout(strip_);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setContentsMargins(6, 2, 6, 2);
   left_ = new QPushButton(strip_);
   right_ = new QPushButton(strip_);
   left_->setObjectName(QStringLiteral("wyn_softkey_left"));
   right_->setObjectName(QStringLiteral("wyn_softkey_right"));
   for (QPushButton* b : {left_.data(), right_.data()}) {
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(clientWidth_ / 3);
+    b->setMinimumWidth(window_->width() / 3);
   }
+  FitKeys();
   layout->addWidget(left_);
   layout->addStretch(1);
   layout->addWidget(right_);
@@ -67,8 +109,7 @@ void QtMenuBarHost::EnsureStrip() {
     if (leftCommand_ != 0) platform_->PostMessage(Message{WM_COMMAND, leftCommand_, 0});
   });
   QObject::connect(right_, &QPushButton::clicked, strip_, [this] { OpenMenu(); });
-  window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
-  strip_->show();
+  strip_->setVisible(visible_);
 }
 
 void QtMenuBarHost::AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
@@ -92,6 +133,7 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   barId_ = bar.id;
   if (bar.HasButtons()) {
     ShowButtons(bar.buttons);
+    SetBarVisible(true);
     return true;
   }
   leftCommand_ = bar.left.command;
@@ -105,26 +147,18 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   menu_ = new QMenu(window_);
   menu_->setObjectName(QStringLiteral("wyn_menu"));
   AddItems(menu_, bar.menu);
-  strip_->show();
+  // A new bar is shown, as a new menu bar is; the program hides it again
+  // where the display keeps the soft keys out of sight.
+  SetBarVisible(true);
   return true;
 }
 
-void QtMenuBarHost::PlaceStrip(int clientHeight, bool visible) {
-  clientHeight_ = clientHeight;
-  if (!strip_) return;
-  strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
-  if (buttonRow_) buttonRow_->setGeometry(strip_->rect());
-  strip_->setVisible(visible);
-}
-
 void QtMenuBarHost::SetBarVisible(bool visible) {
-  if (!strip_ || barId_ == 0) return;
-  if (!buttons_.empty()) {
-    if (buttonRow_) buttonRow_->setVisible(visible);
-    return;
-  }
-  left_->setVisible(visible);
-  right_->setVisible(visible);
+  visible_ = visible;
+  if (!strip_) return;
+  strip_->setVisible(visible);
+  // Over the page in the full-screen display, and over the look-up box.
+  if (visible) strip_->raise();
 }
 
 void QtMenuBarHost::DestroyBar() {
@@ -165,7 +199,7 @@ void QtMenuBarHost::OpenMenu() {
   const QSize size = menu_->sizeHint();
   const QPoint corner = right_->mapToGlobal(QPoint(right_->width() - size.width(), -size.height()));
   QPointer<QMenu> menu = menu_;
-  QAction* chosen = menu->exec(corner);
+  QAction* chosen = ExecSoftKeyMenu(menu, corner);
   if (!menu || chosen == nullptr) return;
   const int id = chosen->data().toInt();
   if (id > 0) platform_->PostMessage(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
@@ -173,14 +207,14 @@ void QtMenuBarHost::OpenMenu() {
 
 bool QtMenuBarHost::PressLeft() {
   if (!buttons_.empty()) return PressButton(0);
-  if (!left_ || barId_ == 0 || !left_->isVisible() || !left_->isEnabled()) return false;
+  if (!left_ || !BarVisible() || !left_->isEnabled()) return false;
   left_->click();
   return true;
 }
 
 bool QtMenuBarHost::PressRight() {
   if (!buttons_.empty()) return PressButton(buttons_.size() - 1);
-  if (!right_ || barId_ == 0 || !right_->isVisible() || !right_->isEnabled()) return false;
+  if (!right_ || !BarVisible() || !right_->isEnabled()) return false;
   right_->click();
   return true;
 }
@@ -194,10 +228,9 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
     buttonRow_ = new QWidget(strip_);
     buttonRow_->setObjectName(QStringLiteral("wyn_buttonbar"));
     auto* row = new QHBoxLayout(buttonRow_);
-    row->setContentsMargins(3, 6, 3, 6);
+    row->setContentsMargins(3, 0, 3, 0);
     row->setSpacing(3);
   }
-  buttonRow_->setGeometry(strip_->rect());
   auto* row = static_cast<QHBoxLayout*>(buttonRow_->layout());
   // Each button as wide as its caption, the row across the strip: the
   // captions' face is made smaller until they all fit.
@@ -246,8 +279,8 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
     });
     buttons_.push_back(b);
   }
+  FitKeys();
   buttonRow_->show();
-  strip_->show();
 }
 
 void QtMenuBarHost::OpenButtonMenu(std::size_t i) {
@@ -262,7 +295,7 @@ void QtMenuBarHost::OpenButtonMenu(std::size_t i) {
   QPoint corner = button->mapToGlobal(QPoint(0, -size.height()));
   corner.setX(std::min(corner.x(), windowCorner.x() + window_->width() - size.width()));
   corner.setX(std::max(corner.x(), windowCorner.x()));
-  QAction* chosen = menu->exec(corner);
+  QAction* chosen = ExecSoftKeyMenu(menu, corner);
   if (!menu || chosen == nullptr) return;
   const int id = chosen->data().toInt();
   if (id > 0) platform_->PostMessage(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
@@ -271,7 +304,7 @@ void QtMenuBarHost::OpenButtonMenu(std::size_t i) {
 bool QtMenuBarHost::PressButton(std::size_t i) {
   if (i >= buttons_.size() || barId_ == 0) return false;
   QPushButton* b = buttons_[i].button;
-  if (!b || !buttonRow_ || !buttonRow_->isVisible() || !b->isEnabled()) return false;
+  if (!b || !BarVisible() || !b->isEnabled()) return false;
   b->click();
   return true;
 }
