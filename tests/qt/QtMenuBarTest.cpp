@@ -179,6 +179,7 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   host = platform.MenuBars();
   ASSERT_NE(host, nullptr);
   QWidget* window = platform.MainWidget();
+  platform.SetScreenSize(240, 320);
   platform.ShowMainWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   MenuBarTemplate bar;
@@ -203,12 +204,12 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   EXPECT_EQ(q->Button(3)->text(), QStringLiteral("下载"));
 
   QTest::mouseClick(q->Button(3), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40072); }));
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 40072; }));
   host->SetButtonEnabled(40072, false);
   EXPECT_FALSE(q->Button(3)->isEnabled());
   EXPECT_TRUE(q->Button(0)->isEnabled());
   QTest::keyClick(window, Qt::Key_F1);
-  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40000); }));
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 40000; }));
 
   // F2: the last button's menu, with the states the program gave it.
   bool greyedShown = false;
@@ -227,7 +228,7 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front().id, static_cast<std::uint32_t>(WM_INITMENUPOPUP));
   EXPECT_EQ(messages.front().wParam, 135u);
-  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 40032); }));
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 40032; }));
   EXPECT_TRUE(greyedShown);
 
   ASSERT_TRUE(host->ShowBar(TestBar()));
