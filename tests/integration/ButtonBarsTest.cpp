@@ -11,6 +11,7 @@
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
 #include "modes/AppContext.h"
+#include "modes/DictionaryView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
@@ -97,6 +98,16 @@ TEST_F(ButtonBarsTest, EveryModeShowsItsButtonsAndTheFirstGoesBack) {
   EXPECT_FALSE(fake->menuBar.ButtonEnabled(32787));
   EXPECT_TRUE(fake->menuBar.ButtonEnabled(40035));
   EXPECT_FALSE(fake->ChooseMenuItem(32777));
+  // An entry shown: they follow at once, and "单词列表" brings the list back.
+  fake->lookupEdit.Type(u"apple");
+  fake->lookupEdit.Press(VK_RETURN);
+  ASSERT_NE(App().dictionaryViewState, nullptr);
+  ASSERT_EQ(App().dictionaryViewState->listShown, 0);
+  EXPECT_TRUE(fake->menuBar.ButtonEnabled(32777));
+  EXPECT_TRUE(fake->menuBar.ButtonEnabled(32787));
+  ASSERT_TRUE(fake->ChooseMenuItem(32777));
+  EXPECT_EQ(App().dictionaryViewState->listShown, 1);
+  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32777));
   Home();
   // "退出" on the home bar ends the program.
   EXPECT_FALSE(fake->quit);
@@ -193,10 +204,11 @@ TEST_F(ButtonBarsTest, TheCommandButtonsFollowTheModesStates) {
   EXPECT_FALSE(fake->menuBar.StateOf(32782).enabled);
   OpenMenuOf(u"快速记忆");
   ASSERT_TRUE(fake->ChooseMenuItem(40099));  // "全部"
+  // The quick list is left with its own back button: "返回" is greyed there
+  // as soon as the list shows.
+  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32776));
   OpenMenuOf(u"功能");
   EXPECT_TRUE(fake->menuBar.HasItem(32784));
-  // The quick list is left with its own back button: "返回" is greyed there.
-  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32776));
   EXPECT_FALSE(fake->PressLeftSoftKey());
   for (int k = 0; k < 3 && App().learningMode != kModeHome; ++k) fake->KeyDown(VK_ESCAPE);
   ASSERT_EQ(App().learningMode, kModeHome);

@@ -1,13 +1,16 @@
 // Every build configuration as a profile: each is found by its program and
 // name, its bars and menus exist in its menu set with the right soft keys,
 // its command ids translate both ways without loss, and its fixed parts fit
-// its screen. --profile picks a profile of the program's own family only.
+// its screen; the Pocket PC 2003 bars carry the 240x320 commands on several
+// buttons. --profile picks a profile of the program's own family only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/FileIO.h"
 #include "modes/Commands.h"
 #include "modes/Profile.h"
 #include "shell/MainWindow.h"
@@ -146,6 +149,70 @@ TEST(Profiles, CommandsOfTheSmartphoneProgramsUnderTheirOwnIds) {
   for (const Case& c : cases) {
     EXPECT_EQ(CommandOfShownId(*c.profile, c.shown), c.command) << NameOf(*c.profile) << " " << c.shown;
   }
+}
+
+// A bar's buttons as "caption" for a command button (with its id) and
+// "caption{...}" for a pop-up button.
+std::vector<std::string> Buttons(const MenuBarTemplate& bar) {
+  std::vector<std::string> v;
+  for (const MenuItemTemplate& b : bar.buttons) {
+    const std::string s = ToUtf8(b.caption);
+    v.push_back(b.IsPopup() ? s + "{}" : s + " " + std::to_string(b.id));
+  }
+  return v;
+}
+
+std::string U8(const char16_t* s) { return ToUtf8(s); }
+
+// The Pocket PC 2003 program's bars: several buttons each, as listed; "功能"
+// holds the rest of the 240x320 program's menu, so that every command of the
+// 240x320 bar is on the 2003 bar, and nothing else.
+TEST(Profiles, ThePocketPc2003BarsCarryEveryCommandOnSeveralButtons) {
+  ASSERT_EQ(PocketPc2003Profile().menus, MenuSet::kPocketPc2003);
+  ASSERT_EQ(PocketPcSmallProfile().menus, MenuSet::kPocketPcOlder);
+  const auto cmd = [](const char16_t* caption, int id) { return U8(caption) + " " + std::to_string(id); };
+  const auto popup = [](const char16_t* caption) { return U8(caption) + "{}"; };
+  const std::string back = cmd(u"返回", 32776), functions = popup(u"功能");
+  const std::string content = popup(u"显示内容"), style = popup(u"显示方式");
+  struct Case {
+    int bar;
+    std::vector<std::string> buttons;
+  } cases[] = {
+      {135, {cmd(u"退出", 40000), cmd(u"下载", 40072), cmd(u"选课件", 32772), cmd(u"社区", 40108), functions}},
+      {133, {back, content, style, functions}},
+      {141, {back, content, style, cmd(u"播放", 40004), functions}},
+      {139, {back, popup(u"强制记忆"), popup(u"快速记忆"), functions}},
+      {143, {back, functions}},
+      {145, {back, cmd(u"选卷子", 32795), functions}},
+      {137, {back, cmd(u"单词列表", 32777), cmd(u"发声", 32787), cmd(u"帮助", 40035)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    const MenuBarTemplate* bar = FindMenuBarTemplate(MenuSet::kPocketPc2003, c.bar);
+    const MenuBarTemplate* older = FindMenuBarTemplate(MenuSet::kPocketPcOlder, c.bar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(Buttons(*bar), c.buttons);
+    EXPECT_TRUE(bar->menu.empty());
+    std::vector<int> ids, olderIds{older->left.command};
+    CollectIds(bar->buttons, ids);
+    CollectIds(older->menu, olderIds);
+    std::sort(ids.begin(), ids.end());
+    std::sort(olderIds.begin(), olderIds.end());
+    if (c.bar == 141) EXPECT_EQ(std::count(olderIds.begin(), olderIds.end(), 40004), 1);
+    EXPECT_EQ(ids, olderIds);
+  }
+  // The home bar's "功能" menu, in its order.
+  const MenuBarTemplate* home = FindMenuBarTemplate(MenuSet::kPocketPc2003, 135);
+  std::vector<int> functionIds;
+  for (const MenuItemTemplate& item : home->buttons.back().items) functionIds.push_back(item.id);
+  EXPECT_EQ(functionIds, (std::vector<int>{40091, 40035, 40109, 32773, 40032}));
+  // The 2003 program has every mode's bar and the look-up bar under the
+  // Pocket PC ids, and its command ids are those of the Pocket PC program.
+  const Profile& p = PocketPc2003Profile();
+  for (int mode = 0; mode < 8; ++mode) EXPECT_NE(FindMenuBarTemplate(p.menus, p.modeBars.byMode[mode]), nullptr);
+  EXPECT_NE(FindMenuBarTemplate(p.menus, p.dictionary.lookupBar), nullptr);
+  EXPECT_TRUE(p.commandIds.empty());
 }
 
 TEST(ProfileOption, PicksAProfileOfTheProgramsFamilyAndTakesTheOptionOut) {
