@@ -89,6 +89,7 @@ TEST(QtContextMenuTest, QtsOwnMenusAreChinese) {
     for (const QString& text : texts) EXPECT_TRUE(HasHan(text)) << text.toStdString();
   }
   platform.DestroyMainWindow();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the windows go now
 }
 
 }  // namespace

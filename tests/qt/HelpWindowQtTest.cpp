@@ -66,6 +66,7 @@ QTextBlock AnchorBlock(const QTextDocument* document, const QString& name) {
 const char* const kHeadings[] = {"主界面", "听力口语", "阅读", "词典", "背单词", "句子", "试卷"};
 
 TEST(QtHelpWindowTest, EachTopicOpensAtItsAnchor) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows of earlier tests
   QtPlatform platform;
   ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", 480, 536, [](const Message&) { return std::intptr_t{0}; }));
   platform.ShowMainWindow();
