@@ -61,11 +61,21 @@ void QtHelpWindow::PlaceBesideMainWindow() {
   if (!main || !screen) return;
   const QRect area = screen->availableGeometry();
   const QRect beside = main->frameGeometry();
-  // Right of the main window, else left of it, else over it; inside the
-  // screen, room left for the title bar.
-  int x = beside.right() + 1 + kGap;
-  if (x + width() + kFrame > area.right()) x = beside.left() - kGap - width() - kFrame;
-  if (x < area.left()) x = area.left() + std::max(0, (area.width() - width()) / 2);
+  // Right of the main window, else left of it; where neither side has
+  // room, at the screen's edge on the side with more, so that it covers as
+  // little of the main window as it can. Room is left for the title bar.
+  const int right = beside.right() + 1 + kGap;
+  const int left = beside.left() - kGap - width() - kFrame;
+  int x;
+  if (right + width() + kFrame <= area.right() + 1) {
+    x = right;
+  } else if (left >= area.left()) {
+    x = left;
+  } else if (area.right() - beside.right() >= beside.left() - area.left()) {
+    x = std::max(area.left(), area.right() + 1 - width() - kFrame);
+  } else {
+    x = area.left();
+  }
   const int y = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() - height() - kTitleBar));
   move(x, y);
 }
