@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileIO.h"
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
@@ -15,7 +16,6 @@
 #include "shell/MenuBars.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "shell/ShellUtf8.h"
 #include "tests/fixtures/TempFiles.h"
 
 namespace lrx {
@@ -448,7 +448,7 @@ TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
       // Not a courseware: the whole text goes over, and the running program
       // reports that it cannot open it.
       {{"/home/a/notes.txt"}, u"/home/a/notes.txt"},
-      {{"notes.txt"}, ShellUtf8ToUtf16(cwd) + u"notes.txt"},
+      {{"notes.txt"}, ArgumentToUtf16(cwd) + u"notes.txt"},
       {{"/home/a/my", "notes.txt"}, u"/home/a/my notes.txt"},
       // No argument, or one of a single character: only to the front.
       {{}, u""},
@@ -492,7 +492,7 @@ TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
   EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
   // A file that is there but no courseware is reported the same way.
   data.Write("notes.txt", {'h', 'i'});
-  const std::u16string notes = ShellUtf8ToUtf16(data.Path()) + u"notes.txt";
+  const std::u16string notes = ArgumentToUtf16(data.Path()) + u"notes.txt";
   CopyData text{COPYDATA_TAG_OPEN_PATH, notes.c_str(), notes.size()};
   EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&text)}), 0);
   boxes = fake.TakeBoxes();
