@@ -3,6 +3,7 @@
 // program's help window, chosen from the menu as the learner does.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct ProgramCase {
   const char* name;
   const Profile& (*profile)();
 };
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpTopicTest : public ::testing::TestWithParam<ProgramCase>, protected test::LibraryProgram {
  protected:
