@@ -124,6 +124,10 @@ class FakePlatform : public Platform {
     openedUrls.push_back(url);
     return true;
   }
+  bool ShowHelp(const std::string& file, std::uint32_t topic) override {
+    shownHelp.push_back({file, topic});
+    return true;
+  }
   std::string InstalledDataFolder() override { return installedDataFolder; }
   std::u16string DeviceSerialNumber() override { return serialNumber; }
   std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override {
@@ -199,6 +203,12 @@ class FakePlatform : public Platform {
   std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
   std::vector<ShownBox> boxes;
   std::vector<std::string> openedUrls;
+  struct HelpShown {
+    std::string file;
+    std::uint32_t topic;
+    bool operator==(const HelpShown&) const = default;
+  };
+  std::vector<HelpShown> shownHelp;  // the help window's file and topic, each time it was asked for
   std::string installedDataFolder;  // ending in '/'; empty: none
   std::u16string serialNumber;      // empty: the device has none
   std::vector<std::uint8_t> deviceUniqueId;
