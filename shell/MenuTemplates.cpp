@@ -21,10 +21,10 @@ std::vector<Item> Join(std::vector<Item> a, const std::vector<Item>& b) {
 // --- the Pocket PC programs ---------------------------------------------------
 
 MenuBarTemplate PocketPcBar(int id, std::vector<Item> menu) {
-  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 MenuBarTemplate PocketPcHomeBar(std::vector<Item> menu) {
-  return MenuBarTemplate{135, {40000, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{135, {40000, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 
 Item ShowContent() { return Popup(u"显示内容", {Cmd(32778, u"外文"), Cmd(32779, u"中文"), Cmd(32780, u"对照")}); }
@@ -144,14 +144,14 @@ Bars PocketPc2003Bars() {
 // --- the Smartphone programs ---------------------------------------------------
 
 MenuBarTemplate SmartphoneBar(int id, std::vector<Item> menu) {
-  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 MenuBarTemplate SmartphoneHomeBar(std::vector<Item> menu) {
-  return MenuBarTemplate{131, {32771, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{131, {32771, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 // A dialog's bar: "返回" (2) on the left, "菜单" on the right.
 MenuBarTemplate DialogMenuBar(int id, std::vector<Item> menu) {
-  return MenuBarTemplate{id, {2, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{id, {2, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 
 // The dialogs' bars of every Smartphone program; the courseware list's bar
@@ -160,7 +160,7 @@ void AddDialogBars(Bars& v, MenuBarTemplate coursewareList, bool bookmarkBar) {
   v.push_back(std::move(coursewareList));
   v.push_back(DialogMenuBar(127, {Cmd(1012, u"删除字典"), Cmd(1013, u"删除发音"), Cmd(1, u"确认")}));
   // Two plain soft keys.
-  v.push_back(MenuBarTemplate{129, {1, u"确认"}, {2, u"放弃"}, {}});
+  v.push_back(MenuBarTemplate{129, {1, u"确认"}, {2, u"放弃"}, {}, {}});
   v.push_back(DialogMenuBar(137, {Cmd(1011, u"重新搜索"), Cmd(1, u"搜索")}));
   if (bookmarkBar) v.push_back(DialogMenuBar(149, {Cmd(1, u"跳转"), Cmd(1011, u"删除")}));
 }
