@@ -9,7 +9,6 @@
 #include <chrono>
 
 #include "engine/Random.h"
-#include "platform/Platform.h"
 
 namespace lrx {
 
@@ -37,8 +36,10 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 // 100-ns units between 1601-01-01 and 1970-01-01.
 constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
 
+FileClock g_fileClock = nullptr;
+
 std::uint64_t FileTimeNow() {
-  if (HasPlatform()) return Sys().FileTimeNow();
+  if (g_fileClock) return g_fileClock();
   auto since = std::chrono::system_clock::now().time_since_epoch();
   auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
   return kUnixEpochFileTime + static_cast<std::uint64_t>(ticks);
@@ -298,6 +299,8 @@ std::u16string PathForDisplay(std::u16string_view path) {
   }
   return out;
 }
+
+void SetFileClock(FileClock clock) { g_fileClock = clock; }
 
 std::uint32_t GetClockMinutes() { return static_cast<std::uint32_t>(FileTimeNow() / 600000000ull); }
 

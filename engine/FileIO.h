@@ -86,8 +86,12 @@ std::u16string ArgumentToUtf16(std::string_view text);
 // The text of a path for a message: unpaired surrogates shown as U+FFFD.
 std::u16string PathForDisplay(std::u16string_view path);
 
-// UTC minutes since 1601-01-01, truncated to 32 bits. Taken from the
-// platform's clock when a platform is installed, else from the system clock.
+// The clock the learning records' times come from: UTC in 100 ns units since
+// 1601-01-01. Installing a platform (platform/Platform.h) installs its clock;
+// null (the default) is the system clock.
+using FileClock = std::uint64_t (*)();
+void SetFileClock(FileClock clock);
+// UTC minutes since 1601-01-01 on that clock, truncated to 32 bits.
 std::uint32_t GetClockMinutes();
 // Seeds the program's random generator (engine/Random.h) from the clock:
 // bits 16-31 of the low word of the clock's 100 ns count.

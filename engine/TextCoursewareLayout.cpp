@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/AudioSegment.h"
 #include "engine/TextCourseware.h"
 #include "engine/TextCoursewareInternal.h"
 #include "engine/TextMeasurer.h"
-#include "modes/AppContext.h"
 
 namespace lrx {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/Glue.h"
-
 namespace lrx {
 
 // ---------------------------------------------------------------------------
@@ -351,7 +349,7 @@ void BitmapFont::Select(std::uint8_t kind) {
     return;
   }
   if (descriptorCount == 0) {
-    resource = loadResource ? loadResource() : LoadWynFontResource();
+    resource = loadResource ? loadResource() : std::span<const std::uint8_t>();
     const std::uint8_t n =
         resource.empty() ? 0 : ParseFontBlock(resource, descriptors, kMaxFontDescriptors - 1);
     if (n == 0) {

@@ -146,8 +146,9 @@ struct BitmapFont : public TextMeasurer {
   FontDescriptor descriptors[kMaxFontDescriptors];
   Run runs[kMaxFontRuns] = {};
 
-  // Where the "WYN_FONT" block comes from (the shell's loader; a test may
-  // hand its own block).
+  // Where the "WYN_FONT" block comes from (the context's font starts with
+  // the program's block, modes/Profile.h; a test may hand its own block).
+  // Null: no block, system font only.
   std::span<const std::uint8_t> (*loadResource)() = nullptr;
   // The page fonts (small, large) that the page-drawing helpers choose from.
   FontHandle pageFonts[2] = {kNoFont, kNoFont};

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <type_traits>
 
+#include "engine/AudioSegment.h"
 #include "engine/CoursewareFile.h"
 #include "engine/LineLayout.h"
 #include "media/BitmapFont.h"
 #include "media/Picture.h"
 #include "modes/CoursewareRef.h"
+#include "modes/Profile.h"
 #include "platform/FontEngine.h"
 #include "platform/Types.h"
 
@@ -52,11 +54,6 @@ struct MenuItemState {
   std::uint16_t state;  // 1 greyed, 2 enabled, 3 checked, 4 unchecked
 };
 
-struct AudioSegment {
-  std::uint32_t startMs = 0;
-  std::uint32_t endMs = 0;  // 0xFFFFFFFF plays to the end of the source
-};
-
 struct AudioRanges {
   AudioSegment current;
   std::uint32_t lastPositionMs = 0;
@@ -97,6 +94,9 @@ struct ModeState {
 };
 
 struct AppContext {
+  // The bitmap font starts with the program's font block.
+  AppContext() { bitmapFont.loadResource = LoadWynFontResource; }
+
   ColorRef palette[7] = {};
   FontHandle smallPageFont = kNoFont;
   FontHandle largePageFont = kNoFont;

@@ -364,6 +364,12 @@ int CommandOfShownId(const Profile& profile, int shown) {
   return shown;
 }
 
+std::span<const std::uint8_t> LoadWynFontResource() {
+  constexpr int kWynFontResource = 112;
+  constexpr int kWynFontResourceSmartphone = 142;
+  return FindResource("WYN_FONT", CurrentProfile().smartphone ? kWynFontResourceSmartphone : kWynFontResource);
+}
+
 const Profile& CurrentProfile() { return g_profile ? *g_profile : PocketPcProfile(); }
 
 void SetCurrentProfile(const Profile& profile) {

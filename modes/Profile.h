@@ -229,4 +229,9 @@ int ShownCommandId(const Profile& profile, int command);
 // otherwise).
 int CommandOfShownId(const Profile& profile, int shown);
 
+// The bitmap-font block of this run's program ("WYN_FONT" 112, 142 for the
+// Smartphone program): the loader every context's BitmapFont starts with.
+// Empty when missing.
+std::span<const std::uint8_t> LoadWynFontResource();
+
 }  // namespace lrx

@@ -8,7 +8,6 @@
 
 #include "engine/CoursewareFile.h"
 #include "media/BitmapFont.h"
-#include "media/SerialNumber.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
@@ -18,6 +17,7 @@
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
+#include "modes/SerialNumber.h"
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/Glue.h"
 #include "shell/MenuBars.h"

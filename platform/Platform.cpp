@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/FileIO.h"
+
 namespace lrx {
 
 namespace {
@@ -17,7 +19,11 @@ Platform& Sys() {
   return *g_platform;
 }
 
-void SetPlatform(Platform* platform) { g_platform = platform; }
+void SetPlatform(Platform* platform) {
+  g_platform = platform;
+  // The learning records' times follow the platform's clock.
+  SetFileClock(platform ? [] { return g_platform->FileTimeNow(); } : FileClock{});
+}
 
 bool HasPlatform() { return g_platform != nullptr; }
 

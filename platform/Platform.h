@@ -214,7 +214,8 @@ class Platform {
   virtual PowerWatch* Power() { return nullptr; }
 };
 
-// The platform of this run. Set once by main or by a test fixture.
+// The platform of this run. Set once by main or by a test fixture; setting it
+// also makes its clock the one of engine/FileIO.h.
 Platform& Sys();
 void SetPlatform(Platform* platform);
 bool HasPlatform();

@@ -23,8 +23,6 @@ struct RecordingSession;  // media/RecordingSession.h
 Canvas* BeginTextMeasure(AppContext* app, FontHandle font);
 int MeasureTextWidth(const char16_t* text, int count, Canvas* canvas);
 void EndTextMeasure(AppContext* app, Canvas* canvas);
-// The bitmap-font resource ("WYN_FONT" 112, 142 on the Smartphone); empty when missing.
-std::span<const std::uint8_t> LoadWynFontResource();
 
 // The page font turned a quarter turn with the page ("宋体" of the pixel
 // height; clockwise 1 or counterclockwise 0): the font the turned text

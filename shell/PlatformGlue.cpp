@@ -17,9 +17,6 @@ namespace lrx {
 
 namespace {
 
-constexpr int kWynFontResource = 112;
-constexpr int kWynFontResourceSmartphone = 142;
-
 // Counts an open box in the modal flag for as long as it is up. Boxes can
 // open over dialogs and over other boxes, so the flag is a nesting count:
 // closing an inner box leaves the outer one still counted.
@@ -64,11 +61,6 @@ void EndTextMeasure(AppContext*, Canvas* canvas) {
   if (!canvas || !shell.measureCanvas || canvas != &*shell.measureCanvas) return;
   canvas->SelectFont(shell.savedMeasureFont);
   shell.savedMeasureFont = kNoFont;
-}
-
-std::span<const std::uint8_t> LoadWynFontResource() {
-  return FindResource("WYN_FONT", CurrentProfile().smartphone ? kWynFontResourceSmartphone
-                                                              : kWynFontResource);
 }
 
 FontHandle CreateRotatedFont(int height, int) {

@@ -36,9 +36,6 @@ int ForEachStorageLocation(StorageLocationVisitor visitor, void* user);
 // Symbolic links are never followed. True when a file was handed over.
 bool SearchFolder(const std::string& folder, const char* pattern, bool recursive, FoundFileHandler handler,
                   CoursewareCatalog* catalog, int user);
-// Hands a found file to the catalogue; 1 (stop this folder) when the
-// catalogue refused it because it is full or memory ran out.
-int AddFoundFile(const std::string& path, CoursewareCatalog* catalog, int isMp3);
 // Searches every location for "*.lrx" files and, with withMp3, "*.mp3" files.
 int SearchStorage(CoursewareCatalog* catalog, bool withMp3);
 int ScanStorageForCoursewares(CoursewareCatalog* catalog, bool withMp3);

@@ -1,4 +1,4 @@
-#include "media/SerialNumber.h"
+#include "modes/SerialNumber.h"
 
 #include <string>
 
