@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/LittleEndian.h"
+
 namespace lrx {
 
 namespace {
@@ -15,11 +17,6 @@ constexpr std::uint8_t kMaxTitleLength = 40;
 constexpr std::size_t kTitleOffset = 212;
 
 std::uint32_t g_allocationLimit = 0;
-
-std::uint32_t LoadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Positions the file at the header: behind the trailer when appended, else 0.
 bool LocateHeader(FileHandle h, bool appended, std::uint32_t* base) {
@@ -182,7 +179,7 @@ int CoursewareFile::LoadHeader(FileHandle h, bool appended, CoursewareFile** rec
   record->base = base;
   for (std::size_t i = 0; i < titleLength; ++i) {
     const std::uint8_t* p = header.bytes + kTitleOffset + 2 * i;
-    record->title[i] = static_cast<char16_t>(p[0] | p[1] << 8);
+    record->title[i] = static_cast<char16_t>(LoadU16(p));
   }
   for (std::size_t i = titleLength; i < 40; ++i) record->title[i] = 0;
 
@@ -212,7 +209,7 @@ void CoursewareFile::ReadText(CoursewareFile* record, char16_t* buffer, std::siz
     auto* bytes = reinterpret_cast<std::uint8_t*>(buffer);
     std::memset(bytes + got, 0, 2 * n - got);  // what the file did not hold reads as NUL
     for (std::size_t i = 0; i < n; ++i) {
-      buffer[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+      buffer[i] = static_cast<char16_t>(LoadU16(bytes + 2 * i));
     }
   } else {
     std::size_t got = ReadBytes(h, buffer, n);

@@ -12,17 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/LittleEndian.h"
+
 namespace lrx {
 namespace {
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-bool ReadAt(FileHandle h, std::int64_t offset, void* out, std::size_t n) {
-  return SeekFile(h, offset) == offset && ReadBytes(h, out, n) == n;
-}
 
 // The entry name as the program shows it: each byte widened with sign
 // extension, as the package format has always been read.
@@ -50,12 +43,12 @@ std::uint64_t g_freeSpaceLimit = 0;
 // package holds. An empty entry unpacks nothing and is not looked at.
 bool EntriesLieApart(FileHandle h, int count, std::uint64_t packageSize) {
   std::vector<std::uint8_t> table(kPackageEntrySize * static_cast<std::size_t>(count));
-  if (!ReadAt(h, kPackageHeaderSize, table.data(), table.size())) return false;
+  if (!ReadFileAt(h, kPackageHeaderSize, table.data(), table.size())) return false;
   const std::uint64_t dataStart = kPackageHeaderSize + table.size();
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // [start, end)
   for (int i = 0; i < count; ++i) {
     const std::uint8_t* e = table.data() + kPackageEntrySize * static_cast<std::size_t>(i);
-    const std::uint64_t size = ReadU32(e), offset = ReadU32(e + 4);
+    const std::uint64_t size = LoadU32(e), offset = LoadU32(e + 4);
     if (size == 0) continue;
     if (offset < dataStart || offset + size > packageSize) return false;
     ranges.emplace_back(offset, offset + size);
@@ -74,8 +67,7 @@ std::uint64_t SpaceToUnpack(CoursewarePackage* package, int dir, std::uint64_t b
   std::uint8_t raw[kPackageEntrySize];
   std::vector<std::string> counted;
   for (int i = 0; i < package->header[0]; ++i) {
-    if (!ReadAt(package->handle, static_cast<std::int64_t>(kPackageHeaderSize + kPackageEntrySize * i), raw,
-                sizeof raw))
+    if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * i, raw, sizeof raw))
       return UINT64_MAX;
     char name[kPackageNameSize];
     std::memcpy(name, raw + 8, kPackageNameSize);
@@ -85,7 +77,7 @@ std::uint64_t SpaceToUnpack(CoursewarePackage* package, int dir, std::uint64_t b
     if (fstatat(dir, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;  // left as it is
     if (std::find(counted.begin(), counted.end(), plain) != counted.end()) continue;  // written once
     counted.push_back(plain);
-    const std::uint64_t size = ReadU32(raw);
+    const std::uint64_t size = LoadU32(raw);
     total += (size + block - 1) / block * block;
   }
   return total;
@@ -139,11 +131,11 @@ bool CoursewarePackage::IsPlainEntryName(const char (&name)[kPackageNameSize]) {
 }
 
 int CoursewarePackage::CheckHeader(FileHandle h, std::uint8_t* header) {
-  if (!ReadAt(h, 0, header, kPackageHeaderSize)) return 0;
+  if (!ReadFileAt(h, 0, header, kPackageHeaderSize)) return 0;
   const std::uint8_t n = header[0];
   if (n == 0 || header[1] == 0 || header[2] == 0 || header[3] != 0) return 0;
   if (header[12] != ('W' | n) || header[13] != ('y' | n) || header[14] != ('N' | n)) return 0;
-  if (ReadU32(header + 56) == 0) return 0;
+  if (LoadU32(header + 56) == 0) return 0;
   return 1;
 }
 
@@ -158,8 +150,8 @@ CoursewarePackage* OpenCoursewarePackage(const std::string& path) {
   }
   package->handle = fd;
   if (!CoursewarePackage::CheckHeader(fd, package->header) ||
-      static_cast<std::int64_t>(ReadU32(package->header + 56)) != FileSizeOf(fd) ||
-      !EntriesLieApart(fd, package->header[0], ReadU32(package->header + 56))) {
+      static_cast<std::int64_t>(LoadU32(package->header + 56)) != FileSizeOf(fd) ||
+      !EntriesLieApart(fd, package->header[0], LoadU32(package->header + 56))) {
     CloseCoursewarePackage(package);
     return nullptr;
   }
@@ -195,12 +187,11 @@ int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const
                                     bool findCourseware) {
   if (!package || index < 0 || index >= package->header[0]) return 0;
   std::uint8_t raw[kPackageEntrySize];
-  if (!ReadAt(package->handle, static_cast<std::int64_t>(kPackageHeaderSize + kPackageEntrySize * index), raw,
-              sizeof raw))
+  if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * index, raw, sizeof raw))
     return 0;
   PackageEntry& e = package->entry;
-  e.size = ReadU32(raw);
-  e.offset = ReadU32(raw + 4);
+  e.size = LoadU32(raw);
+  e.offset = LoadU32(raw + 4);
   std::memcpy(e.name, raw + 8, kPackageNameSize);
 
   // Only a plain file name is ever joined to the folder.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "engine/LittleEndian.h"
 #include "engine/Random.h"
 
 static_assert(std::endian::native == std::endian::little, "the record images are little-endian");
@@ -23,13 +24,6 @@ constexpr std::uint16_t kWindowRecords = 60;  // records a window is placed for
 // generator giving the program's odds takes a handful.
 constexpr int kChoiceDrawAttempts = 1000;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint32_t LoadU32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 void StoreU32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
 std::size_t AlignEven(std::size_t n) { return (n + 1) & ~static_cast<std::size_t>(1); }
@@ -75,15 +69,15 @@ VocabularyCourseware* VocabularyCourseware::Of(CoursewareFile* file) {
   return reinterpret_cast<VocabularyCourseware*>(file->Area());
 }
 
-std::uint16_t VocabularyCourseware::ListPosition(int list) const { return U16(descriptor + 2 * list); }
+std::uint16_t VocabularyCourseware::ListPosition(int list) const { return LoadU16(descriptor + 2 * list); }
 
 void VocabularyCourseware::SetListPosition(int list, std::uint16_t wordIndex) {
   descriptor[2 * list] = static_cast<std::uint8_t>(wordIndex);
   descriptor[2 * list + 1] = static_cast<std::uint8_t>(wordIndex >> 8);
 }
 
-std::uint16_t VocabularyCourseware::Flags() const { return U16(descriptor + 8); }
-std::uint16_t VocabularyCourseware::WordCount() const { return U16(descriptor + 10); }
+std::uint16_t VocabularyCourseware::Flags() const { return LoadU16(descriptor + 8); }
+std::uint16_t VocabularyCourseware::WordCount() const { return LoadU16(descriptor + 10); }
 std::uint32_t VocabularyCourseware::RecordsOffset() const { return LoadU32(descriptor + 16); }
 std::uint32_t VocabularyCourseware::WordsOffset() const { return LoadU32(descriptor + 20); }
 
@@ -320,7 +314,7 @@ const std::uint8_t* VocabularyCourseware::FindWordRecord(CoursewareFile* file, s
   if (!v || v->windowFirst == kNoWord || index < v->windowFirst || index > v->windowLast) return nullptr;
   const std::uint8_t* buffer = SharedBuffer(file, v);
   std::size_t pos = 0;
-  for (std::uint32_t k = v->windowFirst; k < index; ++k) pos = AlignEven(pos + U16(buffer + pos));
+  for (std::uint32_t k = v->windowFirst; k < index; ++k) pos = AlignEven(pos + LoadU16(buffer + pos));
   return buffer + pos;
 }
 
@@ -350,7 +344,7 @@ int VocabularyCourseware::LoadWord(CoursewareFile* file, VocabularyWord* word, s
       const std::uint32_t stop = std::min<std::uint32_t>(e, v->windowLast);
       std::size_t pos = 0;
       for (; k < stop; ++k) {
-        const std::uint16_t size = U16(buffer + pos);
+        const std::uint16_t size = LoadU16(buffer + pos);
         offset += size;
         pos = AlignEven(pos + size);
       }
@@ -364,7 +358,7 @@ int VocabularyCourseware::LoadWord(CoursewareFile* file, VocabularyWord* word, s
         at = 0;
         chunk = ReadFileAtMost(file->handle, offset, buffer, v->windowCapacity);
       }
-      const std::uint16_t size = at + 2 <= chunk ? U16(buffer + at) : 0;
+      const std::uint16_t size = at + 2 <= chunk ? LoadU16(buffer + at) : 0;
       if (size < kWordRecordFixedBytes) {
         v->windowFirst = kNoWord;
         return 0;
@@ -381,7 +375,7 @@ int VocabularyCourseware::LoadWord(CoursewareFile* file, VocabularyWord* word, s
     std::size_t raw = 0, aligned = 0, shift = 0;
     std::uint32_t count = 0;
     while (e + count < n && raw + 2 <= got) {
-      const std::size_t size = U16(buffer + raw);
+      const std::size_t size = LoadU16(buffer + raw);
       if (raw + size > got || aligned + size > capacity || !RecordIsSound(buffer + raw, size)) break;
       shift = aligned - raw;  // grows by one after each odd-sized record
       raw += size;
@@ -399,7 +393,7 @@ int VocabularyCourseware::LoadWord(CoursewareFile* file, VocabularyWord* word, s
       std::memmove(buffer + shift, buffer, raw);
       std::size_t from = shift, to = 0;
       for (std::uint32_t c = 0; c < count; ++c) {
-        const std::size_t size = U16(buffer + from);
+        const std::size_t size = LoadU16(buffer + from);
         if (to != from) std::memmove(buffer + to, buffer + from, size);
         from += size;
         to = AlignEven(to + size);

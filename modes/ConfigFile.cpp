@@ -14,10 +14,6 @@ constexpr int kFirstSettingsMode = kModeListening;  // 1
 constexpr int kLastSettingsMode = kModeExam;        // 6
 constexpr int kLastCoursewareSlots = 8;             // modes 0..7; 1..6 in use
 
-bool ReadAt(FileHandle h, int offset, void* buffer, std::size_t n) {
-  return SeekFile(h, offset) == offset && ReadBytes(h, buffer, n) == n;
-}
-
 // Every record reaches the disk before the write counts as done.
 bool WriteAt(FileHandle h, int offset, const void* data, std::size_t n) { return WriteRecord(h, offset, data, n); }
 
@@ -66,7 +62,7 @@ void WriteStoredCoursewareRef(const CoursewareRef* ref, std::uint8_t* bytes) {
 
 int CheckOrInitialiseConfigFile(FileHandle h) {
   std::uint8_t marker = 0;
-  bool marked = ReadAt(h, 0, &marker, 1) && marker == kConfigMarker;
+  bool marked = ReadFileAt(h, 0, &marker, 1) && marker == kConfigMarker;
   std::int64_t size = FileSizeOf(h);
   if (size < 0) return -1;
   if (marked) {
@@ -121,7 +117,7 @@ void LoadOrSaveModeSettings(AppContext* app, int load) {
   if (load) {
     ModeSettings read;
     // A short read leaves the record in memory as it was.
-    if (ReadAt(app->configFile, offset, read.bytes, sizeof read.bytes)) app->modeSettings = read;
+    if (ReadFileAt(app->configFile, offset, read.bytes, sizeof read.bytes)) app->modeSettings = read;
     SanitizeModeSettings(mode, app->modeSettings);
   } else {
     WriteAt(app->configFile, offset, app->modeSettings.bytes, sizeof app->modeSettings.bytes);
@@ -136,7 +132,7 @@ void LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int
   int offset = kLastCoursewareOffset + 200 * mode;
   std::uint8_t bytes[kCoursewareRefBytes];
   if (load) {
-    if (ReadAt(app->configFile, offset, bytes, sizeof bytes)) ReadStoredCoursewareRef(bytes, ref);
+    if (ReadFileAt(app->configFile, offset, bytes, sizeof bytes)) ReadStoredCoursewareRef(bytes, ref);
   } else {
     WriteStoredCoursewareRef(ref, bytes);
     // An empty reference is written as its first 4 bytes only.
@@ -153,7 +149,7 @@ DictionarySettings* LoadOrSaveDictionarySettings(AppContext* app, DictionarySett
     if (!app) return nullptr;
     auto* fresh = new (std::nothrow) DictionarySettings;
     if (!fresh) return nullptr;
-    if (ReadAt(app->configFile, kDictionarySettingsOffset, fresh->stored, sizeof fresh->stored)) {
+    if (ReadFileAt(app->configFile, kDictionarySettingsOffset, fresh->stored, sizeof fresh->stored)) {
       for (int i = 0; i < 4; ++i) ReadStoredCoursewareRef(fresh->stored + kDictionarySlotBytes * i, &fresh->slots[i]);
     } else {
       std::memset(fresh->stored, 0, sizeof fresh->stored);

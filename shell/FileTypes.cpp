@@ -1,8 +1,8 @@
 #include "shell/FileTypes.h"
 
+#include "engine/FileIO.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
-#include "shell/ShellUtf8.h"
 
 namespace lrx {
 
@@ -28,8 +28,8 @@ FileTypeRegistration FileTypeRegistrationFor(const Profile& profile) {
   r.programName = profile.program;
   r.displayName = profile.desktopName;
   for (const FileTypeText& t : kFileTypes) {
-    r.records.push_back({ShellUtf16ToUtf8(t.extension), ShellUtf16ToUtf8(t.progId),
-                         ShellUtf16ToUtf8(t.description), ShellUtf16ToUtf8(t.contentType)});
+    r.records.push_back({ToUtf8(t.extension), ToUtf8(t.progId),
+                         ToUtf8(t.description), ToUtf8(t.contentType)});
   }
   return r;
 }

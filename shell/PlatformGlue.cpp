@@ -3,6 +3,7 @@
 // tick timer.
 #include <string>
 
+#include "engine/FileIO.h"
 #include "modes/AppContext.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/Profile.h"
@@ -11,7 +12,6 @@
 #include "platform/Resources.h"
 #include "shell/Glue.h"
 #include "shell/ShellState.h"
-#include "shell/ShellUtf8.h"
 
 namespace lrx {
 
@@ -106,7 +106,7 @@ bool ShowMessageBox(const char16_t* text, int type) {
 
 void OpenUrlInBrowser(AppContext*, const char16_t* url) {
   if (!url || !*url || !HasPlatform()) return;
-  Sys().OpenUrl(ShellUtf16ToUtf8(url));  // a failure is not reported
+  Sys().OpenUrl(ToUtf8(url));  // a failure is not reported
 }
 
 int FormatDeviceIdHex(AppContext*, std::u16string& out) { return GetAppDeviceId(out) & 0xFF; }
