@@ -5,8 +5,8 @@
 //
 // By default a text's width is the sum of its characters' widths, each asked
 // of the font engine once and kept: widths add up the way the line layout
-// assumes (a run measured in pieces is as wide as measured whole), as the
-// device's integer character widths did, and a chapter is laid out without a
+// assumes (a run measured in pieces is as wide as measured whole, widths
+// being whole pixels), and a chapter is laid out without a
 // text-shaping call per piece. With whole-text measuring switched on, every
 // call goes to the font engine instead.
 #include <cstddef>

@@ -1,7 +1,6 @@
 #pragma once
 // Wave audio output and input: the devices the wave player and the recorder
-// talk to. A buffer-queue model, as the handheld's wave devices have:
-// buffers are queued in order and handed back one by one once they have been
+// talk to. A buffer queue: buffers are queued in order and handed back one by one once they have been
 // played (output) or filled (input).
 //
 // Output: the device calls the callback on its own thread with WOM_DONE for

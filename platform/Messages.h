@@ -1,6 +1,8 @@
 #pragma once
-// Window messages of the main window. The numbers follow the window system
-// the program was first written for, so that the routing code reads the same.
+// Window messages of the main window: an id with two parameters, posted by
+// the back-ends, the wave devices, the timers and any thread, and routed by
+// the shell to the current mode. Each id and the meaning of its parameters
+// is fixed here, once, for every back-end.
 #include <cstddef>
 #include <cstdint>
 

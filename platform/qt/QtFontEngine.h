@@ -39,8 +39,8 @@ class QtFontEngine : public FontEngine {
     QFont font;
     QFontMetrics metrics;
     // Advance of each UTF-16 unit, asked of Qt once; -1 not yet asked. Text
-    // widths are the sums of these, as on a device with integer glyph widths,
-    // so that a line measured in pieces has the width of the whole.
+    // widths are the sums of these whole-pixel advances, so that a line
+    // measured in pieces has the width of the whole.
     mutable std::vector<std::int16_t> advances;
     // The face's glyphs, made on the first drawing.
     mutable QRawFont raw;
