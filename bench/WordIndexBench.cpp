@@ -20,10 +20,10 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
+#include "modes/Glue.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/Glue.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 

@@ -9,10 +9,10 @@
 
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/OpenCourseware.h"
-#include "shell/Glue.h"
-#include "shell/StorageSearch.h"
+#include "modes/StorageSearch.h"
 
 namespace lrx {
 namespace {

@@ -64,7 +64,7 @@ struct CoursewareCatalog {
   static void SortByKind(CoursewareCatalog* catalog);
 };
 
-// Hands a file found on storage (shell/StorageSearch.h) to the catalogue;
+// Hands a file found on storage (modes/StorageSearch.h) to the catalogue;
 // 1 (stop this folder) when the catalogue refused it because it is full or
 // memory ran out.
 int AddFoundFile(const std::string& path, CoursewareCatalog* catalog, int isMp3);

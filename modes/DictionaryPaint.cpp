@@ -6,13 +6,13 @@
 #include "engine/CoursewareFile.h"
 #include "media/BitmapFont.h"
 #include "modes/DictionaryView.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
-#include "shell/Glue.h"
-#include "shell/MenuBars.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 

@@ -16,12 +16,12 @@
 #include "media/AudioSource.h"
 #include "media/BitmapFont.h"
 #include "modes/ConfigFile.h"
+#include "modes/Glue.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
-#include "shell/Glue.h"
-#include "shell/MenuBars.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 

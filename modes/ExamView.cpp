@@ -9,16 +9,14 @@
 #include "engine/CoursewareFile.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListSource.h"
 #include "modes/ModeFramework.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
+#include "modes/ShellOperations.h"
 #include "platform/Canvas.h"
-#include "shell/Glue.h"
-#include "shell/ListChooserDialog.h"
-#include "shell/MenuBars.h"
-#include "shell/Title.h"
 
 namespace lrx {
 

@@ -7,15 +7,13 @@
 #include "media/HelpTopic.h"
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
+#include "modes/ShellOperations.h"
 #include "modes/WebLinks.h"
-#include "shell/CoursewareListDialog.h"
-#include "shell/DictionarySettingsDialog.h"
-#include "shell/Glue.h"
-#include "shell/MainWindow.h"
 
 namespace lrx {
 

@@ -5,9 +5,9 @@
 #include "engine/CoursewareFile.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

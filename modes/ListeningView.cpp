@@ -12,16 +12,14 @@
 #include "media/RecordingSession.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListSource.h"
 #include "modes/ModeFramework.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
+#include "modes/ShellOperations.h"
 #include "platform/Canvas.h"
-#include "shell/CoursewareListDialog.h"
-#include "shell/Glue.h"
-#include "shell/ListChooserDialog.h"
-#include "shell/ListeningDialogs.h"
 
 namespace lrx {
 

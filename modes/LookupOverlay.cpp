@@ -7,10 +7,10 @@
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
-#include "shell/Glue.h"
-#include "shell/MenuBars.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 

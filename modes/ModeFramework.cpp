@@ -13,29 +13,20 @@
 #include "engine/LineLayout.h"
 #include "media/BitmapFont.h"
 #include "modes/ConfigFile.h"
-#include "modes/DictionaryView.h"
-#include "modes/ExamView.h"
 #include "modes/GlobalCommands.h"
-#include "modes/HomeView.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
-#include "modes/ListeningView.h"
 #include "modes/LookupOverlay.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
-#include "modes/ReadingView.h"
-#include "modes/VocabularyView.h"
-#include "shell/CoursewareListDialog.h"
-#include "shell/DictionarySettingsDialog.h"
-#include "shell/Glue.h"
-#include "shell/MenuBars.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 
 namespace {
 
 constexpr int kTextNoDictionaryConfigured = 19;  // "请先在主界面"珑典设置"字典课件!"
-constexpr int kTextDictionaryFailed = 20;        // "请先在主界面设置字典！"
 constexpr std::uint16_t kLookupCommand = 32789;
 
 // The volume overlay: the panel is the left 45x107 pixels of the volume
@@ -50,6 +41,8 @@ constexpr int kTrackOffsetY = 25;
 constexpr int kTrackLength = 73;
 constexpr int kVolumeStep = 2;
 
+const ModeView* ViewOf(int mode) { return mode >= 0 && mode < kModeCount ? &kModeViews[mode] : nullptr; }
+
 bool VolumeOverlayShown(const AppContext* app) { return app->volumeImage.width != 0; }
 
 void CloseVolumeOverlay(AppContext* app) {
@@ -59,7 +52,8 @@ void CloseVolumeOverlay(AppContext* app) {
 
 // The exam page decodes the pictures that come into view when it moves.
 void AfterExamPageMoved(AppContext* app) {
-  if (app->learningMode == kModeExam) DrawVisibleExamPictures(app, 0);
+  const ModeView* view = ViewOf(app->learningMode);
+  if (view && view->PageMoved) view->PageMoved(app);
 }
 
 bool IsCoursewareMode(int mode) { return mode == 1 || mode == 2 || mode == 4 || mode == 5 || mode == 6; }
@@ -100,7 +94,7 @@ void LeaveCurrentMode(AppContext* app) {
   h.Tick = IgnoreViewEvent;
   if (h.Init) h.Init(app, 0);
   ShowModeChrome(app, 0);
-  h.CoursewareChanged = HomeView::CoursewareChanged;
+  h.CoursewareChanged = kModeViews[kModeHome].CoursewareChanged;
   h.Init = IgnoreViewEvent;
   h.AudioEvent = IgnoreViewEvent;
   h.Command = IgnoreViewEvent;
@@ -164,36 +158,17 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
   if (app->lookupOverlayState != 0) CloseLookupOverlay(app, 1);
   LeaveCurrentMode(app);
 
-  bool dictionaryInstalled = true;
-  switch (mode) {
-    case kModeListening:
-      InstallListeningView(app);
-      break;
-    case kModeReading:
-      InstallReadingView(app, 0);
-      break;
-    case kModeSentences:
-      InstallReadingView(app, 1);
-      break;
-    case kModeDictionary:
-      if (!InstallDictionaryView(app, 1)) {
-        FreeDictionaryState(app, 0);
-        HomeView::Install(app);
-        mode = kModeHome;
-        dictionaryInstalled = false;
-      }
-      break;
-    case kModeVocabulary:
-      InstallVocabularyView(app);
-      break;
-    case kModeExam:
-      InstallExamView(app);
-      break;
-    default:
-      HomeView::Install(app);
-      mode = kModeHome;
-      app->openCourseware.kind = 0;
-      break;
+  const ModeView* view = ViewOf(mode);
+  int failedText = 0;
+  if (!view || mode == kModeHome) {
+    kModeViews[kModeHome].Install(app);
+    mode = kModeHome;
+    app->openCourseware.kind = 0;
+  } else if (!view->Install(app)) {
+    if (view->InstallFailed) view->InstallFailed(app);
+    kModeViews[kModeHome].Install(app);
+    mode = kModeHome;
+    failedText = view->failedText;
   }
 
   app->learningMode = static_cast<std::uint8_t>(mode);
@@ -207,7 +182,7 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
     SwitchMode(app, kModeHome, 0);
     if (mode == kModeDictionary && app->dictionaryState == 1) RunDictionarySettingsDialog(app);
   }
-  if (!dictionaryInstalled) ShowMessageBox(InterfaceText(kTextDictionaryFailed), 0);
+  if (failedText != 0) ShowMessageBox(InterfaceText(failedText), 0);
   return result;
 }
 
@@ -392,7 +367,8 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
   }
 
   // The vocabulary page centres its word and explanation sections, each in its own font.
-  const int centred = IsHiddenWordLine(app, line);
+  const ModeView* view = ViewOf(app->learningMode);
+  const int centred = view && view->CentredLine ? view->CentredLine(app, line) : 0;
   if (centred != 0) fontIndex = centred == 2 ? kLargePageFont : kSmallPageFont;
   BitmapFont* font = BeginPageText(app, fontIndex);
   TextMeasurer* measurer = font;

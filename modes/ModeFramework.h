@@ -41,6 +41,25 @@ int IgnoreViewEvent(AppContext* app, int x, int y, int penDown);
 // with the white brush.
 void ClearDrawingArea(AppContext* app);
 
+// The view of each mode as the framework reaches it, one row per mode
+// (kModeHome .. kModeExam), defined with the views in modes/ModeViews.cpp.
+struct ModeView {
+  // Installs the view's handlers; 1, or 0 when it cannot (the switch then
+  // frees what it left with InstallFailed, goes home and shows failedText).
+  int (*Install)(AppContext* app) = nullptr;
+  void (*InstallFailed)(AppContext* app) = nullptr;
+  int failedText = 0;  // interface text shown after a failed install
+  // The courseware-changed slot left in place between two modes (the home row's).
+  void (*CoursewareChanged)(AppContext* app, int opened) = nullptr;
+  // The page moved (the exam decodes the pictures now in view); null: nothing.
+  void (*PageMoved)(AppContext* app) = nullptr;
+  // How a tapped page line is centred: 2 in the large font, 1 in the small
+  // one, 0 not centred; null: no line is.
+  int (*CentredLine)(AppContext* app, int pageLine) = nullptr;
+};
+constexpr int kModeCount = kModeExam + 1;
+extern const ModeView kModeViews[kModeCount];
+
 // The menu command path of every mode (global commands first, then the
 // mode's Command slot); returns 0, 1 or 2.
 int HandleCommand(AppContext* app, int command);

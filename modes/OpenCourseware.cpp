@@ -8,12 +8,12 @@
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
 #include "modes/DictionaryView.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
-#include "shell/Glue.h"
-#include "shell/StorageSearch.h"
-#include "shell/Title.h"
+#include "modes/ShellOperations.h"
+#include "modes/StorageSearch.h"
 
 namespace lrx {
 namespace {

@@ -6,8 +6,8 @@
 #include "media/BitmapFont.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/Profile.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

@@ -10,6 +10,7 @@
 #include "engine/WordList.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
@@ -17,7 +18,6 @@
 #include "modes/Profile.h"
 #include "modes/VocabularyView.h"
 #include "modes/VocabularyViewInternal.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

@@ -9,11 +9,11 @@
 #include "engine/TextCourseware.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListSource.h"
 #include "modes/PageDrawing.h"
 #include "modes/ReadingView.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 namespace {

@@ -11,17 +11,14 @@
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/ReadingLists.h"
-#include "shell/Glue.h"
-#include "shell/ListChooserDialog.h"
-#include "shell/ReadingSettingsDialog.h"
-#include "shell/FullScreen.h"
-#include "shell/Title.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 namespace {

@@ -11,6 +11,7 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
+#include "modes/Glue.h"
 #include "modes/HomeView.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/LookupOverlay.h"
@@ -18,9 +19,7 @@
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
 #include "modes/SerialNumber.h"
-#include "shell/DictionarySettingsDialog.h"
-#include "shell/Glue.h"
-#include "shell/MenuBars.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 

@@ -10,13 +10,13 @@
 #include "engine/WordList.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/VocabularyView.h"
 #include "modes/VocabularyViewInternal.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

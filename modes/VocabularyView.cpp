@@ -15,12 +15,12 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareRef.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

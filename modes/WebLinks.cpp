@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

@@ -8,9 +8,9 @@
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
+#include "modes/Glue.h"
 #include "platform/Audio.h"
 #include "platform/Messages.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "modes/ListSource.h"
+#include "modes/ShellOperations.h"
 #include "shell/ModalDialog.h"
 
 namespace lrx {
@@ -43,10 +44,6 @@ class CoursewareListDialog : public ModalDialog {
   ListSource source_;
   int nextIndex_ = 0;
 };
-
-// Runs the list of the kind (0: every learning kind) and returns the list
-// source's result word.
-int RunCoursewareListDialog(AppContext* app, int kind);
 
 // Image of a courseware kind in the list's image list.
 int CoursewareKindImage(int kind);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "modes/ListSource.h"
+#include "modes/ShellOperations.h"
 #include "shell/ModalDialog.h"
 
 namespace lrx {
@@ -39,8 +40,5 @@ class DictionarySettingsDialog : public ModalDialog {
   AppContext* app_;
   ListSource source_;
 };
-
-// Runs the dictionary settings; its result is not used.
-void RunDictionarySettingsDialog(AppContext* app);
 
 }  // namespace lrx

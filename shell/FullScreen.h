@@ -7,13 +7,14 @@
 // screen while it is open and comes back to it when it closes.
 #include <cstdint>
 
+#include "modes/ShellOperations.h"
+
 namespace lrx {
 
 struct AppContext;
 
-// The display setting of the reading and sentence modes: true full screen,
-// false the normal display. Nothing on profiles without the toggle.
-void SetFullScreen(bool on);
+// SetFullScreen (modes/ShellOperations.h) sets the display; true while it is
+// full screen.
 bool InFullScreen();
 // Back to the normal display's state without showing anything (a new start).
 void ResetFullScreen();

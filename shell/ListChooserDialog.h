@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "modes/ListSource.h"
+#include "modes/ShellOperations.h"
 #include "shell/ModalDialog.h"
 
 namespace lrx {
@@ -44,11 +45,5 @@ class ListChooserDialog : public ModalDialog {
   void ShowSearchInput();
   void FocusFirstItem();
 };
-
-int RunChapterListDialog(AppContext* app);
-int RunBookmarkListDialog(AppContext* app);
-int RunSearchDialog(AppContext* app);
-int RunTestPaperListDialog(AppContext* app);
-int RunListeningChapterListDialog(AppContext* app);
 
 }  // namespace lrx

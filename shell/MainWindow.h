@@ -4,6 +4,7 @@
 // buffer and shows it.
 #include <cstdint>
 
+#include "modes/ShellOperations.h"
 #include "platform/Messages.h"
 
 namespace lrx {
@@ -40,8 +41,5 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
 // Draws one frame of the current view into the back buffer (nothing before
 // the back buffer exists).
 void RenderToBackBuffer();
-
-// Ends the program through the same command as the home screen's exit key.
-void PostExitCommand();
 
 }  // namespace lrx

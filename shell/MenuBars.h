@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "modes/ShellOperations.h"
+
 namespace lrx {
 
 struct AppContext;
@@ -15,9 +17,6 @@ struct Message;
 
 // Most state pairs a mode's menu carries.
 constexpr int kMaxMenuStates = 40;
-
-// Shows (1) or hides (0) the current mode's bar, scroll bar and look-up box; 1.
-int ShowModeChrome(AppContext* app, int show);
 
 // Creates the bar of the id on the platform's menu-bar host, replacing the
 // previous one; false when there is no host or the bar cannot be made.
@@ -40,10 +39,7 @@ void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>&
 // applies them to the current bar's menu.
 void InitMenuPopup(AppContext* app);
 
-// which 1: the look-up bar, 0: the mode bar. Greys or enables the bar's
-// buttons as the mode's states say.
-void UpdateMenuBarButtons(AppContext* app, int which);
-// The same for the bar the learner sees. The main window runs it after every
+// UpdateMenuBarButtons (modes/ShellOperations.h) for the bar the learner sees. The main window runs it after every
 // message it handles, so that the soft keys follow the mode's states as they
 // change (a recording ending gives 返回 back), not only when a menu opens.
 void UpdateSoftKeys(AppContext* app);
@@ -52,8 +48,6 @@ void UpdateSoftKeys(AppContext* app);
 // characters of text (none when text is null), over the look-up bar. 1, or 0
 // when the box cannot be created.
 int ToggleLookupEdit(AppContext* app, const char16_t* text, int n);
-// The same, for the look-up overlay and the dictionary view.
-int OpenLookupEdit(AppContext* app, const char16_t* text, int n);
 // The look-up box's window procedure: the box handles the key, and the key
 // goes on to the main window as WM_FORWARDED_KEY, except Left and Right that
 // only move the caret inside the text. On the Smartphone, Back (Escape)

@@ -4,7 +4,7 @@
 #include "engine/CoursewareFile.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
-#include "shell/Glue.h"
+#include "modes/Glue.h"
 
 namespace lrx {
 

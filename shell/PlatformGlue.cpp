@@ -5,12 +5,12 @@
 
 #include "engine/FileIO.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/Profile.h"
 #include "modes/WebLinks.h"
 #include "platform/Platform.h"
 #include "platform/Resources.h"
-#include "shell/Glue.h"
 #include "shell/ShellState.h"
 
 namespace lrx {

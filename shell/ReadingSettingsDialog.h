@@ -3,6 +3,7 @@
 // colours and the large font, edited in the current mode settings.
 #include <cstdint>
 
+#include "modes/ShellOperations.h"
 #include "shell/ModalDialog.h"
 
 namespace lrx {
@@ -32,7 +33,5 @@ class ReadingSettingsDialog : public ModalDialog {
   ModeSettings* settings;
   std::uint8_t largeFontAtStart = 0;
 };
-
-int RunReadingSettingsDialog(AppContext* app);
 
 }  // namespace lrx

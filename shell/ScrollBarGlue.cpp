@@ -1,9 +1,9 @@
 // The vertical scroll bar of the Pocket PC views: placing it, keeping its
 // range and thumb in step with the page, and reading what the learner asked.
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
-#include "shell/Glue.h"
 #include "shell/ShellState.h"
 
 namespace lrx {

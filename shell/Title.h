@@ -5,6 +5,8 @@
 // at most 20 characters. The other programs keep the product title.
 #include <string_view>
 
+#include "modes/ShellOperations.h"
+
 namespace lrx {
 
 struct AppContext;
@@ -15,12 +17,6 @@ constexpr int kCaptionChars = 20;
 // position; the new position. Nothing is appended (position returned as it
 // is) for a null name, a length below 1, or when 2 places or fewer remain.
 int AppendTitleItem(const char16_t* name, int length, int position);
-
-// Composes the caption for the current mode and sets it on the main window:
-// the product title on the home screen, "珑典" in the dictionary mode, else
-// the mode's kind, the courseware's title and, in the reading and sentence
-// modes the chapter, in the exam mode the test paper.
-void UpdateTitle(AppContext* app);
 
 // The caption buffer as it stands.
 std::u16string_view CaptionText();

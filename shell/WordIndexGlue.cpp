@@ -6,7 +6,7 @@
 #include "engine/FileIO.h"
 #include "engine/WordIndex.h"
 #include "modes/CoursewareRef.h"
-#include "shell/Glue.h"
+#include "modes/Glue.h"
 
 namespace lrx {
 

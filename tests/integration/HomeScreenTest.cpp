@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/HomeView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
-#include "shell/Glue.h"
 #include "shell/Program.h"
 #include "tests/modes/ModesTestSupport.h"
 

@@ -8,10 +8,10 @@
 
 #include "media/Picture.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/Profile.h"
 #include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 namespace {

@@ -8,7 +8,7 @@
 #include "media/Mp3Source.h"
 #include "media/WaveFileSource.h"
 #include "media/WavePlayer.h"
-#include "shell/Glue.h"
+#include "modes/Glue.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {

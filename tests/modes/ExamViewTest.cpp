@@ -13,18 +13,18 @@
 #include "media/WaveFileSource.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
+#include "modes/Glue.h"
 #include "modes/ListSource.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/Glue.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "tests/fixtures/ExamCoursewareBuilder.h"
+#include "tests/fixtures/PngWriter.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/WavBuilder.h"
-#include "tests/fixtures/PngWriter.h"
 
 namespace lrx::test {
 namespace {

@@ -1,10 +1,10 @@
 // The home view: keys with wrap-around, pen down and up, and what a paint
 // takes from which part of the skin.
 #include "ModesTestSupport.h"
+#include "modes/Glue.h"
 #include "modes/HomeView.h"
 #include "modes/Profile.h"
 #include "platform/Resources.h"
-#include "shell/Glue.h"
 
 namespace lrx::testing {
 namespace {

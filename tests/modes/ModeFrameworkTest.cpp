@@ -8,8 +8,8 @@
 #include "ModesTestSupport.h"
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "modes/Glue.h"
 #include "modes/HomeView.h"
-#include "shell/Glue.h"
 
 namespace lrx::testing {
 namespace {

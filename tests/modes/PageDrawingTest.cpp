@@ -7,10 +7,10 @@
 #include "engine/LineLayout.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/PageDrawing.h"
 #include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "ModesTestSupport.h"
-#include "shell/Glue.h"
+#include "modes/Glue.h"
 #include "tests/engine/LayoutTestUtil.h"
 
 namespace lrx::testing {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/HomeView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/qt/QtPlatform.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 namespace {

@@ -14,11 +14,11 @@
 #include "engine/LineLayout.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/PageDrawing.h"
 #include "platform/Resources.h"
 #include "platform/qt/QtFontEngine.h"
 #include "platform/qt/QtPlatform.h"
-#include "shell/Glue.h"
 
 namespace lrx {
 namespace {

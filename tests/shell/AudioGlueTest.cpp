@@ -5,7 +5,7 @@
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
-#include "shell/Glue.h"
+#include "modes/Glue.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "modes/AppContext.h"
+#include "modes/Glue.h"
 #include "modes/Profile.h"
 #include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/Glue.h"
 #include "shell/ShellState.h"
 
 namespace lrx {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/StorageSearch.h"
+#include "modes/StorageSearch.h"
 #include "tests/fixtures/StorageTree.h"
 
 namespace lrx {

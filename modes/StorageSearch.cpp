@@ -1,4 +1,4 @@
-#include "shell/StorageSearch.h"
+#include "modes/StorageSearch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
