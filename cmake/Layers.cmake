@@ -1,0 +1,63 @@
+# One static library per layer, each compiled against an include root that
+# holds only the folders the layer may use (docs/architecture.md, "Layers"):
+# a header of a higher layer is not found, so an upward include does not
+# build. The include roots are folders of links under <build>/layers.
+#
+#   lrx_layer(<folder> USES <folder>... SOURCES <file>...)
+#     makes lrx_<folder> from the listed sources of <folder>.
+function(lrx_layer folder)
+  cmake_parse_arguments(L "" "" "USES;SOURCES" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/layers/${folder})
+  file(MAKE_DIRECTORY ${root})
+  foreach(dir ${folder} ${L_USES})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endforeach()
+  list(TRANSFORM L_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/${folder}/)
+  add_library(lrx_${folder} STATIC ${L_SOURCES})
+  target_include_directories(lrx_${folder} PRIVATE ${root})
+  target_link_libraries(lrx_${folder} PRIVATE PkgConfig::MAD Threads::Threads)
+endfunction()
+
+lrx_layer(engine SOURCES
+  CoursewareFile.cpp CoursewarePackage.cpp ExamCourseware.cpp FileIO.cpp FileMove.cpp LineLayout.cpp
+  ListeningCourseware.cpp PageCache.cpp Random.cpp TextCourseware.cpp TextCoursewareLayout.cpp
+  VocabularyCourseware.cpp WordIndex.cpp WordList.cpp)
+
+# The platform interfaces; the back-ends (platform/fake, platform/qt) are
+# libraries of their own.
+lrx_layer(platform USES engine SOURCES
+  Canvas.cpp HandOver.cpp Platform.cpp Resources.cpp Surface.cpp XdgFileTypes.cpp)
+
+lrx_layer(media USES engine platform SOURCES
+  AudioSource.cpp BitmapFont.cpp CanvasTextMeasurer.cpp HelpTopic.cpp Mp3Source.cpp PhoneticFontBlock.cpp
+  Picture.cpp RecordingSession.cpp WaveFileSource.cpp WavePlayer.cpp WaveRecorder.cpp)
+
+lrx_layer(modes USES engine platform media SOURCES
+  AppContext.cpp ConfigFile.cpp CoursewareCatalog.cpp CoursewareRef.cpp DictionaryOrder.cpp DictionaryPaint.cpp
+  DictionaryView.cpp ExamView.cpp GlobalCommands.cpp HomeView.cpp InterfaceTexts.cpp KeypadLayouts.cpp
+  ListSource.cpp ListeningView.cpp LookupOverlay.cpp ModeFramework.cpp ModeViews.cpp OpenCourseware.cpp
+  PageDrawing.cpp Profile.cpp QuickList.cpp ReadingLists.cpp ReadingView.cpp ScreenLayouts176.cpp
+  ScreenLayouts240.cpp SerialNumber.cpp StartUp.cpp StorageSearch.cpp ViewLayouts.cpp VocabularyGeometry.cpp
+  VocabularyPage.cpp VocabularyView.cpp WebLinks.cpp)
+
+lrx_layer(shell USES engine platform media modes SOURCES
+  AudioGlue.cpp CoursewareListDialog.cpp DialogTemplates.cpp DictionarySettingsDialog.cpp FileTypes.cpp
+  FullScreen.cpp ListChooserDialog.cpp ListeningSettingsDialog.cpp MainWindow.cpp MenuBars.cpp
+  MenuTemplates.cpp ModalDialog.cpp PictureGlue.cpp PlatformGlue.cpp PowerNotifications.cpp Program.cpp
+  ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp WordIndexGlue.cpp)
+
+# The program without a platform back-end, as the back-ends, the programs,
+# the tests and the tools link it. The modes declare what they ask of the
+# shell (modes/Glue.h, modes/ShellOperations.h) and the shell defines it, so
+# the layers are linked as one group.
+add_library(lrx_core INTERFACE)
+target_include_directories(lrx_core INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(lrx_core INTERFACE
+  "$<LINK_GROUP:RESCAN,lrx_shell,lrx_modes,lrx_media,lrx_platform,lrx_engine,lrx_resources>"
+  PkgConfig::MAD Threads::Threads)
+
+if(LRX_BUILD_TESTS)
+  # The layer rule over every header, and no include cycle across folders.
+  add_test(NAME layer_includes COMMAND ${PROJECT_SOURCE_DIR}/tools/layer-includes ${PROJECT_SOURCE_DIR})
+  add_test(NAME layer_cycles COMMAND ${PROJECT_SOURCE_DIR}/tools/layer-includes --cycles ${PROJECT_SOURCE_DIR})
+endif()
