@@ -89,6 +89,9 @@ QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A picture of the program's own, with its transparency (the images section below).
+QImage ReadPicture(std::span<const std::uint8_t> bytes);
+
 bool EnvFlag(const char* name) {
   const char* v = std::getenv(name);
   return v && *v && std::string_view(v) != "0";
@@ -553,14 +556,8 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   window_ = new QtMainWidget(this, width, height);
   window_->setObjectName(QStringLiteral("wyn_main"));
   SetMainWindowTitle(title);
-  // The program's icon, at every size drawn.
-  QIcon icon;
-  for (int size : kXdgIconSizes) {
-    const auto png = FindResource(kXdgIconResourceType, size);
-    QPixmap pixmap;
-    if (!png.empty() && pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG")) icon.addPixmap(pixmap);
-  }
-  if (!icon.isNull()) window_->setWindowIcon(icon);
+  // The window's icon is set once the first frame is on the screen.
+  firstFrameShown_ = false;
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
@@ -587,6 +584,9 @@ void QtPlatform::DestroyMainWindow() {
   if (!window_) return;
   QtMainWidget* w = window_.data();
   window_.clear();
+  // A window that goes before its first frame still leaves the file types
+  // registered, as every start does.
+  RegisterPendingFileTypes();
   StopWatchingEndSignals();
   Deliver(Message{WM_DESTROY, 0, 0});
   handler_ = nullptr;
@@ -790,13 +790,46 @@ void QtPlatform::StopWatchingEndSignals() {
 void QtPlatform::FirstFrameShown() {
   if (firstFrameShown_) return;
   firstFrameShown_ = true;
-  if (!EnvFlag("LRX_EXIT_AFTER_FIRST_FRAME")) return;
-  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - g_processStart)
-                      .count() /
-                  1000.0;
-  std::fprintf(stderr, "lrx: first frame shown %.1f ms after start\n", ms);
-  QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
+  // Called while the frame is painted: what follows runs from the event
+  // loop once the window system has sent the frame to the display.
+  QTimer::singleShot(0, receiver_.get(), [this] {
+    const bool exit = EnvFlag("LRX_EXIT_AFTER_FIRST_FRAME");
+    if (exit || EnvFlag("LRX_REPORT_FIRST_FRAME")) ReportFrameOnScreen();
+    // What the first frame does not need comes after it.
+    SetWindowIcon();
+    RegisterPendingFileTypes();
+    if (exit) CloseRequested();
+  });
+}
+
+void QtPlatform::ReportFrameOnScreen() {
+  // A round trip to the display server behind the frame: when it returns,
+  // the server has taken the frame and it is on the screen.
+  QGuiApplication::sync();
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - g_processStart).count();
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+  // The monotonic clock's time, for a measurement from outside the process.
+  std::fprintf(stderr, "lrx: first frame shown %.1f ms after start, on screen at %lld ns\n", ms, ns);
+  std::fflush(stderr);
+}
+
+void QtPlatform::SetWindowIcon() {
+  if (!window_) return;
+  // The program's icon, at every size drawn.
+  QIcon icon;
+  for (int size : kXdgIconSizes) {
+    const QImage image = ReadPicture(FindResource(kXdgIconResourceType, size));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  }
+  if (!icon.isNull()) window_->setWindowIcon(icon);
+}
+
+void QtPlatform::RegisterPendingFileTypes() {
+  if (!pendingFileTypes_) return;
+  const FileTypeRegistration registration = std::move(*pendingFileTypes_);
+  pendingFileTypes_.reset();
+  RegisterFileTypes(registration);
 }
 
 namespace {
@@ -926,35 +959,61 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
 
 // --- images -------------------------------------------------------------------
 
-bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
-  out = Surface();
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size()));
+namespace {
+
+// The picture formats the program reads, told by their first bytes: PNG (the
+// program's own pictures, and most coursewares'), JPEG and GIF (pictures in
+// coursewares). Other bytes are no picture: no other image plugin of Qt is
+// ever asked to read them, and a PNG, read by Qt's own reader, loads none.
+const char* PictureFormat(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr std::uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
+  auto startsWith = [&](const auto& signature) {
+    return bytes.size() >= std::size(signature) && std::equal(std::begin(signature), std::end(signature), bytes.begin());
+  };
+  if (startsWith(kPng)) return "png";
+  if (startsWith(kJpeg)) return "jpeg";
+  if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0 && (bytes[4] == '7' || bytes[4] == '9') &&
+      bytes[5] == 'a')
+    return "gif";
+  return nullptr;
+}
+
+// A reader of the picture in the buffer, for its own format only; false when
+// the bytes are none of the program's formats.
+bool OpenPictureReader(std::span<const std::uint8_t> bytes, QBuffer& buffer, QImageReader& reader) {
+  const char* format = PictureFormat(bytes);
+  if (!format || !buffer.open(QIODevice::ReadOnly)) return false;
+  reader.setDevice(&buffer);
+  reader.setFormat(format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  return true;
+}
+
+QByteArray BytesOf(std::span<const std::uint8_t> bytes) {
+  return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A picture of the program's own (the window's icon), with its transparency.
+QImage ReadPicture(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
+  QByteArray data = BytesOf(bytes);
   QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return false;
-  // A PNG (every picture of the program's own, and most coursewares') goes
-  // straight to Qt's own PNG reader. Anything else is recognised from its
-  // content, which loads every image format plugin to ask each of them.
-  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const bool png = bytes.size() >= sizeof kPngSignature &&
-                   std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
-  QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : QByteArray());
-  reader.setAutoDetectImageFormat(!png);
-  reader.setDecideFormatFromContent(!png);
-  // The header's size decides before any pixel is decoded.
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide ||
-      size.height() > kMaxImageSide)
-    return false;
-  QImage image;
-  if (!reader.read(&image) || image.isNull()) return false;
-  if (image.width() > kMaxImageSide || image.height() > kMaxImageSide) return false;
+  QImageReader reader;
+  if (!OpenPictureReader(bytes, buffer, reader)) return {};
+  return reader.read();
+}
+
+// A decoded picture in any other format: made 0xFFRRGGBB and copied into
+// the surface row by row.
+bool CopyIntoSurface(QImage image, Surface& out) {
+  if (image.width() > QtPlatform::kMaxImageSide || image.height() > QtPlatform::kMaxImageSide) return false;
   image = image.convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return false;
   Surface s;
   s.width = image.width();
   s.height = image.height();
-  // Copied as it is, without filling the pixels first.
   s.pixels.reserve(static_cast<std::size_t>(s.width) * s.height);
   for (int y = 0; y < s.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
@@ -962,6 +1021,43 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
   }
   out = std::move(s);
   return true;
+}
+
+}  // namespace
+
+bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
+  out = Surface();
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  QByteArray data = BytesOf(bytes);
+  QBuffer buffer(&data);
+  QImageReader reader;
+  if (!OpenPictureReader(bytes, buffer, reader)) return false;
+  // The header's size decides before any pixel is decoded.
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+    return false;
+  Surface s;
+  s.width = size.width();
+  s.height = size.height();
+  const auto pixelCount = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+  if (reader.imageFormat() == QImage::Format_RGB32) {
+    // An opaque picture is decoded straight into the surface, whose pixels
+    // have that format: no second copy of it is ever made.
+    s.pixels.resize(pixelCount);
+    QImage image(reinterpret_cast<uchar*>(s.pixels.data()), s.width, s.height, s.width * 4, QImage::Format_RGB32);
+    if (!reader.read(&image) || image.isNull()) return false;
+    if (image.constBits() == reinterpret_cast<const uchar*>(s.pixels.data())) {
+      out = std::move(s);
+      return true;
+    }
+    // The reader made an image of its own after all (another size or format):
+    // taken as any other picture below.
+    s.pixels = {};
+    return CopyIntoSurface(std::move(image), out);
+  }
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return false;
+  return CopyIntoSurface(std::move(image), out);
 }
 
 // --- one program per data folder ----------------------------------------------------
@@ -1294,6 +1390,12 @@ std::vector<std::uint8_t> QtPlatform::DeviceUniqueId(std::span<const std::uint8_
 }
 
 void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
+  // Written (and, on a first start, the desktop's caches updated) once the
+  // first frame is on the screen.
+  if (window_ && !firstFrameShown_) {
+    pendingFileTypes_ = registration;
+    return;
+  }
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   if (program.empty() || program.front() != '/') return;
   InstallXdgFileTypes(registration, program, XdgDataHome(), XdgDataDirs(), RunCommand);

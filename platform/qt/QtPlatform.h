@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/Platform.h"
 #include "platform/qt/QtFontEngine.h"
@@ -113,7 +114,14 @@ class QtPlatform : public Platform {
   // once nothing is open over the window, the message goes to the handler,
   // and when the handler leaves it unhandled, the window is destroyed.
   void CloseRequested(std::uint32_t message = WM_CLOSE);
+  // The first frame of the window is painted; once it is on the screen,
+  // the window gets its icon and pending file types are registered.
   void FirstFrameShown();
+  // With LRX_EXIT_AFTER_FIRST_FRAME or LRX_REPORT_FIRST_FRAME: the line on
+  // standard error that says when the first frame reached the screen.
+  void ReportFrameOnScreen();
+  void SetWindowIcon();
+  void RegisterPendingFileTypes();
   // SIGTERM, SIGHUP and SIGINT end the program as the close box does: the
   // handler only writes to a pipe, which the UI thread watches.
   void WatchEndSignals();
@@ -145,6 +153,7 @@ class QtPlatform : public Platform {
   bool quitRequested_ = false;
   int quitCode_ = 0;
   bool firstFrameShown_ = false;
+  std::optional<FileTypeRegistration> pendingFileTypes_;
   bool inMessageLoop_ = false;
 };
 
