@@ -61,8 +61,12 @@ FontMetrics QtFontEngine::Metrics(FontHandle font) {
 }
 
 int QtFontEngine::Advance(const Entry& e, char16_t c) {
-  if (e.advances.empty()) e.advances.assign(0x10000, -1);
-  std::int16_t& a = e.advances[c];
+  std::unique_ptr<std::int16_t[]>& block = e.advances[c >> 8];
+  if (!block) {
+    block = std::make_unique<std::int16_t[]>(256);
+    std::fill(block.get(), block.get() + 256, std::int16_t{-1});
+  }
+  std::int16_t& a = block[c & 0xFF];
   if (a < 0) a = static_cast<std::int16_t>(e.metrics.horizontalAdvance(QChar(c)));
   return a;
 }

@@ -494,6 +494,41 @@ void QtLookupEdit::Focus() {
 
 // ---------------------------------------------------------------------------
 
+// The power watch as the program starts and stops it: a start made while the
+// window's first frame is not yet on the screen is carried out once it is
+// (the window shown and drawn first, as the start orders it), so that the
+// watch's connections to the buses do not delay that frame.
+class QtPlatform::PowerAfterFirstFrame : public PowerWatch {
+ public:
+  explicit PowerAfterFirstFrame(QtPlatform* platform) : platform_(platform) {}
+  bool Start(const Message& onSleepOrLock) override {
+    if (platform_->window_ && !platform_->firstFrameShown_) {
+      pending_ = onSleepOrLock;
+      return true;
+    }
+    return Watch()->Start(onSleepOrLock);
+  }
+  void Stop() override {
+    pending_.reset();
+    if (watch_) watch_->Stop();
+  }
+  void StartPending() {
+    if (!pending_) return;
+    const Message m = *pending_;
+    pending_.reset();
+    Watch()->Start(m);
+  }
+
+ private:
+  QtPowerWatch* Watch() {
+    if (!watch_) watch_ = std::make_unique<QtPowerWatch>([p = platform_](const Message& m) { p->PostMessage(m); });
+    return watch_.get();
+  }
+  QtPlatform* platform_;
+  std::optional<Message> pending_;
+  std::unique_ptr<QtPowerWatch> watch_;
+};
+
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
   // The program ends through its own exit path, never because a window closed.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -798,6 +833,7 @@ void QtPlatform::FirstFrameShown() {
     // What the first frame does not need comes after it.
     SetWindowIcon();
     RegisterPendingFileTypes();
+    if (powerWatch_) powerWatch_->StartPending();
     if (exit) CloseRequested();
   });
 }
@@ -816,11 +852,15 @@ void QtPlatform::ReportFrameOnScreen() {
 
 void QtPlatform::SetWindowIcon() {
   if (!window_) return;
-  // The program's icon, at every size drawn.
+  // The program's icon at the sizes title bars, task bars and window
+  // switchers draw. The larger ones (128 and 256) are in the desktop's icon
+  // theme with the file types, for launchers; a window carries each of its
+  // icons three times over on its way to the display (about 1 MB for those two).
+  static constexpr int kWindowIconSizes[] = {16, 24, 32, 48, 64};
   QIcon icon;
-  for (int size : kXdgIconSizes) {
-    const QImage image = ReadPicture(FindResource(kXdgIconResourceType, size));
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (int size : kWindowIconSizes) {
+    QImage image = ReadPicture(FindResource(kXdgIconResourceType, size));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(image)));
   }
   if (!icon.isNull()) window_->setWindowIcon(icon);
 }
@@ -1402,9 +1442,7 @@ void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
 }
 
 PowerWatch* QtPlatform::Power() {
-  if (!powerWatch_) {
-    powerWatch_ = std::make_unique<QtPowerWatch>([this](const Message& m) { PostMessage(m); });
-  }
+  if (!powerWatch_) powerWatch_ = std::make_unique<PowerAfterFirstFrame>(this);
   return powerWatch_.get();
 }
 

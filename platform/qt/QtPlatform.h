@@ -26,7 +26,6 @@ class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 class QtLookupEdit;
-class QtPowerWatch;
 
 class QtPlatform : public Platform {
  public:
@@ -73,7 +72,9 @@ class QtPlatform : public Platform {
   std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override;
   // The freedesktop registration under $XDG_DATA_HOME (platform/XdgFileTypes.h).
   void RegisterFileTypes(const FileTypeRegistration& registration) override;
-  PowerWatch* Power() override;  // platform/qt/QtPowerWatch.h
+  // platform/qt/QtPowerWatch.h, started once the window's first frame is on
+  // the screen.
+  PowerWatch* Power() override;
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
@@ -146,7 +147,8 @@ class QtPlatform : public Platform {
   int instanceFd_ = -1;
   std::string instancePath_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
-  std::unique_ptr<QtPowerWatch> powerWatch_;
+  class PowerAfterFirstFrame;
+  std::unique_ptr<PowerAfterFirstFrame> powerWatch_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
