@@ -104,8 +104,8 @@ class Platform {
   virtual ~Platform() = default;
 
   // --- main window -------------------------------------------------------
-  // Creates the main window with a client area of the given size; messages
-  // go to the handler from then on.
+  // Creates the main window with a client area of the given size (the view
+  // area; see SetScreenSize); messages go to the handler from then on.
   virtual bool CreateMainWindow(std::u16string_view title, int width, int height,
                                 MessageHandler handler) = 0;
   // Shows the main window (a minimised one is restored), brings it to the
@@ -193,10 +193,15 @@ class Platform {
   // program, -1 when it cannot be made.
   virtual int TakeInstanceLock() { return 1; }
 
-  // --- the full-screen display (Profile::fullScreenToggle) -------------------
-  // Shows the top left width x height of the back buffer, with the soft keys
-  // below it or without them.
-  virtual void SetViewArea(int width, int height, bool softKeys) {}
+  // --- the window's area and the full-screen display --------------------------
+  // The main window covers a screen of this size: the view area (the client
+  // size the window was created with) at its top, the soft keys in the band
+  // below it. The window keeps this size from then on.
+  virtual void SetScreenSize(int width, int height) {}
+  // Shows the top left width x height of the back buffer (the full-screen
+  // display: the whole screen). The window keeps its size; the soft keys,
+  // while the menu-bar host shows them, lie over the band at its bottom.
+  virtual void SetViewArea(int width, int height) {}
 
   // --- services built by their own modules; null when the back-end has none.
   virtual AudioDevices* Audio() { return nullptr; }

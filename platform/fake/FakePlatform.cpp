@@ -21,7 +21,7 @@ bool FakePlatform::CreateMainWindow(std::u16string_view title, int width, int he
   handler_ = std::move(handler);
   windowTitle = title;
   windowCreated = true;
-  windowSize = Size{width, height};
+  viewArea = Size{width, height};
   return true;
 }
 

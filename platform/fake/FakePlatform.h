@@ -142,10 +142,8 @@ class FakePlatform : public Platform {
   }
   void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
   int TakeInstanceLock() override { return instanceLock; }
-  void SetViewArea(int width, int height, bool softKeys) override {
-    windowSize = Size{width, height};
-    softKeysShown = softKeys;
-  }
+  void SetScreenSize(int width, int height) override { screenSize = Size{width, height}; }
+  void SetViewArea(int width, int height) override { viewArea = Size{width, height}; }
 
   AudioDevices* Audio() override { return &audio; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
@@ -178,7 +176,8 @@ class FakePlatform : public Platform {
   FakePowerWatch power{this};
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
-  Size windowSize;  // the client area asked for
+  Size viewArea;    // the part of the back buffer shown (CreateMainWindow, SetViewArea)
+  Size screenSize;  // the window's size (SetScreenSize); the soft keys are menuBar.visible
   std::u16string windowTitle;
   bool windowShown = false;
   int invalidations = 0;
@@ -202,7 +201,6 @@ class FakePlatform : public Platform {
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;
   int instanceLock = 1;       // what TakeInstanceLock answers
-  bool softKeysShown = true;  // as SetViewArea left them
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/Messages.h"
 #include "platform/qt/QtPlatform.h"
@@ -19,12 +22,48 @@ QString ToQ(const std::u16string& s) {
 }
 }  // namespace
 
-QtMenuBarHost::QtMenuBarHost(QtPlatform* platform, QWidget* window, int clientWidth, int clientHeight)
-    : platform_(platform), window_(window), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+QAction* ExecSoftKeyMenu(QMenu* menu, const QPoint& corner) {
+  if (menu == nullptr) return nullptr;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+      menu->setActiveAction(a);
+      break;
+    }
+  }
+  return menu->exec(corner);
+}
+
+QtMenuBarHost::QtMenuBarHost(QtPlatform* platform, QWidget* window) : platform_(platform), window_(window) {
+  if (window_) SetBand(window_->height() - kDefaultBandHeight, kDefaultBandHeight);
+}
 
 QtMenuBarHost::~QtMenuBarHost() {
   delete menu_.data();
   delete strip_.data();
+}
+
+void QtMenuBarHost::SetBand(int top, int height) {
+  bandTop_ = std::max(0, top);
+  bandHeight_ = std::max(1, height);
+  if (!window_) return;
+  window_->setProperty("wynSoftKeyBand", bandHeight_);
+  FitKeys();
+}
+
+void QtMenuBarHost::FitKeys() {
+  if (!strip_ || !window_) return;
+  strip_->setGeometry(0, bandTop_, window_->width(), bandHeight_);
+  // Keys of one height on every screen, as high as their captions need and
+  // no higher than the band, in the middle of it.
+  const int keyHeight = std::clamp(QFontMetrics(strip_->font()).height() + 16, 1, std::max(1, bandHeight_ - 6));
+  for (QPushButton* b : {left_.data(), right_.data()}) {
+    if (b) b->setFixedHeight(keyHeight);
+  }
+}
+
+int QtMenuBarHost::BandHeightOf(const QWidget* window) {
+  const QVariant band = window ? window->property("wynSoftKeyBand") : QVariant();
+  return band.isValid() ? band.toInt() : kDefaultBandHeight;
 }
 
 void QtMenuBarHost::EnsureStrip() {
@@ -35,7 +74,6 @@ void QtMenuBarHost::EnsureStrip() {
   QPalette pal = strip_->palette();
   pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
   strip_->setPalette(pal);
-  strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
   // The soft keys' captions in the page text's face, which the first frame
   // has loaded anyway: the interface face of boxes and dialogs is loaded
   // when one is first shown, not at start.
@@ -43,15 +81,16 @@ void QtMenuBarHost::EnsureStrip() {
   captions.setFamilies({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")});
   strip_->setFont(captions);
   auto* layout = new QHBoxLayout(strip_);
-  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setContentsMargins(6, 2, 6, 2);
   left_ = new QPushButton(strip_);
   right_ = new QPushButton(strip_);
   left_->setObjectName(QStringLiteral("wyn_softkey_left"));
   right_->setObjectName(QStringLiteral("wyn_softkey_right"));
   for (QPushButton* b : {left_.data(), right_.data()}) {
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(clientWidth_ / 3);
+    b->setMinimumWidth(window_->width() / 3);
   }
+  FitKeys();
   layout->addWidget(left_);
   layout->addStretch(1);
   layout->addWidget(right_);
@@ -60,8 +99,7 @@ void QtMenuBarHost::EnsureStrip() {
     if (leftCommand_ != 0) platform_->PostMessage(Message{WM_COMMAND, leftCommand_, 0});
   });
   QObject::connect(right_, &QPushButton::clicked, strip_, [this] { OpenMenu(); });
-  window_->setFixedSize(clientWidth_, clientHeight_ + kStripHeight);
-  strip_->show();
+  strip_->setVisible(visible_);
 }
 
 void QtMenuBarHost::AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
@@ -92,21 +130,18 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   menu_ = new QMenu(window_);
   menu_->setObjectName(QStringLiteral("wyn_menu"));
   AddItems(menu_, bar.menu);
-  strip_->show();
+  // A new bar is shown, as a new menu bar is; the program hides it again
+  // where the display keeps the soft keys out of sight.
+  SetBarVisible(true);
   return true;
 }
 
-void QtMenuBarHost::PlaceStrip(int clientHeight, bool visible) {
-  clientHeight_ = clientHeight;
-  if (!strip_) return;
-  strip_->setGeometry(0, clientHeight_, clientWidth_, kStripHeight);
-  strip_->setVisible(visible);
-}
-
 void QtMenuBarHost::SetBarVisible(bool visible) {
-  if (!strip_ || barId_ == 0) return;
-  left_->setVisible(visible);
-  right_->setVisible(visible);
+  visible_ = visible;
+  if (!strip_) return;
+  strip_->setVisible(visible);
+  // Over the page in the full-screen display, and over the look-up box.
+  if (visible) strip_->raise();
 }
 
 void QtMenuBarHost::DestroyBar() {
@@ -143,20 +178,20 @@ void QtMenuBarHost::OpenMenu() {
   const QSize size = menu_->sizeHint();
   const QPoint corner = right_->mapToGlobal(QPoint(right_->width() - size.width(), -size.height()));
   QPointer<QMenu> menu = menu_;
-  QAction* chosen = menu->exec(corner);
+  QAction* chosen = ExecSoftKeyMenu(menu, corner);
   if (!menu || chosen == nullptr) return;
   const int id = chosen->data().toInt();
   if (id > 0) platform_->PostMessage(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
 }
 
 bool QtMenuBarHost::PressLeft() {
-  if (!left_ || barId_ == 0 || !left_->isVisible() || !left_->isEnabled()) return false;
+  if (!left_ || !BarVisible() || !left_->isEnabled()) return false;
   left_->click();
   return true;
 }
 
 bool QtMenuBarHost::PressRight() {
-  if (!right_ || barId_ == 0 || !right_->isVisible() || !right_->isEnabled()) return false;
+  if (!right_ || !BarVisible() || !right_->isEnabled()) return false;
   right_->click();
   return true;
 }

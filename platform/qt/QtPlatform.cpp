@@ -198,10 +198,14 @@ class QtMainWidget : public QWidget {
     if (b && !b->Empty() && b->pixels.size() >= static_cast<std::size_t>(b->width) * b->height) {
       const QImage image(reinterpret_cast<const uchar*>(b->pixels.data()), b->width, b->height,
                          static_cast<qsizetype>(b->width) * 4, QImage::Format_RGB32);
-      painter.drawImage(0, 0, image);
-      if (b->width < width() || b->height < height()) {
-        painter.fillRect(b->width, 0, width() - b->width, height(), Qt::black);
-        painter.fillRect(0, b->height, b->width, height() - b->height, Qt::black);
+      // The view area of the back buffer; the rest of the window (the soft
+      // keys' band) is black where the soft keys do not cover it.
+      const int w = std::min({b->width, platform_->viewWidth_, width()});
+      const int h = std::min({b->height, platform_->viewHeight_, height()});
+      painter.drawImage(QPoint(0, 0), image, QRect(0, 0, w, h));
+      if (w < width() || h < height()) {
+        painter.fillRect(w, 0, width() - w, height(), Qt::black);
+        painter.fillRect(0, h, w, height() - h, Qt::black);
       }
       platform_->FirstFrameShown();
     } else {
@@ -595,7 +599,9 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   firstFrameShown_ = false;
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
-  menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
+  viewWidth_ = width;
+  viewHeight_ = normalViewHeight_ = height;
+  menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data());
   if (!keyRouter_) {
     keyRouter_ = std::make_unique<QtKeyRouter>(this);
     QCoreApplication::instance()->installEventFilter(keyRouter_.get());
@@ -725,11 +731,17 @@ void QtPlatform::SetMainWindowTitle(std::u16string_view title) {
 
 std::u16string QtPlatform::MainWindowTitle() const { return title_; }
 
-void QtPlatform::SetViewArea(int width, int height, bool softKeys) {
+void QtPlatform::SetScreenSize(int width, int height) {
+  if (!window_ || width < window_->width() || height <= normalViewHeight_) return;
+  window_->setFixedSize(width, height);
+  if (menuBar_) menuBar_->SetBand(normalViewHeight_, height - normalViewHeight_);
+  window_->update();
+}
+
+void QtPlatform::SetViewArea(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
-  const bool strip = softKeys && menuBar_ && menuBar_->HasStrip();
-  if (menuBar_) menuBar_->PlaceStrip(height, softKeys);
-  window_->setFixedSize(width, height + (strip ? QtMenuBarHost::kStripHeight : 0));
+  viewWidth_ = width;
+  viewHeight_ = height;
   window_->update();
 }
 

@@ -49,7 +49,10 @@ class QtPlatform : public Platform {
   LookupEditControl* LookupEdit() override;
   void FocusMainWindow() override;
   void SetMainWindowTitle(std::u16string_view title) override;
-  void SetViewArea(int width, int height, bool softKeys) override;
+  // The window covers the screen; the soft keys take the band below the
+  // view area the window was created with.
+  void SetScreenSize(int width, int height) override;
+  void SetViewArea(int width, int height) override;
   int TakeInstanceLock() override;
   std::u16string MainWindowTitle() const override;
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
@@ -152,6 +155,9 @@ class QtPlatform : public Platform {
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
+  int viewWidth_ = 0;   // the part of the back buffer shown (SetViewArea)
+  int viewHeight_ = 0;
+  int normalViewHeight_ = 0;  // the view area the window was created with
   bool quitRequested_ = false;
   int quitCode_ = 0;
   bool firstFrameShown_ = false;

@@ -306,6 +306,93 @@ TEST(ProfileViewsTable, HoldsEveryProfile) {
   }
 }
 
+// What a tap can change, and what the view shows.
+struct TapState {
+  int mode = 0;
+  int homeItem = 0;
+  int overlay = 0;
+  std::uint32_t firstVisible = 0;
+  std::uint32_t cursorLine = 0;
+  std::size_t dialogs = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool operator==(const TapState&) const = default;
+};
+
+// Pen taps reach the views where the profile takes them; the keypad-only
+// profile (176x220) takes none, in any view: a tap changes nothing there.
+TEST_P(ProfileViewsTest, TapsReachTheViewsOnlyWhereTheProfileTakesThePen) {
+  AppContext& app = App();
+  SCOPED_TRACE(profile->name);
+  auto state = [&] {
+    TapState s;
+    s.mode = app.learningMode;
+    s.homeItem = app.selectedHomeItem;
+    s.overlay = app.lookupOverlayState;
+    s.firstVisible = app.mainPage.firstVisible;
+    s.cursorLine = app.mainPage.cursorLine;
+    s.dialogs = fake->dialogs.runs.size();
+    s.pixels = test::PaintWholeViewOver(0xFF00FF).pixels;
+    return s;
+  };
+  // Taps (pen down and up) all over the window, 12 pixels apart; how many
+  // the window handled.
+  auto tapAll = [&] {
+    int handled = 0;
+    const Size window = Window();
+    for (int y = 1; y < window.height; y += 12) {
+      for (int x = 1; x < window.width; x += 12) {
+        const auto at = MakePointParam(x, y);
+        handled += fake->Send(Message{WM_LBUTTONDOWN, 1, at}) != 0;
+        handled += fake->Send(Message{WM_LBUTTONUP, 0, at}) != 0;
+        fake->DispatchAll();
+      }
+    }
+    return handled;
+  };
+
+  if (profile->penInput) {
+    // On the home view a tap selects an item, and the next enters its mode.
+    const HomeItem& item = profile->home.items[app.selectedHomeItem == 0 ? 1 : 0];
+    fake->Send(Message{WM_LBUTTONDOWN, 1, MakePointParam(item.hitX + 1, item.hitY + 1)});
+    EXPECT_EQ(static_cast<int>(&item - profile->home.items), static_cast<int>(app.selectedHomeItem));
+    return;
+  }
+  auto check = [&](const char* view) {
+    SCOPED_TRACE(view);
+    const TapState before = state();
+    EXPECT_EQ(tapAll(), 0);
+    EXPECT_TRUE(state() == before) << "a tap changed the view";
+    EXPECT_TRUE(fake->TakeBoxes().empty());
+  };
+  check("home");
+  Open("fables.lrx", kModeReading);
+  fake->Send(Message{WM_COMMAND, CMD_LOOKUP_TOGGLE, 0});  // taps would select words
+  fake->DispatchAll();
+  fake->KeyDown(VK_RIGHT);
+  check("reading");
+  if (profile->rotation) {
+    ASSERT_EQ(HandleCommand(&app, CMD_DISPLAY_TURNED_LEFT), 2);
+    check("reading turned");
+    HandleCommand(&app, CMD_DISPLAY_NORMAL);  // the page laid out again, no word selected
+    fake->Send(Message{WM_COMMAND, CMD_LOOKUP_TOGGLE, 0});
+    fake->DispatchAll();
+  }
+  fake->KeyDown(VK_RETURN);  // the selected word is looked up over the page
+  ASSERT_EQ(app.lookupOverlayState, 2);
+  check("look-up");
+  // 返回 leaves the overlay, then the page.
+  for (int i = 0; i < 4 && app.learningMode != kModeHome; ++i) {
+    fake->Send(Message{WM_COMMAND, 32776, 0});
+    fake->DispatchAll();
+  }
+  ASSERT_EQ(app.learningMode, kModeHome);
+  ASSERT_EQ(SwitchMode(&app, kModeDictionary, 1), 0);
+  fake->DispatchAll();
+  ASSERT_EQ(app.learningMode, kModeDictionary);
+  check("dictionary");
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileViewsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string n = std::string(info.param.profile().program) + "_" + info.param.profile().name;
   for (char& c : n)

@@ -79,6 +79,8 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
       RenderToBackBuffer();
       platform.Invalidate();
       Settle();
+      // The window covers the screen in every view and display.
+      EXPECT_EQ(window->size(), QSize(profile.screenWidth, profile.screenHeight)) << tag << " " << view;
       const QImage shot = window->grab().toImage();
       // Drawn: a good part of the window differs from its commonest colour.
       std::map<QRgb, int> colours;
@@ -107,6 +109,26 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
         shoot(id == CMD_DISPLAY_FULL_SCREEN ? "reading-full-screen"
                                             : (id == CMD_DISPLAY_TURNED_LEFT ? "reading-turned-left" : "reading-turned-right"));
       }
+      // Full screen restored as the page opens again: the first soft key
+      // brings the strip up over the page, the second acts.
+      HandleCommand(&app, CMD_DISPLAY_FULL_SCREEN);
+      HandleCommand(&app, 32776);
+      Settle();
+      open("fables.lrx", kModeReading);
+      QWidget* strip = window->findChild<QWidget*>(QStringLiteral("wyn_menubar"));
+      ASSERT_NE(strip, nullptr);
+      EXPECT_FALSE(strip->isVisible()) << tag;
+      QTest::keyClick(window, Qt::Key_F1);
+      Settle();
+      EXPECT_TRUE(strip->isVisible()) << tag;
+      EXPECT_EQ(strip->geometry().bottom(), profile.screenHeight - 1) << tag;
+      EXPECT_EQ(app.learningMode, kModeReading) << tag;
+      shoot("reading-full-screen-soft-keys");
+      QTest::keyClick(window, Qt::Key_F1);
+      Settle();
+      EXPECT_EQ(app.learningMode, kModeHome) << tag;
+      EXPECT_TRUE(strip->isVisible()) << tag;
+      open("fables.lrx", kModeReading);
       HandleCommand(&app, CMD_DISPLAY_NORMAL);
     }
     open("sentences.lrx", kModeSentences);
