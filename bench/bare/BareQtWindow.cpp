@@ -1,8 +1,8 @@
 // The yardstick for the program's start: a bare Qt 6 program, as lean as a
-// good one is, that opens one 480x588 window and draws a picture and a line
-// of Chinese text in it. Once that first frame is on the screen it reports
-// when, on the machine's monotonic clock (as the player does with
-// LRX_EXIT_AFTER_FIRST_FRAME), and ends.
+// good one is, that opens one 480x640 window (the size of the program's) and
+// draws a picture and a line of Chinese text in it. Once that first frame is
+// on the screen it reports when, on the machine's monotonic clock (as the
+// player does with LRX_EXIT_AFTER_FIRST_FRAME), and ends.
 //   bare-qt-window <PNG file>
 // The picture is read by Qt's own PNG reader, named (so that no image plugin
 // is loaded to guess the format), straight into an image of the screen's
@@ -25,7 +25,7 @@ const auto g_processStart = std::chrono::steady_clock::now();
 class Window : public QWidget {
  public:
   explicit Window(const char* imagePath) : font_(QStringLiteral("Noto Serif CJK SC")) {
-    setFixedSize(480, 588);
+    setFixedSize(480, 640);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QString::fromUtf16(u"墨岚移动言川"));
     QFile file(QString::fromLocal8Bit(imagePath));
@@ -39,10 +39,10 @@ class Window : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);  // it covers the window
+    painter.drawImage(0, 0, image_);  // it covers the window (625x928)
     painter.setFont(font_);
     painter.setPen(Qt::black);
-    painter.drawText(10, 560, QString::fromUtf16(u"一只饥饿的狐狸看见高高的葡萄架"));
+    painter.drawText(10, 610, QString::fromUtf16(u"一只饥饿的狐狸看见高高的葡萄架"));
     if (reported_) return;
     reported_ = true;
     // Once the window system has sent the frame: a round trip to the display
