@@ -99,7 +99,7 @@ void RepaintReadingLine(AppContext* app, LineLayout* layout, int row, ReadingVie
   const int y = layout->top + row * layout->linePitch;
   FillPageRect(app, canvas, layout->left, y, layout->width, layout->linePitch + (layout->lineGap < 3 ? 1 : 0));
   if (info.count == 0 || !info.text) return;
-  const int x = layout->left + (info.paragraph ? 2 * layout->fillWidth : 0);
+  const int x = LineTextLeft(*layout, info);
   SetTextColour(app, state.colours[info.streamB ? 1 : 0]);
   app->bitmapFont.DrawText(x, y, layout->width, layout->linePitch, info.text, info.count, 0, info.bitmapFont);
   if (word) DrawSelectedWordInLine(app, layout, info, word, x, y);

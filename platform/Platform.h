@@ -165,8 +165,12 @@ class Platform {
   // Milliseconds since some fixed point; wraps.
   virtual std::uint32_t TickCount() = 0;
 
-  // --- the browser ---------------------------------------------------------
+  // --- the browser and the help window --------------------------------------
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Shows the help file (an absolute path to an HTML file) in the program's
+  // help window, at the anchor named by the topic's number; the window comes
+  // to the front. False when it cannot be shown.
+  virtual bool ShowHelp(const std::string& file, std::uint32_t topic) { return false; }
 
   // --- the program's own files and the device ----------------------------------
   // The folder of the files installed with the program (the help file),

@@ -127,8 +127,12 @@ void InitMenuPopup(AppContext* app) {
   if (host == nullptr || bar == nullptr) return;
   // Room for the mode's pairs and the look-up pair that follows them.
   MenuItemState pairs[kMaxMenuStates + 8] = {};
-  const int n = BuildMenuStates(app, pairs);
-  ApplyMenuItemStates(host, bar->menu, pairs, std::min(n, kMaxMenuStates));
+  const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
+  ApplyMenuItemStates(host, bar->menu, pairs, n);
+  // A bar of several buttons: the menus of its pop-up buttons.
+  for (const MenuItemTemplate& button : bar->buttons) {
+    if (button.IsPopup()) ApplyMenuItemStates(host, button.items, pairs, n);
+  }
   UpdateSoftKeys(app);
 }
 
@@ -143,8 +147,12 @@ void UpdateMenuBarButtons(AppContext* app, int which) {
   if (host == nullptr || bar == nullptr) return;
   MenuItemState pairs[kMaxMenuStates + 8] = {};
   const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
-  for (const SoftKeyTemplate* key : {&bar->left, &bar->right}) {
-    if (const MenuItemState* p = FindPair(pairs, n, key->command)) host->SetButtonEnabled(key->command, p->state != 1);
+  const auto apply = [&](std::uint16_t command) {
+    if (const MenuItemState* p = FindPair(pairs, n, command)) host->SetButtonEnabled(command, p->state != 1);
+  };
+  for (const SoftKeyTemplate* key : {&bar->left, &bar->right}) apply(key->command);
+  for (const MenuItemTemplate& button : bar->buttons) {
+    if (!button.IsPopup() && button.id != 0) apply(button.id);
   }
 }
 

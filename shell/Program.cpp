@@ -151,8 +151,19 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   std::construct_at(&app);
   shell.app = &app;
 
+  const std::u16string arguments = CommandLineOf(argc, argv);
   const std::optional<std::u16string> commandLine =
-      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(CommandLineOf(argc, argv)));
+      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(arguments));
+  // What a later start hands to the running program: its courseware or
+  // package, else the whole command line, so that the running program
+  // reports what it cannot open; an argument of less than two characters
+  // only brings it to the front.
+  std::u16string handOver;
+  if (commandLine) {
+    handOver = *commandLine;
+  } else if (arguments.size() >= 2) {
+    handOver = AbsoluteFromWorkingFolder(arguments).value_or(arguments);
+  }
 
   ResetFullScreen();
   // The dialog start keeps to one instance through a per-user lock: a later
@@ -161,14 +172,14 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   if (profile.startUp == StartUpKind::kDialog) {
     const int lock = platform.TakeInstanceLock();
     if (lock <= 0) {
-      if (lock == 0) platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string());
+      if (lock == 0) platform.ForwardToRunningInstance(handOver);
       shell.app = nullptr;
       return kHandedOver;
     }
   }
   // One program per data folder: a later start hands its courseware over
   // and ends.
-  if (platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string())) {
+  if (platform.ForwardToRunningInstance(handOver)) {
     shell.app = nullptr;
     return kHandedOver;
   }

@@ -5,7 +5,9 @@
 // program apply the item states, with its first enabled item current. The
 // chosen item is posted as WM_COMMAND. The window keeps its size: in the
 // normal display the band lies below the view, in the full-screen display the
-// strip comes up over the page's bottom.
+// strip comes up over the page's bottom. A bar of several buttons shows them
+// in a row across the strip instead, each sending its command or opening its
+// menu the same way; F1 presses the first and F2 the last.
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
@@ -60,12 +62,27 @@ class QtMenuBarHost : public MenuBarHost {
   QPushButton* LeftButton() const { return left_; }
   QPushButton* RightButton() const { return right_; }
   QMenu* Menu() const { return menu_; }
+  // The buttons of a bar of several, left to right, and the menu of each
+  // (null for a command button).
+  int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+  QPushButton* Button(int i) const;
+  QMenu* ButtonMenu(int i) const;
 
  private:
+  struct BarButton {
+    QPointer<QPushButton> button;
+    std::uint16_t command = 0;
+    QPointer<QMenu> menu;
+  };
+
   void EnsureStrip();
   void FitKeys();
   void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items);
   void OpenMenu();
+  void ShowButtons(const std::vector<MenuItemTemplate>& buttons);
+  void OpenButtonMenu(std::size_t i);
+  bool PressButton(std::size_t i);
+  void DeleteButtons();
 
   QtPlatform* platform_;
   QPointer<QWidget> window_;
@@ -80,6 +97,8 @@ class QtMenuBarHost : public MenuBarHost {
   std::uint16_t leftCommand_ = 0;
   std::uint16_t rightCommand_ = 0;
   std::map<std::uint16_t, std::vector<QPointer<QAction>>> actions_;
+  QPointer<QWidget> buttonRow_;  // over the strip while a bar of several buttons is shown
+  std::vector<BarButton> buttons_;
 };
 
 }  // namespace lrx

@@ -64,6 +64,8 @@
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
 #include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtHelpWindow.h"
+#include "platform/qt/QtTranslations.h"
 #include "platform/qt/QtMenuBarHost.h"
 
 namespace lrx {
@@ -157,10 +159,14 @@ class QtMessageReceiver : public QObject {
 // Keys pressed while a child of the main window (the scroll bar, a soft key)
 // has the focus go to the main window's routing all the same; keys of boxes,
 // dialogs and menus, which are windows of their own, are left to them.
+// It sees every event of the application first, so it also loads Qt's
+// Chinese texts just before the first context menu is made (the only texts
+// Qt draws for the program), which keeps them out of the start.
 class QtKeyRouter : public QObject {
  public:
   explicit QtKeyRouter(QtPlatform* platform) : platform_(platform) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu) InstallQtTranslations();
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     QWidget* main = platform_->MainWidget();
     auto* widget = static_cast<QWidget*>(watched);
@@ -565,6 +571,7 @@ QtPlatform::~QtPlatform() {
   timers_.clear();
   menuBar_.reset();
   scrollBar_.reset();
+  delete help_.data();
   delete window_.data();
 }
 
@@ -636,6 +643,11 @@ void QtPlatform::DestroyMainWindow() {
   scrollBar_.reset();
   menuBar_.reset();
   backBuffer_ = nullptr;
+  if (help_) {
+    help_->hide();
+    help_->deleteLater();
+    help_.clear();
+  }
   w->hide();
   w->deleteLater();
 }
@@ -1385,6 +1397,12 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
+}
+
+bool QtPlatform::ShowHelp(const std::string& file, std::uint32_t topic) {
+  if (!window_ || file.empty()) return false;
+  if (!help_) help_ = new QtHelpWindow(window_.data());
+  return help_->ShowTopic(file, topic);
 }
 
 // --- the program's files, the device, file types, power ----------------------------

@@ -26,6 +26,7 @@ class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 class QtLookupEdit;
+class QtHelpWindow;
 
 class QtPlatform : public Platform {
  public:
@@ -67,6 +68,8 @@ class QtPlatform : public Platform {
   std::uint64_t FileTimeNow() override;
   std::uint32_t TickCount() override;
   bool OpenUrl(const std::string& url) override;
+  // The help window (platform/qt/QtHelpWindow.h), made when first asked for.
+  bool ShowHelp(const std::string& file, std::uint32_t topic) override;
   // "share/lrx/" beside the program's folder (the installed layout, and the
   // build's).
   std::string InstalledDataFolder() override;
@@ -139,6 +142,7 @@ class QtPlatform : public Platform {
 
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
+  QPointer<QtHelpWindow> help_;  // a window of the main window's
   std::u16string title_;  // the caption as the program set it
   int instanceLockFd_ = -1;
   std::unique_ptr<QtMessageReceiver> receiver_;
