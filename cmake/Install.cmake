@@ -3,8 +3,10 @@
 #   cpack -G DEB --config <build>/CPackConfig.cmake     (scripts/package does both builds)
 # The programs find their installed files (the help file) in share/lrx beside
 # their own folder (the build keeps the same layout in <build>/share/lrx), and
-# their sound module through their RPATH: the private folder
-# lib/<multiarch>/lrx installed, their own folder in the build.
+# their sound module in the private folder lib/<multiarch>/lrx beside their
+# own folder (in the build, beside the programs). They load it by that path:
+# a private folder is on no loader path, so installing needs no ldconfig, and
+# the programs need no RPATH (which the sanitizers' dlopen would not honour).
 include(GNUInstallDirs)
 
 if(CMAKE_LIBRARY_ARCHITECTURE)
@@ -12,8 +14,7 @@ if(CMAKE_LIBRARY_ARCHITECTURE)
 else()
   set(LRX_PRIVATE_LIBDIR lib/lrx)
 endif()
-# A private folder is on no loader path, so installing needs no ldconfig.
-set_target_properties(lrxppc lrxsp PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN/../${LRX_PRIVATE_LIBDIR}")
+target_compile_definitions(lrx_platform_qt PRIVATE LRX_PRIVATE_LIBDIR="${LRX_PRIVATE_LIBDIR}")
 install(TARGETS lrxppc lrxsp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS lrx-qtaudio LIBRARY DESTINATION ${LRX_PRIVATE_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/help/lexora.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/lrx)
@@ -63,16 +64,16 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lrx)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Courseware player for learning foreign languages (Chinese interface)")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Courseware player for learning foreign languages (Chinese interface)
- Plays courseware files (.lrx) and unpacks courseware packages (.lrp) for
- people learning a foreign language, with a Simplified Chinese interface.
- The learning modes are reading, sentences with translations, listening
- with follow-along recording, vocabulary with spaced repetition, exams with
- spoken listening sections, and a dictionary with word look-up from every
- page.
- .
- Two programs share one code base: lrxppc, for a mouse or touch screen with
- a 480x536 page, and lrxsp, for the keys alone on a 320x240 screen.")
+# The extended description (CPack adds the summary above it and indents it).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Plays courseware files (.lrx) and unpacks courseware packages (.lrp) for
+people learning a foreign language, with a Simplified Chinese interface.
+The learning modes are reading, sentences with translations, listening
+with follow-along recording, vocabulary with spaced repetition, exams with
+spoken listening sections, and a dictionary with word look-up from every
+page.
+
+Two programs share one code base: lrxppc, for a mouse or touch screen with
+a 480x536 page, and lrxsp, for the keys alone on a 320x240 screen.")
 set(CPACK_PACKAGE_CONTACT "Courseware player maintainers <maintainers@example.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)

@@ -653,7 +653,11 @@ int QtPlatform::RunMessageLoop() {
 void QtPlatform::Quit(int code) {
   quitRequested_ = true;
   quitCode_ = code;
-  QCoreApplication::exit(code);
+  // Only the program's own loop is ended. Outside it (before it runs, or a
+  // test driving the program) Qt's quit would stay set, and every box, dialog
+  // and menu opened after it would end at once; RunMessageLoop sees the
+  // request itself.
+  if (inMessageLoop_) QCoreApplication::exit(code);
 }
 
 ScrollBarControl* QtPlatform::ScrollBar() { return window_ ? scrollBar_.get() : nullptr; }
@@ -805,25 +809,31 @@ void PostToMainWindow(const Message& m) {
   if (HasPlatform()) Sys().PostMessage(m);
 }
 
-// The sound module's devices: loaded the first time sound is wanted, by its
-// name through the program's RPATH (the program's own folder in the build,
-// the private folder lib/<multiarch>/lrx installed). Null (no sound) when the
-// module cannot be loaded.
+// The sound module's devices: loaded the first time sound is wanted, from
+// beside the program (the build) or from the private folder
+// lib/<multiarch>/lrx beside the program's folder (installed). Null (no
+// sound) when the module cannot be loaded.
 const QtAudioModule* g_audio = nullptr;
 
 AudioDevices* LoadAudioModule() {
   static bool tried = false;
   if (tried) return g_audio ? g_audio->devices : nullptr;
   tried = true;
-  const char* file = kQtAudioModuleFile;
-  void* module = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return nullptr;
+  std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
+  if (!std::filesystem::exists(file, ec)) {
+    file = (exe.parent_path() / ".." / LRX_PRIVATE_LIBDIR / kQtAudioModuleFile).string();
+  }
+  void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     std::fprintf(stderr, "lrx: no sound: %s\n", ::dlerror());
     return nullptr;
   }
   auto entry = reinterpret_cast<QtAudioModuleEntry>(::dlsym(module, kQtAudioModuleEntry));
   if (!entry) {
-    std::fprintf(stderr, "lrx: no sound: %s has no entry\n", file);
+    std::fprintf(stderr, "lrx: no sound: %s has no entry\n", file.c_str());
     return nullptr;
   }
   g_audio = entry(&PostToMainWindow);

@@ -31,7 +31,7 @@ deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb' | head -n 1)
 [[ -n "$deb" ]] || fail "cpack made no package"
 
 # Lintian, as Debian checks its packages: no error, no warning.
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
 if grep -q '^[EW]: ' "$work/lintian.log"; then
   cat "$work/lintian.log" >&2
