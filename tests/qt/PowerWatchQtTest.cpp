@@ -6,6 +6,7 @@
 // PrepareForSleep signal pauses a listening lesson that plays on the sound
 // server, as another window coming to the front does.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,8 @@ class PrivateBus {
  public:
   PrivateBus() {
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
+    // The bus ends with the test, also with one that is aborted.
+    daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                           QStringLiteral("--address=unix:dir=") + QString::fromStdString(dir_.Path())});
     daemon_.start();

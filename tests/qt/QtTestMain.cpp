@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/prctl.h>
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -10,6 +11,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,7 @@ void LeaveQtsOwnThreadsUnchecked() {
   // this run's own, whose interface object lives on that thread.
   QTemporaryDir dir;
   QProcess daemon;
+  daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                QStringLiteral("--print-address"),
                                                QStringLiteral("--address=unix:dir=") + dir.path()});
