@@ -85,7 +85,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # The pages ask for a Song-style CJK face ("宋体"): Noto Serif CJK SC, else
-# AR PL UMing; without a CJK face no Chinese text can be drawn.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-arphic-uming")
+# AR PL UMing; without a CJK face no Chinese text can be drawn. Qt's own texts
+# (context menus) come in Chinese from qt6-translations-l10n; the libraries
+# come from shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-arphic-uming, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, xdg-utils, shared-mime-info, desktop-file-utils")
 include(CPack)
