@@ -19,7 +19,9 @@ class QtFontEngine : public FontEngine {
  public:
   // Makes the Song face the page fonts ask for ("宋体", "SimSun") resolve to
   // a Song-style CJK face of the system. Call once after QApplication exists.
-  static void InstallSongSubstitutions();
+  // False when the system has no CJK face at all: that has been said on
+  // standard error and in a box, and the program should end.
+  static bool InstallSongSubstitutions();
 
   FontHandle CreateFont(std::u16string_view face, int pixelHeight, bool bold) override;
   void DeleteFont(FontHandle font) override;

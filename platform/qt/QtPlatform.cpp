@@ -706,7 +706,11 @@ int QtPlatform::RunMessageLoop() {
 void QtPlatform::Quit(int code) {
   quitRequested_ = true;
   quitCode_ = code;
-  QCoreApplication::exit(code);
+  // Only the program's own loop is ended. Outside it (before it runs, or a
+  // test driving the program) Qt's quit would stay set, and every box, dialog
+  // and menu opened after it would end at once; RunMessageLoop sees the
+  // request itself.
+  if (inMessageLoop_) QCoreApplication::exit(code);
 }
 
 ScrollBarControl* QtPlatform::ScrollBar() { return window_ ? scrollBar_.get() : nullptr; }
@@ -903,8 +907,9 @@ void PostToMainWindow(const Message& m) {
 }
 
 // The sound module's devices: loaded the first time sound is wanted, from
-// beside the program (the build) or from lib/lrx beside the program's folder
-// (installed). Null (no sound) when the module cannot be loaded.
+// beside the program (the build) or from the private folder
+// lib/<multiarch>/lrx beside the program's folder (installed). Null (no
+// sound) when the module cannot be loaded.
 const QtAudioModule* g_audio = nullptr;
 
 AudioDevices* LoadAudioModule() {
@@ -915,7 +920,9 @@ AudioDevices* LoadAudioModule() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return nullptr;
   std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
-  if (!std::filesystem::exists(file, ec)) file = (exe.parent_path() / ".." / "lib" / "lrx" / kQtAudioModuleFile).string();
+  if (!std::filesystem::exists(file, ec)) {
+    file = (exe.parent_path() / ".." / LRX_PRIVATE_LIBDIR / kQtAudioModuleFile).string();
+  }
   void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     std::fprintf(stderr, "lrx: no sound: %s\n", ::dlerror());
