@@ -135,6 +135,16 @@ void PlaceOverMainWindow(QWidget* dialog) {
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
+// A window manager that offers to minimise a dialog on its own (some draw
+// the button whatever the window asks for) would leave the main window
+// blocked by a dialog nobody sees: the main window is minimised with it, and
+// the dialog comes back with the window.
+void MinimiseWithMainWindow(QWidget* dialog, QEvent* e) {
+  if (e->type() != QEvent::WindowStateChange || !dialog->isMinimized()) return;
+  QWidget* main = ProgramMainWindow();
+  if (main && main->isVisible() && !main->isMinimized()) main->showMinimized();
+}
+
 bool IsList(ControlKind k) { return k == ControlKind::kListBox || k == ControlKind::kListView; }
 bool IsChoice(ControlKind k) { return k == ControlKind::kComboBox || k == ControlKind::kSpinList; }
 
@@ -456,6 +466,11 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* e) {
     if (w && KeypadKey(w, static_cast<QKeyEvent*>(e))) return true;
   }
   return QDialog::eventFilter(watched, e);
+}
+
+void QtDialogWindow::changeEvent(QEvent* e) {
+  MinimiseWithMainWindow(this, e);
+  QDialog::changeEvent(e);
 }
 
 bool QtDialogWindow::SetFullScreen() {
@@ -902,6 +917,11 @@ QString QtMessageBoxWindow::Text() const { return text_; }
 void QtMessageBoxWindow::reject() {
   answer_ = escapeAnswer_;
   done(escapeAnswer_);
+}
+
+void QtMessageBoxWindow::changeEvent(QEvent* e) {
+  MinimiseWithMainWindow(this, e);
+  QDialog::changeEvent(e);
 }
 
 void QtMessageBoxWindow::FitTo(QSize area) {

@@ -85,6 +85,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
  protected:
   void keyPressEvent(QKeyEvent* e) override;  // F1 and F2 press the soft keys
   bool eventFilter(QObject* watched, QEvent* e) override;  // the keypad's arrows
+  void changeEvent(QEvent* e) override;  // minimised: the program goes with it
 
  private:
   struct Control {
@@ -145,6 +146,9 @@ class QtMessageBoxWindow : public QDialog {
 
  public slots:
   void reject() override;  // Escape, the close button: "否", or "确定"
+
+ protected:
+  void changeEvent(QEvent* e) override;  // minimised: the program goes with it
 
  private:
   void FitTo(QSize area);
