@@ -838,8 +838,9 @@ int QtDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std::i
 
 namespace {
 
-// Beside its caption a title bar holds the window's icon and its close button.
-constexpr int kTitleBarRoom = 64;
+// Beside its caption a title bar holds the window's icon and its buttons
+// (openbox draws three whatever the window asks for, in about 105 pixels).
+constexpr int kTitleBarRoom = 120;
 
 }  // namespace
 

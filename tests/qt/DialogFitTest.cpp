@@ -45,6 +45,7 @@
 #include "tests/fixtures/AllViewsLibrary.h"
 #include "tests/fixtures/ListeningCoursewareBuilder.h"
 #include "tests/fixtures/TempFiles.h"
+#include "tests/qt/QtProgramRun.h"
 
 namespace lrx {
 namespace {
@@ -56,10 +57,6 @@ fs::path ArtifactsFolder() {
   fs::path p = fs::path(dir ? dir : ".") / "artifacts" / "dialogs";
   fs::create_directories(p);
   return p;
-}
-
-void Settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -110,7 +107,7 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
       if (!w || w == under || !w->isVisible() || w->property("lrx_visited").toBool()) return;
       w->setProperty("lrx_visited", true);
       poll->stop();
-      Settle();
+      qttest::SettleEvents();
       ++seen;
       const std::string tag = name + (seen > 1 ? "-" + std::to_string(seen) : "");
       Check(w, tag);
@@ -131,7 +128,7 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
     });
     poll->start();
     open();
-    Settle();
+    qttest::SettleEvents();
     delete poll;
     return seen;
   }
@@ -284,97 +281,60 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
 TEST_P(DialogFit, EveryDialogAndBoxLiesInsideTheScreenWithEveryControlWhole) {
   const Profile& profile = *GetParam();
   tag_ = std::string(profile.program) + "-" + profile.name;
-  test::TempDir home;
-  const std::string library = home.Path() + "Documents/Lexora/";
-  const std::string data = home.Path() + "config/lrx/";
-  fs::create_directories(library);
-  fs::create_directories(data);
-  ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-  ASSERT_TRUE(test::WriteFileBytes(library + "listening.lrx", TwoChapterListening()));
-  ASSERT_TRUE(test::WriteFileBytes(data + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
-  setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
-  setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
-  unsetenv("LRX_AUTO_ANSWER");
+  qttest::QtProgramRun run;
+  ASSERT_TRUE(test::WriteAllViewsLibrary(run.library));
+  ASSERT_TRUE(test::WriteFileBytes(run.library + "listening.lrx", TwoChapterListening()));
+  ASSERT_TRUE(run.Start(profile));
+  platform_ = run.platform.get();
+  AppContext& app = App();
+  auto command = [&](int id) { return [&app, id] { HandleCommand(&app, id); }; };
+  auto open = [&](const char* name, int mode) {
+    EXPECT_TRUE(run.Open(name)) << tag_ << " " << name;
+    EXPECT_EQ(app.learningMode, mode) << tag_ << " " << name;
+  };
 
-  // A program that ended before in this process asked the application to
-  // quit, which leaves every later modal loop returning at once: the
-  // application's own loop clears that.
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
+  // The home screen's dialogs and boxes; the courseware list asks before it
+  // deletes (a box over the dialog, answered No).
+  EXPECT_EQ(Visit("dictionary-settings", command(32773)), 1);
+  EXPECT_EQ(Visit("about", command(40032)), 1);
+  EXPECT_EQ(Visit("serial-number", command(40091)), 1);
+  EXPECT_EQ(Visit("courseware-list", command(32772), [&](QWidget* w) {
+              auto* list = dynamic_cast<QtDialogWindow*>(w);
+              ASSERT_NE(list, nullptr);
+              // The delete command: a button, or on the keypad an item of the soft keys' menu.
+              EXPECT_EQ(Visit("delete-question", [list] {
+                          if (QWidget* button = list->ControlWidget(1008)) {
+                            qobject_cast<QPushButton*>(button)->click();
+                          } else {
+                            ChooseSoftKeyItem(list, 1011);
+                          }
+                        }),
+                        1);
+              list->reject();
+            }),
+            1);
 
-  SetCurrentProfile(profile);
-  {
-    QtPlatform platform;
-    platform_ = &platform;
-    std::string program = profile.program;
-    char* argv[] = {program.data(), nullptr};
-    ASSERT_EQ(StartProgram(profile, platform, 1, argv), 0);
-    QWidget* window = platform.MainWidget();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    AppContext& app = App();
-    auto command = [&](int id) { return [&app, id] { HandleCommand(&app, id); }; };
-    auto open = [&](const char* name, int mode) {
-      EXPECT_EQ(OpenPathOrReport(&app, FromUtf8(library + name).c_str(), 0), 1) << tag_ << " " << name;
-      app.redrawMask = kRedrawAll;
-      RenderToBackBuffer();
-      platform.Invalidate();
-      Settle();
-      EXPECT_EQ(app.learningMode, mode) << tag_ << " " << name;
-    };
-
-    // The home screen's dialogs and boxes; the courseware list asks before it
-    // deletes (a box over the dialog, answered No).
-    EXPECT_EQ(Visit("dictionary-settings", command(32773)), 1);
-    EXPECT_EQ(Visit("about", command(40032)), 1);
-    EXPECT_EQ(Visit("serial-number", command(40091)), 1);
-    EXPECT_EQ(Visit("courseware-list", command(32772), [&](QWidget* w) {
-                auto* list = dynamic_cast<QtDialogWindow*>(w);
-                ASSERT_NE(list, nullptr);
-                // The delete command: a button, or on the keypad an item of the soft keys' menu.
-                EXPECT_EQ(Visit("delete-question", [list] {
-                            if (QWidget* button = list->ControlWidget(1008)) {
-                              qobject_cast<QPushButton*>(button)->click();
-                            } else {
-                              ChooseSoftKeyItem(list, 1011);
-                            }
-                          }),
-                          1);
-                list->reject();
-              }),
-              1);
-
-    open("fables.lrx", kModeReading);
-    EXPECT_EQ(Visit("reading-settings", command(CMD_READING_SETTINGS)), 1);
-    EXPECT_EQ(Visit("chapters", command(CMD_CHAPTERS)), 1);
-    EXPECT_EQ(Visit("bookmark-added", command(CMD_ADD_BOOKMARK)), 1);
-    EXPECT_EQ(Visit("bookmarks", command(CMD_BOOKMARKS)), 1);
-    EXPECT_EQ(Visit("search", command(CMD_SEARCH)), 1);
-    open("sentences.lrx", kModeSentences);
-    EXPECT_EQ(Visit("sentence-settings", command(CMD_READING_SETTINGS)), 1);
-    open("listening.lrx", kModeListening);
-    EXPECT_EQ(Visit("listening-settings", command(32797)), 1);
-    EXPECT_EQ(Visit("listening-chapters", command(32794)), 1);
-    open("exam.lrx", kModeExam);
-    EXPECT_EQ(Visit("test-papers", command(32795)), 1);
-    HandleCommand(&app, 32776);
-    Settle();
-    SwitchMode(&app, kModeDictionary, 1);
-    Settle();
-    ASSERT_EQ(app.learningMode, kModeDictionary) << tag_;
-    EXPECT_EQ(Visit("why-not-found", command(40234)), 1);
-
-    window->close();
-    QElapsedTimer t;
-    t.start();
-    while (Shell().started && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(Shell().started);
-    SetPlatform(nullptr);
-    platform_ = nullptr;
-  }
-  SetCurrentProfile(PocketPcProfile());
-  unsetenv("LRX_DOCUMENTS_DIR");
-  unsetenv("XDG_CONFIG_HOME");
+  open("fables.lrx", kModeReading);
+  EXPECT_EQ(Visit("reading-settings", command(CMD_READING_SETTINGS)), 1);
+  EXPECT_EQ(Visit("chapters", command(CMD_CHAPTERS)), 1);
+  EXPECT_EQ(Visit("bookmark-added", command(CMD_ADD_BOOKMARK)), 1);
+  EXPECT_EQ(Visit("bookmarks", command(CMD_BOOKMARKS)), 1);
+  EXPECT_EQ(Visit("search", command(CMD_SEARCH)), 1);
+  open("sentences.lrx", kModeSentences);
+  EXPECT_EQ(Visit("sentence-settings", command(CMD_READING_SETTINGS)), 1);
+  open("listening.lrx", kModeListening);
+  EXPECT_EQ(Visit("listening-settings", command(32797)), 1);
+  EXPECT_EQ(Visit("listening-chapters", command(32794)), 1);
+  open("exam.lrx", kModeExam);
+  EXPECT_EQ(Visit("test-papers", command(32795)), 1);
+  HandleCommand(&app, 32776);
+  qttest::SettleEvents();
+  SwitchMode(&app, kModeDictionary, 1);
+  qttest::SettleEvents();
+  ASSERT_EQ(app.learningMode, kModeDictionary) << tag_;
+  EXPECT_EQ(Visit("why-not-found", command(40234)), 1);
+  run.Stop();
+  platform_ = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogFit, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
