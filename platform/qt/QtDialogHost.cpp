@@ -1,5 +1,6 @@
 #include "platform/qt/QtDialogHost.h"
 
+#include "platform/qt/QtMenuBarHost.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
@@ -61,9 +62,14 @@ class SpinList : public QComboBox {
   }
 };
 
-// The soft keys' strip of a full-screen dialog when the main window shows
-// none of its own to take the height from.
-constexpr int kSoftKeyStripHeight = 52;
+// The dialogs' soft keys take the band the main window's soft keys take.
+int SoftKeyStripHeight() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QStringLiteral("wyn_main")) return QtMenuBarHost::BandHeightOf(w);
+  }
+  return QtMenuBarHost::kDefaultBandHeight;
+}
+
 // The smallest font a dialog shrinks its texts to where they would not fit.
 constexpr int kMinFontPixels = 9;
 // A closed drop-down list is 12 dialog units high in a template.
@@ -478,10 +484,10 @@ bool QtDialogWindow::SetFullScreen() {
   // first shown, when a dialog of the first start comes up).
   QWidget* main = ProgramMainWindow();
   if (!main) return false;
-  const QWidget* keys = main->findChild<QWidget*>(QStringLiteral("wyn_menubar"), Qt::FindDirectChildrenOnly);
-  stripHeight_ = keys && keys->height() > 0 ? keys->height() : kSoftKeyStripHeight;
+  stripHeight_ = SoftKeyStripHeight();
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(main->width(), main->height() + (keys ? 0 : stripHeight_));
+  // The main window covers the screen, its soft keys' band included.
+  setFixedSize(main->size());
   // Placed by the program, over the window or in the middle of its screen,
   // so that the soft keys' menu opens where the program reckons it is.
   if (main->isVisible()) {
@@ -505,7 +511,7 @@ bool QtDialogWindow::SetFullScreen() {
 
 bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   if (strip_) return false;
-  if (stripHeight_ <= 0) stripHeight_ = kSoftKeyStripHeight;
+  if (stripHeight_ <= 0) stripHeight_ = SoftKeyStripHeight();
   strip_ = new QWidget(this);
   strip_->setObjectName(QStringLiteral("wyn_dialog_softkeys"));
   strip_->setAutoFillBackground(true);
@@ -546,7 +552,7 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
     connect(right_, &QPushButton::clicked, this, [this] {
       if (!menu_ || !right_) return;
       const QSize hint = menu_->sizeHint();
-      QAction* chosen = menu_->exec(right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
+      QAction* chosen = ExecSoftKeyMenu(menu_, right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
       if (chosen) Command(chosen->data().toInt(), 0);
     });
   }
