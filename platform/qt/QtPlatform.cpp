@@ -432,8 +432,13 @@ bool QtLookupEdit::Create(int x, int y, int width, int height, FontHandle font, 
   QWidget* window = platform_->MainWidget();
   if (!window) return false;
   line_ = new QtLookupLine(this, window);
-  line_->setGeometry(x, y, width, height);
   line_->setFont(platform_->QtFonts().FontOf(font));
+  // As high as the font it shows needs (a larger page font than the layout's
+  // box was drawn for would be cut), centred on the layout's box and kept
+  // inside the window.
+  const int needed = std::max(height, line_->sizeHint().height());
+  const int top = std::clamp(y - (needed - height) / 2, 0, std::max(0, window->height() - needed));
+  line_->setGeometry(x, top, width, needed);
   if (limit > 0) line_->setMaxLength(limit);
   QObject::connect(line_.data(), &QLineEdit::textChanged, line_.data(), [this] { TextChanged(); });
   line_->show();

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -335,6 +337,41 @@ TEST_P(DialogFit, EveryDialogAndBoxLiesInsideTheScreenWithEveryControlWhole) {
   EXPECT_EQ(Visit("why-not-found", command(40234)), 1);
   run.Stop();
   platform_ = nullptr;
+}
+
+// The look-up box shows a typed word whole in the page font of the profile
+// (letters above and below the line included), inside the window.
+TEST_P(DialogFit, TheLookUpBoxShowsTheTypedWordWhole) {
+  const Profile& profile = *GetParam();
+  tag_ = std::string(profile.program) + "-" + profile.name;
+  qttest::QtProgramRun run;
+  ASSERT_TRUE(test::WriteAllViewsLibrary(run.library));
+  ASSERT_TRUE(run.Start(profile));
+  AppContext& app = App();
+  SwitchMode(&app, kModeDictionary, 1);
+  qttest::SettleEvents();
+  QWidget* main = run.platform->MainWidget();
+  // The window's one edit box.
+  std::vector<QLineEdit*> edits;
+  for (QLineEdit* e : main->findChildren<QLineEdit*>())
+    if (e->isVisible()) edits.push_back(e);
+  ASSERT_EQ(edits.size(), 1u) << tag_;
+  QLineEdit* box = edits.front();
+  QTest::keyClicks(box, QStringLiteral("Jpg"));
+  qttest::SettleEvents();
+  EXPECT_EQ(box->text(), QStringLiteral("Jpg")) << tag_;
+  EXPECT_EQ(QFontInfo(box->font()).pixelSize(), profile.smallFontPx) << tag_;
+  EXPECT_GE(box->height(), box->sizeHint().height()) << tag_ << ": the box is lower than its font needs";
+  // The text's own area (inside the frame and margins) holds a line of the font.
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+  EXPECT_GE(text.height(), box->fontMetrics().height()) << tag_ << ": the typed word is cut";
+  EXPECT_TRUE(main->rect().contains(box->geometry())) << tag_;
+  QImage picture = main->grab().toImage();
+  EXPECT_TRUE(picture.save(QString::fromStdString((ArtifactsFolder() / (tag_ + "-lookup-box.png")).string())));
+  run.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogFit, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
