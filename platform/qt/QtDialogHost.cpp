@@ -121,19 +121,33 @@ QSize AvailableSize(const QWidget* dialog) {
   return QSize(640, 480);
 }
 
-// Over the main window: centred on it, its frame inside the window's frame
-// (the frame of a window not yet shown taken as wide as the main window's).
+// Over the main window: centred on it, inside its inside (the handheld's
+// screen), and there with its frame too where the dialog is small enough
+// (the frame taken as thick as the main window's).
 void PlaceOverMainWindow(QWidget* dialog) {
   const QWidget* main = ProgramMainWindow();
   if (!main || !main->isVisible()) return;
   const QRect area = main->frameGeometry();
   const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
-  const QSize frame = dialog->size() + (area.size() - client.size());
-  QRect r(QPoint(0, 0), frame);
-  r.moveCenter(area.center());
-  r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
-  r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
-  dialog->move(r.topLeft());
+  // One axis: the start, the length, and the frame before and after it.
+  auto place = [](int centre, int start, int length, int size, int before, int after) {
+    int at = centre - size / 2;
+    int low = start + before;
+    int high = start + length - after - size;
+    if (low > high) {
+      low = start;
+      high = std::max(start, start + length - size);
+    }
+    return std::clamp(at, low, high);
+  };
+  const QPoint mid = client.center();
+  // The inside's place (a move would place the frame, whose size the window
+  // system may not have told yet).
+  const QPoint at(place(mid.x(), client.left(), client.width(), dialog->width(), client.left() - area.left(),
+                        area.right() - client.right()),
+                  place(mid.y(), client.top(), client.height(), dialog->height(), client.top() - area.top(),
+                        area.bottom() - client.bottom()));
+  dialog->setGeometry(QRect(at, dialog->size()));
 }
 
 // A dialog of the main window: a title and a close button, no minimise or
