@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
@@ -34,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageAuthenticationCode>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -42,7 +40,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
-#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -63,6 +60,7 @@
 #include "platform/HandOver.h"
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
+#include "platform/qt/QtBlockedClose.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtTranslations.h"
@@ -437,8 +435,13 @@ bool QtLookupEdit::Create(int x, int y, int width, int height, FontHandle font, 
   QWidget* window = platform_->MainWidget();
   if (!window) return false;
   line_ = new QtLookupLine(this, window);
-  line_->setGeometry(x, y, width, height);
   line_->setFont(platform_->QtFonts().FontOf(font));
+  // As high as the font it shows needs (a larger page font than the layout's
+  // box was drawn for would be cut), centred on the layout's box and kept
+  // inside the window.
+  const int needed = std::max(height, line_->sizeHint().height());
+  const int top = std::clamp(y - (needed - height) / 2, 0, std::max(0, window->height() - needed));
+  line_->setGeometry(x, top, width, needed);
   if (limit > 0) line_->setMaxLength(limit);
   QObject::connect(line_.data(), &QLineEdit::textChanged, line_.data(), [this] { TextChanged(); });
   line_->show();
@@ -565,6 +568,7 @@ QtPlatform::~QtPlatform() {
   if (instanceLockFd_ >= 0) ::close(instanceLockFd_);
   powerWatch_.reset();
   lookupEdit_.reset();
+  blockedClose_.reset();
   StopWatchingEndSignals();
   keyRouter_.reset();
   StopAcceptingForwardedStarts();
@@ -609,6 +613,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   viewWidth_ = width;
   viewHeight_ = normalViewHeight_ = height;
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data());
+  blockedClose_ = std::make_unique<QtBlockedClose>(window_.data());
   if (!keyRouter_) {
     keyRouter_ = std::make_unique<QtKeyRouter>(this);
     QCoreApplication::instance()->installEventFilter(keyRouter_.get());
@@ -640,6 +645,7 @@ void QtPlatform::DestroyMainWindow() {
   handler_ = nullptr;
   timers_.clear();
   lookupEdit_.reset();
+  blockedClose_.reset();
   scrollBar_.reset();
   menuBar_.reset();
   backBuffer_ = nullptr;
@@ -962,32 +968,6 @@ void QtPlatform::StopTimer(std::uint32_t id) { timers_.erase(id); }
 
 // --- message boxes ----------------------------------------------------------
 
-namespace {
-
-// Beside its caption a title bar holds the window's icon and up to three
-// buttons (openbox, for one, takes about 105 pixels for them). Qt sizes a
-// box for its text and buttons and leaves only 50 pixels beside the
-// caption, so the window manager cut "墨岚移动言川" to "墨...川".
-constexpr int kTitleBarButtonsWidth = 120;
-
-// Keeps the box at least as wide as its caption needs beside a title bar's
-// buttons: a zero-high spacer across the box's first row, which the box's
-// own sizing then respects.
-void MakeRoomForCaption(QMessageBox& box) {
-  auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  if (!grid) return;
-  QFont title = box.font();
-  title.setBold(true);  // title bars mostly use a bold face
-  int wanted = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
-  if (const QScreen* s = box.screen()) wanted = std::min(wanted, s->availableGeometry().width() / 2);
-  const QMargins m = grid->contentsMargins();
-  grid->addItem(new QSpacerItem(std::max(0, wanted - m.left() - m.right()), 0, QSizePolicy::Fixed,
-                                QSizePolicy::Fixed),
-                0, 0, 1, std::max(1, grid->columnCount()));
-}
-
-}  // namespace
-
 int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
   const bool yesNo = (type & 0xF) == MB_YESNO;
   // Without a display nobody can answer: 否 or 确定, as Escape gives.
@@ -998,34 +978,7 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
     if (!yesNo) return IDOK;
     return std::string_view(answer) == "no" ? IDNO : IDYES;
   }
-
-  QWidget* parent = QApplication::activeModalWidget();
-  if (!parent && window_ && window_->isVisible()) parent = window_.data();
-  QMessageBox box(parent);
-  box.setWindowTitle(ToQString(caption));
-  box.setText(ToQString(text));
-  switch (type & 0xF0) {
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-  }
-  QPushButton* yes = nullptr;
-  QPushButton* no = nullptr;
-  if (yesNo) {
-    yes = box.addButton(QString::fromUtf16(u"是"), QMessageBox::YesRole);
-    no = box.addButton(QString::fromUtf16(u"否"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-  } else {
-    QPushButton* ok = box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-  }
-  MakeRoomForCaption(box);
-  box.exec();
-  if (!yesNo) return IDOK;
-  return box.clickedButton() == yes ? IDYES : IDNO;
+  return RunQtMessageBox(text, caption, type);  // platform/qt/QtDialogHost.h
 }
 
 // --- images -------------------------------------------------------------------

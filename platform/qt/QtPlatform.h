@@ -26,6 +26,7 @@ class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 class QtLookupEdit;
+class QtBlockedClose;
 class QtHelpWindow;
 
 class QtPlatform : public Platform {
@@ -150,6 +151,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
   std::unique_ptr<QtLookupEdit> lookupEdit_;
+  std::unique_ptr<QtBlockedClose> blockedClose_;  // the close button under a dialog
   std::unique_ptr<QSocketNotifier> instanceNotifier_;
   int instanceFd_ = -1;
   std::string instancePath_;

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -39,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace lrx {
@@ -594,12 +594,12 @@ TEST_F(QtPlatformTest, MessageBoxesUseTheProgramsButtonsAndCaption) {
   QString caption, text;
   QStringList buttons;
   QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QtMessageBoxWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     caption = box->windowTitle();
-    text = box->text();
-    for (QAbstractButton* b : box->buttons()) buttons << b->text();
-    for (QAbstractButton* b : box->buttons())
+    text = box->Text();
+    for (QPushButton* b : box->Buttons()) buttons << b->text();
+    for (QPushButton* b : box->Buttons())
       if (b->text() == QString::fromUtf16(u"否")) b->click();
   });
   EXPECT_EQ(platform.MessageBox(u"删除此课件？", u"墨岚移动言川", MB_YESNO | MB_ICONQUESTION), IDNO);
@@ -608,21 +608,27 @@ TEST_F(QtPlatformTest, MessageBoxesUseTheProgramsButtonsAndCaption) {
   EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"是")));
   EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"否")));
 
+  // Escape (and the close button) answers 否 in a question, 确定 otherwise.
+  QTimer::singleShot(50, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(platform.MessageBox(u"删除此课件？", u"墨岚移动言川", MB_YESNO | MB_ICONQUESTION), IDNO);
+
   int width = 0, captionWidth = 0;
   QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QtMessageBoxWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     width = box->width();
     QFont bold = box->font();
     bold.setBold(true);
     captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
-    ASSERT_EQ(box->buttons().size(), 1);
-    EXPECT_EQ(box->buttons()[0]->text(), QString::fromUtf16(u"确定"));
-    box->buttons()[0]->click();
+    ASSERT_EQ(box->Buttons().size(), 1u);
+    EXPECT_EQ(box->Buttons()[0]->text(), QString::fromUtf16(u"确定"));
+    QTest::keyClick(box, Qt::Key_Return);
   });
   EXPECT_EQ(platform.MessageBox(u"好", u"墨岚移动言川", MB_ICONINFORMATION), IDOK);
   // A short text still leaves the caption room beside a title bar's icon
-  // and its three buttons.
+  // and its buttons.
   EXPECT_GE(width, captionWidth + 100);
 }
 
