@@ -53,6 +53,8 @@ if [[ ! -s "$work/display" ]]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+# A desktop without a session bus, said so: nothing launches one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
@@ -60,7 +62,6 @@ for _ in $(seq 300); do
   wmctrl -m >/dev/null 2>&1 && break
   sleep 0.1
 done
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 title="墨岚移动言川"
 
 u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }

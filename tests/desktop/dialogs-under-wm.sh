@@ -37,6 +37,8 @@ if [[ ! -s "$work/display" ]]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+# A desktop without a session bus, said so: nothing launches one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
@@ -50,11 +52,4 @@ if ! wmctrl -m >/dev/null 2>&1; then
   exit 1
 fi
 
-# On a display Qt reaches the session bus through libdbus, which keeps one
-# buffer of its own until dbus_shutdown(), a call nothing in the process makes:
-# that block (from libdbus itself) is not reported as a leak; every other is.
-cat >"$work/lsan.supp" <<'SUPP'
-leak:libdbus-1.so
-SUPP
-export LSAN_OPTIONS="${LSAN_OPTIONS:-}${LSAN_OPTIONS:+:}suppressions=$work/lsan.supp"
 "$tests" --gtest_filter='Profiles/DialogFit.*'
