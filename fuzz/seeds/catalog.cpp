@@ -12,12 +12,17 @@ namespace {
 
 using lrx::fuzz::SeedBytes;
 
-enum : std::uint8_t { kFile = 0, kFolder = 1, kLink = 2, kFifo = 3, kHeader = 4, kAppended = 8, kOnCard = 0x80 };
+enum : std::uint8_t { kFile = 0, kFolder = 1, kLink = 2, kFifo = 3, kHeader = 4, kAppended = 8, kReadOnly = 0x10,
+                      kOnCard = 0x80 };
+// Choices: the first file is the courseware open now; the card holds the
+// documents folder.
+enum : std::uint8_t { kOpenFirst = 1, kCardHoldsDocuments = 2 };
 
 class Tree {
  public:
   // how: set, kind filter, MP3 files, mode, card (see the target).
-  Tree(std::uint8_t how, std::uint8_t capacity, std::uint8_t deleteAt) : bytes_{how, capacity, deleteAt} {}
+  Tree(std::uint8_t how, std::uint8_t capacity, std::uint8_t deleteAt, std::uint8_t choices = 0)
+      : bytes_{how, capacity, deleteAt, choices} {}
   Tree& Add(std::uint8_t type, const std::string& name, const SeedBytes& content = {}) {
     bytes_.push_back(type);
     bytes_.push_back(static_cast<std::uint8_t>(name.size()));
@@ -108,4 +113,19 @@ LRX_FUZZ_SEEDS(catalog) {
                                  .Courseware("Lexora/课件.lrx", 2, 4)
                                  .Take());
   seeds.Add("empty", Tree(0x00, 200, 0).Add(kFolder, "Lexora").Take());
+  seeds.Add("read-only-and-open", Tree(0x00, 200, 1, kOpenFirst)
+                                      .Courseware("Lexora/open.lrx", 2, 7)
+                                      .Courseware("Lexora/same-number.lrx", 2, 7)
+                                      .Courseware("Lexora/locked.lrx", 4, 8, kReadOnly)
+                                      .Add(kFile | kReadOnly, "Lexora/locked-not-courseware.lrx", {1, 2})
+                                      .Take());
+  seeds.Add("card-holds-documents", Tree(0x40, 200, 0, kCardHoldsDocuments)
+                                        .Courseware("Lexora/main.lrx", 2, 1)
+                                        .Courseware("Lexora/card-only.lrx", 2, 2, kOnCard)
+                                        .Take());
+  const std::string longFolder(100, 'f');
+  seeds.Add("too-long-to-store", Tree(0x00, 200, 0)
+                                     .Courseware("Lexora/" + longFolder + "/" + longFolder + "/x.lrx", 2, 1)
+                                     .Courseware("Lexora/" + longFolder + "/" + longFolder + "/" + std::string(34, 'g') + ".lrx", 2, 2)
+                                     .Take());
 }

@@ -5,11 +5,14 @@
 // FIFOs, with any names. The catalogue is made for either set, any kind
 // filter and capacity, with or without MP3 files; entries are then moved
 // and the dictionary choice applied, and one entry is deleted.
-// Input: set and filter byte, capacity, entry to delete, then records
-// {type, name length, name, content length (u16), content}.
+// Input: set and filter byte, capacity, entry to delete, a byte of choices
+// (the courseware open now, a card that holds the documents folder), then
+// records {type, name length, name, content length (u16), content}.
 // Properties: every entry is a regular file of the tree named by its
 // reference exactly, found under its extension, of a kind of the set and
-// filter, with the kind, number and title of its header; no entry twice;
+// filter, with the kind, number and title of its header, writable by its
+// owner (a read-only courseware is made writable; no other file changes its
+// mode); the courseware open now is not an entry; no entry twice;
 // no more than the capacity; the kinds in order when sorted; the
 // dictionary counts add up; a file of the library folder with a good
 // header is listed unless the catalogue is full; each entry is found by
@@ -145,9 +148,9 @@ std::string RefPath(const CoursewareRef* ref) {
 
 bool IsLearningKind(int kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6; }
 
-bool HeaderIsGood(const File& f) {
-  if (f.bytes.size() < kCoursewareHeaderSize) return false;
-  const std::uint8_t* h = f.bytes.data();
+bool HeaderGoodAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+  if (b.size() < at + kCoursewareHeaderSize) return false;
+  const std::uint8_t* h = b.data() + at;
   const std::uint32_t number = h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
   const std::uint32_t context = h[8] | (h[9] << 8) | (h[10] << 16) | (static_cast<std::uint32_t>(h[11]) << 24);
   return h[0] >= 1 && h[0] <= 7 && h[1] >= 1 && h[1] <= kHeaderMaxVersion && ((h[2] & 0x0F) == 2 || (h[2] & 0x0F) == 3) &&
@@ -155,10 +158,17 @@ bool HeaderIsGood(const File& f) {
          context <= kHeaderMaxContext;
 }
 
+// A good header where the catalogue may look for one: at the start, or
+// behind the trailer of MP3 bytes.
+bool ValidHeaderSomewhere(const File& f) {
+  const std::uint32_t base = AppendedBase(f.bytes);
+  return HeaderGoodAt(f.bytes, 0) || (base != 0 && HeaderGoodAt(f.bytes, base));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   FakePlatform& platform = fuzz::Platform();
   static AppContext* app = new AppContext();
   std::destroy_at(app);
@@ -180,6 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool cardPresent = how & 0x40;
   const int capacity = in.U8();
   const int deleteAt = in.U8();
+  const std::uint8_t choices = in.U8();
+  const bool openFirst = choices & 1;
+  const bool cardHoldsDocuments = choices & 2;
 
   // The tree.
   std::map<std::string, File> files;  // regular files by full path
@@ -196,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         File f;
         f.bytes = (type & 4) ? WithHeader(content) : content;
         if (type & 8) f.bytes = AppendedToMp3(f.bytes);
-        if (WriteFile(path, f.bytes)) files[path] = std::move(f);
+        if (!WriteFile(path, f.bytes)) break;
+        if (type & 0x10) chmod(path.c_str(), 0444);
+        files[path] = std::move(f);
         break;
       }
       case 1:
@@ -216,7 +231,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   platform.documentsFolder = docs;
-  platform.storageCards = cardPresent ? std::vector<std::string>{card} : std::vector<std::string>{};
+  // A card that holds the documents folder is main memory, not a card.
+  platform.storageCards = cardPresent ? std::vector<std::string>{cardHoldsDocuments ? root : card}
+                                      : std::vector<std::string>{};
+  std::map<std::string, mode_t> modes;
+  for (const std::string& p : named) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) == 0) modes[p] = st.st_mode;
+  }
 
   // The settings file, for the dictionary set.
   static fuzz::InputFile config("lrx.cfg");
@@ -224,6 +246,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(app->configFile != kInvalidFile && CheckOrInitialiseConfigFile(app->configFile) == 1);
   app->learningMode = home ? kModeHome : static_cast<std::uint8_t>(kindFilter == 0 ? kModeReading : kindFilter);
   app->modeUsesAudio = withMp3;
+  // The courseware open now: the first file of the tree, with the number of
+  // its header.
+  std::string openPath;
+  if (openFirst && !files.empty() && !named.empty() && files.count(named[0]) && files[named[0]].bytes.size() >= 8) {
+    openPath = named[0];
+    const std::u16string wide = FromUtf8(openPath);
+    if (wide.size() <= static_cast<std::size_t>(kCoursewareRefMaxPath)) {
+      app->openCourseware.kind = 1;
+      app->openCourseware.pathLength = static_cast<std::uint8_t>(wide.size());
+      for (std::size_t i = 0; i < wide.size(); ++i) app->openCourseware.path[i] = wide[i];
+      app->coursewareNumber = U32(files[openPath].bytes, 4);
+    } else {
+      openPath.clear();
+    }
+  }
 
   const std::size_t boxes = platform.boxes.size();
   CoursewareCatalog* catalog = CoursewareCatalog::Create(app, capacity, set, kindFilter);
@@ -239,6 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string path = RefPath(e->ref);
       FUZZ_CHECK(e->ref->kind == 1 || e->ref->kind == 2);
       FUZZ_CHECK(seen.insert({e->ref->kind, path}).second);
+      FUZZ_CHECK(!(e->ref->kind == 1 && path == openPath));
       // A regular file of the tree, named exactly, with its header.
       const auto f = files.find(path);
       FUZZ_CHECK(f != files.end());
@@ -267,9 +305,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  // Listed coursewares are writable by their owner; nothing else changed its mode.
+  std::set<std::string> listed;
+  for (int i = 0; catalog && i < catalog->count; ++i) listed.insert(RefPath(catalog->entries[i]->ref));
+  for (const auto& [p, mode] : modes) {
+    struct stat st;
+    FUZZ_CHECK(lstat(p.c_str(), &st) == 0);
+    if (listed.count(p)) {
+      FUZZ_CHECK((st.st_mode & S_IWUSR) && (st.st_mode & ~S_IWUSR) == (mode & ~S_IWUSR));
+    } else if (files.count(p) && ValidHeaderSomewhere(files[p])) {
+      continue;  // a good courseware the catalogue left out may have been made writable
+    } else {
+      FUZZ_CHECK(st.st_mode == mode);
+    }
+  }
+
   // A courseware with a good header right in the library folder is listed
   // unless the catalogue is full.
-  if (!cardPresent && (!catalog || catalog->count < std::min(capacity, kCatalogCapacity)) && capacity > 0) {
+  if ((!cardPresent || cardHoldsDocuments) && openPath.empty() && (!catalog || catalog->count < std::min(capacity, kCatalogCapacity)) && capacity > 0) {
     const std::string library = docs + "Lexora/";
     struct stat st;
     if (lstat(library.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -279,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name.find('/') != std::string::npos || name.size() < 5 || name.compare(name.size() - 4, 4, ".lrx") != 0) continue;
         bool plain = true;
         for (const char c : path) plain = plain && c > ' ' && c < 0x7F;
-        if (!plain || path.size() > kCoursewareRefMaxPath || !HeaderIsGood(f)) continue;
+        if (!plain || path.size() > kCoursewareRefMaxPath || !HeaderGoodAt(f.bytes, 0)) continue;
         const int kind = f.bytes[0];
         if (set == kLearningSet ? !(IsLearningKind(kind) && (kindFilter == 0 || kind == kindFilter))
                                 : !(kind == kKindDictionary || kind == kKindWordVoice))
