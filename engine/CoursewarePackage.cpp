@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace lrx {
 namespace {
@@ -39,7 +43,87 @@ bool NamesCourseware(const char* name) {
   return lower(dot[1]) == 'l' && lower(dot[2]) == 'r' && lower(dot[3]) == 'x';
 }
 
+std::uint64_t g_freeSpaceLimit = 0;
+
+// The entries' data lie behind the entry table and inside the package, and
+// no two of them share a byte: what is unpacked is never more than the
+// package holds. An empty entry unpacks nothing and is not looked at.
+bool EntriesLieApart(FileHandle h, int count, std::uint64_t packageSize) {
+  std::vector<std::uint8_t> table(kPackageEntrySize * static_cast<std::size_t>(count));
+  if (!ReadAt(h, kPackageHeaderSize, table.data(), table.size())) return false;
+  const std::uint64_t dataStart = kPackageHeaderSize + table.size();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // [start, end)
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* e = table.data() + kPackageEntrySize * static_cast<std::size_t>(i);
+    const std::uint64_t size = ReadU32(e), offset = ReadU32(e + 4);
+    if (size == 0) continue;
+    if (offset < dataStart || offset + size > packageSize) return false;
+    ranges.emplace_back(offset, offset + size);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  for (std::size_t i = 1; i < ranges.size(); ++i)
+    if (ranges[i].first < ranges[i - 1].second) return false;
+  return true;
+}
+
+// Bytes the entries that are not in the folder yet will take there, each
+// rounded up to whole blocks; entries whose names are not plain are not
+// written and not counted.
+std::uint64_t SpaceToUnpack(CoursewarePackage* package, int dir, std::uint64_t block) {
+  std::uint64_t total = 0;
+  std::uint8_t raw[kPackageEntrySize];
+  std::vector<std::string> counted;
+  for (int i = 0; i < package->header[0]; ++i) {
+    if (!ReadAt(package->handle, static_cast<std::int64_t>(kPackageHeaderSize + kPackageEntrySize * i), raw,
+                sizeof raw))
+      return UINT64_MAX;
+    char name[kPackageNameSize];
+    std::memcpy(name, raw + 8, kPackageNameSize);
+    if (!CoursewarePackage::IsPlainEntryName(name)) continue;
+    const std::string plain = ToUtf8(WidenName(name));  // the file's name, as ExtractEntry makes it
+    struct stat st;
+    if (fstatat(dir, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;  // left as it is
+    if (std::find(counted.begin(), counted.end(), plain) != counted.end()) continue;  // written once
+    counted.push_back(plain);
+    const std::uint64_t size = ReadU32(raw);
+    total += (size + block - 1) / block * block;
+  }
+  return total;
+}
+
+// Free bytes of the folder's file system for this user (statvfs), at most the
+// test limit; 0 when they cannot be found out.
+std::uint64_t FreeSpaceOf(int dir, std::uint64_t* block) {
+  struct statvfs vfs;
+  if (fstatvfs(dir, &vfs) != 0) return 0;
+  *block = vfs.f_frsize ? vfs.f_frsize : (vfs.f_bsize ? vfs.f_bsize : 1);
+  std::uint64_t free = static_cast<std::uint64_t>(vfs.f_bavail) * *block;
+  if (g_freeSpaceLimit != 0 && free > g_freeSpaceLimit) free = g_freeSpaceLimit;
+  return free;
+}
+
+int OpenFolder(const std::string& folder) {
+  int dir;
+  do {
+    dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (dir < 0 && errno == EINTR);
+  return dir;
+}
+
 }  // namespace
+
+void CoursewarePackage::SetFreeSpaceLimit(std::uint64_t bytes) { g_freeSpaceLimit = bytes; }
+
+bool CoursewarePackage::FitsIn(CoursewarePackage* package, const std::string& folder) {
+  if (!package) return false;
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return false;
+  std::uint64_t block = 1;
+  const std::uint64_t free = FreeSpaceOf(dir, &block);
+  const std::uint64_t needed = SpaceToUnpack(package, dir, block);
+  close(dir);
+  return needed <= free;
+}
 
 bool CoursewarePackage::IsPlainEntryName(const char (&name)[kPackageNameSize]) {
   const void* end = std::memchr(name, 0, kPackageNameSize);
@@ -65,16 +149,8 @@ int CoursewarePackage::CheckHeader(FileHandle h, std::uint8_t* header) {
 
 CoursewarePackage* OpenCoursewarePackage(const std::string& path) {
   if (path.empty()) return nullptr;
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
   auto* package = new (std::nothrow) CoursewarePackage;
   if (!package) {
     close(fd);
@@ -82,7 +158,8 @@ CoursewarePackage* OpenCoursewarePackage(const std::string& path) {
   }
   package->handle = fd;
   if (!CoursewarePackage::CheckHeader(fd, package->header) ||
-      static_cast<std::int64_t>(ReadU32(package->header + 56)) != FileSizeOf(fd)) {
+      static_cast<std::int64_t>(ReadU32(package->header + 56)) != FileSizeOf(fd) ||
+      !EntriesLieApart(fd, package->header[0], ReadU32(package->header + 56))) {
     CloseCoursewarePackage(package);
     return nullptr;
   }
@@ -130,10 +207,7 @@ int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const
   if (BuildEntryPath(package, folder).empty()) return 0;
   std::string name = package->path.substr(folder.size());
 
-  int dir;
-  do {
-    dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (dir < 0 && errno == EINTR);
+  const int dir = OpenFolder(folder);
   if (dir < 0) return 0;
 
   struct stat st;
@@ -170,6 +244,8 @@ int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const
 int CoursewarePackage::ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware) {
   if (!package) return 0;
   std::memset(package->coursewareName, 0, kPackageNameSize);
+  // Nothing is unpacked when it will not fit.
+  if (!FitsIn(package, folder)) return 0;
   for (int i = 0; i < package->header[0]; ++i)
     if (!ExtractEntry(package, i, folder, findCourseware)) return 0;
   package->path.clear();

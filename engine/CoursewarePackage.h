@@ -32,8 +32,9 @@ struct CoursewarePackage {
   // 1 when the header read from the start of the file follows the rules
   // (count, flag bytes, reserved byte, magic, non-zero size), else 0.
   static int CheckHeader(FileHandle h, std::uint8_t* header);
-  // Extracts every entry in table order into folder (ending in '/'); stops
-  // with 0 at the first entry that fails. With findCourseware, `path` then
+  // Extracts every entry in table order into folder (ending in '/'); 0
+  // before anything is written when it will not fit (FitsIn), and 0 at the
+  // first entry that fails. With findCourseware, `path` then
   // holds folder + the first courseware entry's name (empty when none).
   static int ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware);
   static int ExtractEntry(CoursewarePackage* package, int index, const std::string& folder,
@@ -41,13 +42,22 @@ struct CoursewarePackage {
   // folder + the current entry's name into `path`; empty when the name is
   // not a plain file name or the path is too long.
   static const std::string& BuildEntryPath(CoursewarePackage* package, const std::string& folder);
+  // True when what the package still has to write into folder (the entries
+  // whose files are not there yet, in whole blocks) fits the free space of
+  // the folder's file system. ExtractAll asks before it writes anything.
+  static bool FitsIn(CoursewarePackage* package, const std::string& folder);
+  // Test hook: the free space is taken as at most this many bytes (0: as the
+  // file system reports it).
+  static void SetFreeSpaceLimit(std::uint64_t bytes);
   // True when the 20 name bytes hold a plain file name: terminated within
   // them, not empty, not "." or "..", no separator, no control character.
   static bool IsPlainEntryName(const char (&name)[kPackageNameSize]);
 };
 
-// Null when the file is missing, breaks a header rule or differs in size
-// from the header's package size.
+// Null when the file is missing or not a regular file, breaks a header rule,
+// differs in size from the header's package size, or has an entry whose data
+// lie outside the package's data (before the end of the entry table or past
+// the end of the file) or share bytes with another entry's.
 CoursewarePackage* OpenCoursewarePackage(const std::string& path);
 void CloseCoursewarePackage(CoursewarePackage* package);  // null allowed
 // Copies n bytes from the current position of one file to the current

@@ -34,11 +34,6 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-bool IsRegularFile(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // 100-ns units between 1601-01-01 and 1970-01-01.
 constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ull;
 
@@ -51,35 +46,35 @@ std::uint64_t FileTimeNow() {
 
 }  // namespace
 
-FileHandle OpenFileForReading(const std::string& path) {
-  if (path.empty()) return kInvalidFile;
-  int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
+FileHandle OpenRegularFile(const std::string& path, int flags, unsigned mode) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return kInvalidFile;
+  }
+  const int fd = OpenRetrying(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return kInvalidFile;
-  if (!IsRegularFile(fd)) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return kInvalidFile;
+  }
+  // O_NONBLOCK only kept the open from waiting; reads of a regular file never
+  // wait, but the flag is taken off so that nothing relies on it.
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || ((status & O_NONBLOCK) && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)) {
     close(fd);
     return kInvalidFile;
   }
   return fd;
 }
 
-FileHandle OpenFileForWriting(const std::string& path) {
-  if (path.empty()) return kInvalidFile;
-  int fd = OpenRetrying(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0 && !IsRegularFile(fd)) {
-    close(fd);
-    return kInvalidFile;
-  }
-  return LockOrClose(fd);
-}
+FileHandle OpenFileForReading(const std::string& path) { return OpenRegularFile(path, O_RDONLY); }
+
+FileHandle OpenFileForWriting(const std::string& path) { return LockOrClose(OpenRegularFile(path, O_RDWR)); }
 
 FileHandle OpenOrCreateFileForWriting(const std::string& path) {
-  if (path.empty()) return kInvalidFile;
-  int fd = OpenRetrying(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd >= 0 && !IsRegularFile(fd)) {
-    close(fd);
-    return kInvalidFile;
-  }
-  return LockOrClose(fd);
+  return LockOrClose(OpenRegularFile(path, O_RDWR | O_CREAT, 0644));
 }
 
 std::size_t WriteBytes(FileHandle h, const void* data, std::size_t n) {
@@ -221,7 +216,11 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string FromUtf8(std::string_view text) {
+namespace {
+
+// Each byte that does not belong to a UTF-8 sequence becomes U+FFFD, or with
+// markBytes the unpaired surrogate U+DC00 + byte.
+std::u16string DecodeUtf8(std::string_view text, bool markBytes) {
   std::u16string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -249,12 +248,10 @@ std::u16string FromUtf8(std::string_view text) {
         if ((t & 0xC0) != 0x80) ok = false;
         else c = (c << 6) | (t & 0x3F);
       }
-      if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = 0xFFFD;
-        len = 1;
-      }
-    } else if (len == 0) {
-      c = 0xFFFD;
+      if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) len = 0;
+    }
+    if (len == 0) {
+      c = markBytes ? 0xDC00u | b : 0xFFFDu;
       len = 1;
     }
     if (c >= 0x10000) {
@@ -265,6 +262,39 @@ std::u16string FromUtf8(std::string_view text) {
       out.push_back(static_cast<char16_t>(c));
     }
     i += len;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string FromUtf8(std::string_view text) { return DecodeUtf8(text, false); }
+
+bool PathToUtf16(std::string_view path, std::u16string* out) {
+  std::u16string wide = FromUtf8(path);
+  if (path.find('\0') != std::string_view::npos || ToUtf8(wide) != path) return false;
+  *out = std::move(wide);
+  return true;
+}
+
+bool PathFromUtf16(std::u16string_view path, std::string* out) {
+  std::string bytes = ToUtf8(path);
+  if (path.find(u'\0') != std::u16string_view::npos || FromUtf8(bytes) != path) return false;
+  *out = std::move(bytes);
+  return true;
+}
+
+std::u16string ArgumentToUtf16(std::string_view text) { return DecodeUtf8(text, true); }
+
+std::u16string PathForDisplay(std::u16string_view path) {
+  std::u16string out(path);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      out[i] = u'\uFFFD';
+    }
   }
   return out;
 }

@@ -10,7 +10,16 @@ namespace lrx {
 using FileHandle = int;
 constexpr FileHandle kInvalidFile = -1;
 
-// Opens an existing file for reading only. kInvalidFile on failure.
+// Opens a file that comes from outside (a courseware, its audio, a
+// dictionary, a package, "lrx.cfg") with open(2)'s flags and mode: the open
+// never waits (O_NONBLOCK, so a FIFO or a device cannot hold the program
+// until some writer comes), the descriptor is kept only when it is a regular
+// file (fstat on the opened descriptor), and then blocks as usual again.
+// kInvalidFile on failure, errno telling why (EINVAL for what is not a
+// regular file).
+FileHandle OpenRegularFile(const std::string& path, int flags, unsigned mode = 0);
+
+// Opens an existing regular file for reading only. kInvalidFile on failure.
 FileHandle OpenFileForReading(const std::string& path);
 // Opens an existing file for reading and writing, shared for reading only:
 // the open takes an exclusive advisory lock (flock) and fails while another
@@ -54,8 +63,28 @@ void SetRecordWriteObserver(RecordWriteObserver observer);
 void CloseFile(FileHandle h);
 
 // UTF-16 <-> UTF-8 at the boundary to the file system and the platform.
+// Lossy: what cannot be converted becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+
+// Paths are kept as UTF-16 (courseware references, "lrx.cfg", the hand-over
+// of a later start) and used as the bytes the file system knows. A path is
+// used only when it survives the round trip unchanged: the lossy conversion
+// would turn two different names (one not UTF-8) into the same reference and
+// open, reset or delete the other file.
+// The UTF-16 form of a path's bytes; false when they are not UTF-8 or hold a
+// NUL (no reference can name that file).
+bool PathToUtf16(std::string_view path, std::u16string* out);
+// The bytes of a path kept as UTF-16; false when it holds an unpaired
+// surrogate or a NUL (it names no file, or another one).
+bool PathFromUtf16(std::u16string_view path, std::string* out);
+// For a text that carries a path to where it is used (the command line and
+// what a later start hands over): as PathToUtf16, except that each byte that
+// is not part of a UTF-8 sequence becomes the unpaired surrogate U+DC80 to
+// U+DCFF, so that PathFromUtf16 refuses it instead of naming another file.
+std::u16string ArgumentToUtf16(std::string_view text);
+// The text of a path for a message: unpaired surrogates shown as U+FFFD.
+std::u16string PathForDisplay(std::u16string_view path);
 
 // UTC minutes since 1601-01-01, truncated to 32 bits. Taken from the
 // platform's clock when a platform is installed, else from the system clock.

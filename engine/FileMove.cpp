@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/FileIO.h"
+
 namespace lrx {
 namespace {
 
@@ -41,10 +43,10 @@ bool CopyAll(int in, int out) {
 }
 
 int CopyAcross(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int in = OpenRegularFile(from, O_RDONLY | O_NOFOLLOW);
   if (in < 0) return kMoveFailed;
   struct stat st;
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(in, &st) != 0) {
     close(in);
     return kMoveFailed;
   }

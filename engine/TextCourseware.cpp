@@ -293,6 +293,12 @@ int TextCourseware::BookmarkCount(const CoursewareFile* cw) {
   return f && (f->status & kStatusOpened) ? f->state.bookmarkCount : 0;
 }
 
+int TextCourseware::BookmarkChapter(const CoursewareFile* cw, int index) {
+  const TextCoursewareFields* f = Fields(cw);
+  if (!f || !(f->status & kStatusOpened) || index < 0 || index >= f->state.bookmarkCount) return kNoChapter;
+  return f->state.bookmarkChapter[index];
+}
+
 void TextCourseware::DeleteBookmark(CoursewareFile* cw, int index) {
   TextCoursewareFields* f = Fields(cw);
   if (!f || !(f->status & kStatusOpened) || index < 0 || index >= f->state.bookmarkCount) return;

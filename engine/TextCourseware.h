@@ -168,6 +168,8 @@ class TextCourseware {
 
   // Bookmarks.
   static int BookmarkCount(const CoursewareFile* cw);
+  // The chapter of a bookmark; kNoChapter when there is no such bookmark.
+  static int BookmarkChapter(const CoursewareFile* cw, int index);
   static int AddBookmark(CoursewareFile* cw, LineLayout* layout);
   static void DeleteBookmark(CoursewareFile* cw, int index);
   static int GoToBookmark(CoursewareFile* cw, int index, LineLayout* layout, TextMeasurer* font);

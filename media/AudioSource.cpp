@@ -17,12 +17,21 @@ void AudioSource::CloseFile() {
   }
 }
 
-int AudioSource::OpenFile(std::u16string_view path) { return OpenFileUtf8(PathToUtf8(path)); }
+int AudioSource::OpenFile(std::u16string_view path) {
+  std::string bytes;
+  if (!PathFromUtf16(path, &bytes)) {
+    CloseFile();
+    return 0;
+  }
+  return OpenFileUtf8(bytes);
+}
 
 int AudioSource::OpenFileUtf8(const std::string& path) {
   CloseFile();
   if (path.empty()) return 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A regular file only, opened without waiting: a FIFO in place of the
+  // audio would hold the program until some writer came.
+  const int fd = OpenRegularFile(path, O_RDONLY);
   if (fd < 0) return 0;
   file = fd;
   endLimit = kNoEndLimit;
@@ -51,36 +60,6 @@ std::size_t ReadFully(FileHandle file, void* buffer, std::size_t n) {
     done += static_cast<std::size_t>(r);
   }
   return done;
-}
-
-std::string PathToUtf8(std::u16string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    char32_t c = path[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (path[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 }  // namespace lrx

@@ -30,8 +30,9 @@ class AudioSource {
   // Continues reading at that time; returns the time reached.
   virtual std::uint32_t SeekMs(std::uint32_t ms) = 0;
 
-  // Opens the file (UTF-16 path), then Open; 1 success, 0 failure (the file
-  // is closed again).
+  // Opens the file (UTF-16 path; one that names no file, PathFromUtf16, fails),
+  // then Open; 1 success, 0 failure (the file is closed again). Only a
+  // regular file is opened (OpenRegularFile).
   int OpenFile(std::u16string_view path);
   // The same for a path already in the file system's encoding.
   int OpenFileUtf8(const std::string& path);
@@ -50,7 +51,5 @@ int BytesToMilliseconds(std::uint32_t bytes, std::uint32_t bytesPerSecond);
 
 // Reads until n bytes or the end; a failed read counts as the end.
 std::size_t ReadFully(FileHandle file, void* buffer, std::size_t n);
-// UTF-16 to UTF-8 for paths (unpaired surrogates become U+FFFD).
-std::string PathToUtf8(std::u16string_view path);
 
 }  // namespace lrx

@@ -27,18 +27,13 @@ CatalogEntry gRemovedEntry;
 
 bool IsLearningKind(int kind) { return kind == 1 || kind == 2 || kind == 4 || kind == 5 || kind == 6; }
 
-std::string RefPath(const CoursewareRef* ref) {
-  int n = ref->pathLength > kCoursewareRefMaxPath ? kCoursewareRefMaxPath : ref->pathLength;
-  return ToUtf8(std::u16string_view(ref->path, static_cast<std::size_t>(n)));
-}
-
 // Lets the owner write a valid courseware that was marked read-only (the
 // learning records are kept inside the file). Nothing else is changed.
 void AddOwnerWrite(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return;
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+  if (fstat(fd, &st) == 0 && !(st.st_mode & S_IWUSR))
     fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
   close(fd);
 }
@@ -103,9 +98,11 @@ void CoursewareCatalog::SortByKind(CoursewareCatalog* catalog) {
 int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& path, bool foundAsMp3) {
   if (!catalog) return 0;
   if (catalog->count >= catalog->capacity) return 0;
-  // A reference holds at most 91 characters: a longer path is skipped, never cut.
-  std::u16string wide = FromUtf8(path);
-  if (wide.empty() || wide.size() > static_cast<std::size_t>(kCoursewareRefMaxPath)) return 1;
+  // A reference holds at most 91 characters: a longer path is skipped, never
+  // cut; so is one that a reference cannot keep (its name is not UTF-8), which
+  // would name another file when opened or deleted.
+  CoursewareRef found;
+  if (!CoursewareRef::FromPath(path, &found)) return 1;
 
   std::uint8_t expected = catalog->kindFilter;
   std::uint32_t base = 0;
@@ -115,7 +112,7 @@ int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& pa
   const CoursewareHeader& h = catalog->scratchHeader;
   AppContext* app = catalog->context;
   if (app && h.Number() == app->coursewareNumber && app->openCourseware.kind != 0 &&
-      RefPath(&app->openCourseware) == path)
+      CoursewareRef::FilePath(&app->openCourseware) == path)
     return 1;  // the courseware open now
   int kind = h.Kind();
   if (catalog->set == kLearningSet ? !IsLearningKind(kind) : (kind != kKindDictionary && kind != kKindWordVoice))
@@ -130,9 +127,8 @@ int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& pa
   for (int i = 0; i < titleLength; ++i)
     entry->title[i] = static_cast<char16_t>(h.bytes[212 + 2 * i] | (h.bytes[213 + 2 * i] << 8));
   entry->ref = &entry->body;
+  entry->body = found;
   entry->body.kind = foundAsMp3 ? 2 : 1;
-  entry->body.pathLength = static_cast<std::uint8_t>(wide.size());
-  for (std::size_t i = 0; i < wide.size(); ++i) entry->body.path[i] = wide[i];
   catalog->entries[catalog->count++] = entry;
   return 1;
 }
@@ -155,10 +151,10 @@ void CoursewareCatalog::RemoveEntry(CoursewareCatalog* catalog, int index) {
     }
   }
   CoursewareRef* ref = entry->ref;
-  unlink(RefPath(ref).c_str());
+  unlink(CoursewareRef::FilePath(ref).c_str());
   if (ref->kind == 1 && (entry->kind == kKindListening || entry->kind == kKindExam || entry->kind == kKindWordVoice)) {
     CoursewareRef::SwapExtension(ref, u"mp3");
-    unlink(RefPath(ref).c_str());
+    unlink(CoursewareRef::FilePath(ref).c_str());
     CoursewareRef::SwapExtension(ref, nullptr);
   }
   delete entry;

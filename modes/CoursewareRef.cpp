@@ -1,5 +1,7 @@
 #include "modes/CoursewareRef.h"
 
+#include "engine/FileIO.h"
+
 namespace lrx {
 
 namespace {
@@ -51,6 +53,24 @@ void CoursewareRef::SwapExtension(CoursewareRef* ref, const char16_t* letters) {
       ref->savedExtension[i] = 0;
     }
   }
+}
+
+std::string CoursewareRef::FilePath(const CoursewareRef* ref) {
+  std::string path;
+  if (!ref || !PathFromUtf16(std::u16string_view(ref->path, static_cast<std::size_t>(UsableLength(ref))), &path))
+    return {};
+  return path;
+}
+
+bool CoursewareRef::FromPath(const std::string& path, CoursewareRef* ref) {
+  *ref = CoursewareRef{};
+  std::u16string wide;
+  if (!PathToUtf16(path, &wide) || wide.empty() || wide.size() > static_cast<std::size_t>(kCoursewareRefMaxPath))
+    return false;
+  ref->kind = 1;
+  ref->pathLength = static_cast<std::uint8_t>(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) ref->path[i] = wide[i];
+  return true;
 }
 
 }  // namespace lrx

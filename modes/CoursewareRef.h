@@ -1,6 +1,7 @@
 #pragma once
 // Reference to a courseware as "lrx.cfg" stores it (188 bytes).
 #include <cstdint>
+#include <string>
 
 namespace lrx {
 
@@ -14,6 +15,13 @@ struct CoursewareRef {
   static bool Equals(const CoursewareRef* a, const CoursewareRef* b);
   static void CopyTo(const CoursewareRef* source, CoursewareRef* destination);
   static void SwapExtension(CoursewareRef* ref, const char16_t* letters);
+  // The file the reference names (its stored characters, at most 91), as the
+  // file system knows it; empty when they name no file (PathFromUtf16).
+  static std::string FilePath(const CoursewareRef* ref);
+  // Makes ref a kind-1 reference to the path; false (ref empty) when the path
+  // is empty, longer than 91 characters or cannot be kept as a reference
+  // (PathToUtf16: it would name another file when used again).
+  static bool FromPath(const std::string& path, CoursewareRef* ref);
 };
 
 constexpr int kCoursewareRefBytes = 188;

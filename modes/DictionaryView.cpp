@@ -33,10 +33,10 @@ constexpr int kLookupBar = 1;
 const DictionaryGeometry& Geometry() { return CurrentProfile().dictionary; }
 
 bool RefFileExists(const CoursewareRef& ref) {
-  if (ref.kind == 0 || ref.pathLength == 0) return false;
-  const std::string path = ToUtf8(std::u16string_view(ref.path, std::min<std::size_t>(ref.pathLength, kCoursewareRefMaxPath)));
+  if (ref.kind == 0) return false;
+  const std::string path = CoursewareRef::FilePath(&ref);
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool InOverlay(const DictionaryViewState* state) { return state->saved.Paint != nullptr; }

@@ -427,6 +427,31 @@ void DrawVisibleExamPictures(AppContext* app, int draw) {
   }
 }
 
+namespace {
+
+// Where a question's answer is written in its line: characters [start, end).
+struct AnswerBlank {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+// The blank at the label column: the run of spaces that starts there, or the
+// label column's one character when it is no space (none past the line's end).
+AnswerBlank FindAnswerBlank(const char16_t* text, int count, int column) {
+  const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; };
+  AnswerBlank b;
+  b.start = static_cast<std::size_t>(std::clamp(column, 0, std::max(count, 0)));
+  b.end = b.start;
+  if (!text || b.end >= static_cast<std::size_t>(count)) return b;
+  ++b.end;
+  if (isSpace(text[b.start])) {
+    while (b.end < static_cast<std::size_t>(count) && isSpace(text[b.end])) ++b.end;
+  }
+  return b;
+}
+
+}  // namespace
+
 void DrawAnswerMarks(AppContext* app, int resultsShown) {
   DrawVisibleExamPictures(app, 1);
   ExamCourseware* x = LoadedPaper(app);
@@ -447,10 +472,14 @@ void DrawAnswerMarks(AppContext* app, int resultsShown) {
     }
     LineInfo info;
     if (!page.GetLine(info, e.line) || !info.text) continue;
-    const int chars = std::min<int>(e.labelColumn + 1, info.count);
-    int x0 = font.MeasureText(info.text, static_cast<std::size_t>(chars), info.bitmapFont ? kMeasureBitmap : kMeasureSystem,
-                              nullptr);
-    if (!e.Choice()) x0 -= Geometry().markShift;
+    // The mark stands centred in the blank at the label column, where the line
+    // is drawn.
+    const MeasureMode measure = info.bitmapFont ? kMeasureBitmap : kMeasureSystem;
+    const AnswerBlank blank = FindAnswerBlank(info.text, info.count, e.labelColumn);
+    const int left = LineTextLeft(page, info);
+    const int from = left + font.MeasureText(info.text, blank.start, measure, nullptr);
+    const int to = left + font.MeasureText(info.text, blank.end, measure, nullptr);
+    const int x0 = from + (to - from - font.MeasureText(&mark, 1, kMeasureSystem, nullptr)) / 2;
     const int y = page.top + static_cast<int>(e.line - page.firstVisible) * page.linePitch;
     ColorRef colour = kBlack;
     if (resultsShown) colour = answer == e.Key() ? kGreen : kRed;

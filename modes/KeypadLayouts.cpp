@@ -20,7 +20,6 @@ ExamLayout SmartphoneExamLayout() {
   e.disabledRow = 15;
   e.stoppedImage = Point{270, 0};
   e.toolbarTaps = Rect{25, 171, 295, 186};
-  e.markShift = 2;
   return e;
 }
 

@@ -65,12 +65,9 @@ void AfterExamPageMoved(AppContext* app) {
 bool IsCoursewareMode(int mode) { return mode == 1 || mode == 2 || mode == 4 || mode == 5 || mode == 6; }
 
 bool CoursewareFileExists(const CoursewareRef& ref) {
-  std::size_t n = 0;
-  while (n < static_cast<std::size_t>(kCoursewareRefMaxPath) && ref.path[n] != 0) ++n;
-  if (n == 0) return false;
-  std::string path = ToUtf8(std::u16string_view(ref.path, n));
+  const std::string path = CoursewareRef::FilePath(&ref);
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Leaves the current mode: after this the transitional handlers are in

@@ -22,22 +22,6 @@ constexpr int kTextMoveQuestion = 3;
 constexpr int kTextOperationFailed = 24;
 constexpr std::size_t kReportChars = 100;  // the failure message, with its terminator
 
-std::string RefPath(const CoursewareRef* ref) {
-  int n = ref->pathLength > kCoursewareRefMaxPath ? kCoursewareRefMaxPath : ref->pathLength;
-  return ToUtf8(std::u16string_view(ref->path, static_cast<std::size_t>(n)));
-}
-
-// Fills a kind-1 reference; false when the path does not fit.
-bool MakeRef(const std::string& path, CoursewareRef* ref) {
-  std::u16string wide = FromUtf8(path);
-  *ref = CoursewareRef{};
-  if (wide.empty() || wide.size() > static_cast<std::size_t>(kCoursewareRefMaxPath)) return false;
-  ref->kind = 1;
-  ref->pathLength = static_cast<std::uint8_t>(wide.size());
-  for (std::size_t i = 0; i < wide.size(); ++i) ref->path[i] = wide[i];
-  return true;
-}
-
 bool FileExists(const std::string& path) {
   struct stat st;
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -97,7 +81,7 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
   if (app->coursewareFile && CoursewareFile::IsOpen(app->coursewareFile)) previous = app->openCourseware;
   std::uint8_t expected = anyKind ? 0 : app->learningMode;
 
-  FileHandle h = OpenFileForWriting(RefPath(ref));
+  FileHandle h = OpenFileForWriting(CoursewareRef::FilePath(ref));
   if (h == kInvalidFile) return 1;
   std::uint32_t base = 0;
   CoursewareHeader header;
@@ -156,7 +140,7 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
 
 int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string& path) {
   if (!app || !work || app->modalFlag) return 1;
-  if (!MakeRef(path, work)) return 1;
+  if (!CoursewareRef::FromPath(path, work)) return 1;
   return OpenCourseware(app, work, 1);
 }
 
@@ -167,7 +151,7 @@ bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, Coursewar
   std::string library;
   if (!GetLibraryFolder(app, &library)) return false;
   std::string destination = library + name;
-  if (!MakeRef(destination, work)) return false;  // would not fit the reference
+  if (!CoursewareRef::FromPath(destination, work)) return false;  // would not fit the reference
   int moved = MoveFileNoReplace(path, destination);
   if (moved == kMoveFailed) return false;  // kMoveTargetExists: the library's file is used
 
@@ -218,8 +202,12 @@ int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
 void ReportFailedOpening(std::u16string_view path) {
   std::size_t slash = path.find_last_of(u'/');
   if (slash == std::u16string::npos) return;
+  ReportFailure(PathForDisplay(path.substr(slash + 1)));
+}
+
+void ReportFailure(std::u16string_view shown) {
   std::u16string tail = InterfaceText(kTextOperationFailed);
-  std::u16string name(path.substr(slash + 1));
+  std::u16string name(shown);
   std::size_t room = kReportChars - 1 - 1 - tail.size();
   if (name.size() > room) name.resize(room);
   std::u16string text = name + u"\n" + tail;
@@ -232,7 +220,10 @@ int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
   // A path that arrives while a dialog or message box is up is dropped.
   if (app->modalFlag) return 1;
   std::u16string wide(path, static_cast<std::size_t>(length));
-  if (OpenCoursewareOrPackage(app, ToUtf8(wide)) == 1) return 1;
+  // A path that names no file as it stands (bytes that are not UTF-8, marked
+  // by the command line's conversion) is refused, never opened as another.
+  std::string native;
+  if (PathFromUtf16(wide, &native) && OpenCoursewareOrPackage(app, native) == 1) return 1;
   ReportFailedOpening(wide);
   return 0;
 }

@@ -13,8 +13,11 @@ struct CoursewareRef;
 int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind);
 // 1 handled, 0 failed (reported). length 0: the path is NUL-terminated.
 int OpenPathOrReport(AppContext* app, const char16_t* path, int length);
-// Shows "<file name>\n操作失败！" for a courseware that could not be opened.
+// Shows "<file name>\n\n操作失败！" for a courseware that could not be opened
+// (a character that names no file is shown as U+FFFD).
 void ReportFailedOpening(std::u16string_view path);
+// Shows "<name>\n\n操作失败！" (the name cut to what the message holds).
+void ReportFailure(std::u16string_view name);
 
 // A kind-1 reference for the path in work, opened with any kind; nothing
 // (result 1) while a dialog or message box is up, or when the path does not

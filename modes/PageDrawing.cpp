@@ -73,6 +73,10 @@ void EndPageText(AppContext* app, BitmapFont* font) {
   EndTextMeasure(app, measure);
 }
 
+int LineTextLeft(const LineLayout& layout, const LineInfo& line) {
+  return layout.left + (line.paragraph ? 2 * layout.fillWidth : 0);
+}
+
 void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const ColorRef* pen,
                    const ColorRef colours[2]) {
   if (!app || !layout || layout->lineCount == 0 || !colours) return;
@@ -83,7 +87,7 @@ void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const C
   int stream = -1;
   while (layout->NextDrawLine(info, y)) {
     if (info.count == 0 || !info.text) continue;
-    const int x = layout->left + (info.paragraph ? 2 * layout->fillWidth : 0);
+    const int x = LineTextLeft(*layout, info);
     const int lineStream = info.streamB ? 1 : 0;
     if (lineStream != stream) {
       SetTextColour(app, colours[lineStream]);

@@ -34,6 +34,9 @@ void SelectPageFont(AppContext* app, int index);
 // the scroll bar or the scroll arrows.
 void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const ColorRef* pen,
                    const ColorRef colours[2]);
+// Where the text of a laid-out line starts: the page's left edge, indented by
+// two fill widths when the line starts a paragraph.
+int LineTextLeft(const LineLayout& layout, const LineInfo& line);
 // Draws the current word of the spans highlighted in the line drawn at (x, y).
 void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo& line,
                             const WordSpans* words, int x, int y);

@@ -213,7 +213,16 @@ const Profile& PocketPcSmallProfile() {
     e.disabledRow = 70;
     e.stoppedImage = Point{198, 43};
     e.toolbarTaps = Rect{21, 241, 219, 268};
-    e.markShift = 2;
+    return q;
+  }();
+  return p;
+}
+
+const Profile& PocketPc2003Profile() {
+  static const Profile p = [] {
+    Profile q = PocketPcSmallProfile();
+    q.name = "240x320-2003";
+    q.menus = MenuSet::kPocketPc2003;
     return q;
   }();
   return p;
@@ -265,6 +274,10 @@ const Profile& SmartphoneTallProfile() {
     q.reading.background.bottom = 266;
     q.reading.scrollHeight = 223;
     q.exam = ExamOnShorterWindow(near.exam, -2);
+    // The exam skin of this width under the Smartphone's number, its title
+    // panel tall and wide enough for a line of the 18-pixel font.
+    q.exam.skinImage = 152;
+    q.exam.titleBox = Rect{68, 5, 236, 38};
     DictionaryGeometry& d = q.dictionary;
     d = near.dictionary;
     d.page = Cell{0, 58, 228, 206};
@@ -315,9 +328,9 @@ const Profile& SmartphoneSmallProfile() {
 }
 
 std::span<const Profile* const> AllProfiles() {
-  static const Profile* const all[] = {&PocketPcProfile(),       &SmartphoneProfile(),
-                                       &PocketPcSmallProfile(),  &SmartphoneOlderProfile(),
-                                       &SmartphoneTallProfile(), &SmartphoneSmallProfile()};
+  static const Profile* const all[] = {&PocketPcProfile(),       &SmartphoneProfile(),     &PocketPcSmallProfile(),
+                                       &PocketPc2003Profile(),   &SmartphoneOlderProfile(), &SmartphoneTallProfile(),
+                                       &SmartphoneSmallProfile()};
   return all;
 }
 

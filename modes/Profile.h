@@ -71,7 +71,6 @@ struct ExamLayout {
   int disabledRow = 117;
   Point stoppedImage{477, 48};   // skin cell of the audio button while its section is stopped
   Rect toolbarTaps{2, 467, 479, 536};  // button (x - toolbar.x) / button.width
-  int markShift = 5;             // the true and false marks start this much to the left
 };
 
 // How the program starts and keeps itself to one instance.
@@ -84,6 +83,7 @@ enum class StartUpKind : std::uint8_t {
 enum class MenuSet : std::uint8_t {
   kPocketPc,                 // the 480x640 Pocket PC menus
   kPocketPcOlder,            // the 240x320 Pocket PC menus: web pages first, fewer items
+  kPocketPc2003,             // the Pocket PC 2003 bars: several buttons, "功能" holds the rest
   kSmartphone,               // the 320x240 Smartphone menus
   kSmartphoneOlder,          // the older Smartphone menus (320x240 dialog start)
   kSmartphoneOlderRefresh,   // as above; the courseware list refreshes instead of "下载", no bookmark bar (240x320)
@@ -206,6 +206,7 @@ struct Profile {
 
 const Profile& PocketPcProfile();          // "480x640", the Pocket PC reference
 const Profile& PocketPcSmallProfile();     // "240x320"
+const Profile& PocketPc2003Profile();      // "240x320-2003": the 240x320 screen with the bars of several buttons
 const Profile& SmartphoneProfile();        // "320x240", the Smartphone reference
 const Profile& SmartphoneOlderProfile();   // "320x240-older": the dialog start and full-screen toggle
 const Profile& SmartphoneTallProfile();    // "240x320"

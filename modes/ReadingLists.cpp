@@ -200,7 +200,7 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
   switch (s->type) {
     case kListChapters:
       if (!s->flag) {
-        OpenReadingChapter(app, index);
+        ChooseReadingChapter(app, index);
         return 1;
       }
       if (!gTree) return 0;
@@ -217,7 +217,7 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
         if (data < kTopFolder) ListChapterTreeLevel(gTree, s, static_cast<int>(data));
         return 0;
       }
-      OpenReadingChapter(app, gTree->nodes[data].id);
+      ChooseReadingChapter(app, gTree->nodes[data].id);
       return 1;
     case kListBookmarks: {
       if (action < 0) {
@@ -226,9 +226,14 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
         return TextCourseware::BookmarkCount(cw) == 0 ? 1 : 0;
       }
       BitmapFont* font = BeginPageText(app, ReadingPageFont(app));
-      TextCourseware::GoToBookmark(cw, index, &app->mainPage, font);
+      const int shown = TextCourseware::CurrentChapter(cw);
+      const int went = TextCourseware::GoToBookmark(cw, index, &app->mainPage, font);
       EndPageText(app, font);
       ClearWordAndRepaint(app);
+      // A bookmark in a chapter that cannot be read leaves the page as it was.
+      const int chapter = TextCourseware::BookmarkChapter(cw, index);
+      if (!went && chapter != shown && chapter < TextCourseware::ChapterCount(cw))
+        ReportUnreadableChapter(app, chapter);
       return 1;
     }
     case kListSearch:

@@ -13,6 +13,7 @@
 #include "modes/ConfigFile.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
+#include "modes/OpenCourseware.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/ReadingLists.h"
@@ -98,7 +99,7 @@ void RepaintReadingLine(AppContext* app, LineLayout* layout, int row, ReadingVie
   const int y = layout->top + row * layout->linePitch;
   FillPageRect(app, canvas, layout->left, y, layout->width, layout->linePitch + (layout->lineGap < 3 ? 1 : 0));
   if (info.count == 0 || !info.text) return;
-  const int x = layout->left + (info.paragraph ? 2 * layout->fillWidth : 0);
+  const int x = LineTextLeft(*layout, info);
   SetTextColour(app, state.colours[info.streamB ? 1 : 0]);
   app->bitmapFont.DrawText(x, y, layout->width, layout->linePitch, info.text, info.count, 0, info.bitmapFont);
   if (word) DrawSelectedWordInLine(app, layout, info, word, x, y);
@@ -352,6 +353,25 @@ int OpenReadingChapter(AppContext* app, int chapter) {
   return result;
 }
 
+void ReportUnreadableChapter(AppContext* app, int chapter) {
+  char16_t name[64];
+  const int n = TextCourseware::ReadChapterName(Reader(app), name, 64, chapter);
+  std::u16string shown(name, static_cast<std::size_t>(std::max(n, 0)));
+  if (shown.find(u'\0') != std::u16string::npos || shown.empty()) {
+    // No name to show: the chapter's place in the chapter list.
+    shown.clear();
+    for (int k = chapter + 1; k > 0; k /= 10) shown.insert(shown.begin(), static_cast<char16_t>(u'0' + k % 10));
+  }
+  ReportFailure(shown);
+}
+
+int ChooseReadingChapter(AppContext* app, int chapter) {
+  const int shown = TextCourseware::CurrentChapter(Reader(app));
+  if (OpenReadingChapter(app, chapter) || chapter == shown) return 1;
+  ReportUnreadableChapter(app, chapter);
+  return 0;
+}
+
 namespace ReadingView {
 
 int Init(AppContext* app, int enter) {
@@ -401,9 +421,20 @@ void CoursewareChanged(AppContext* app, int opened) {
   } else {
     state.saveOnLeave = 1;
   }
-  if (!OpenReadingChapter(app, chapter)) {
-    // The state block, the chapter table or the chapter's text is not in
-    // the file: the reader refuses the courseware and the opening fails.
+  int shown = OpenReadingChapter(app, chapter);
+  if (!shown) {
+    // The saved chapter cannot be read: the first chapter that can is
+    // opened instead and the learner is told. The damaged chapter's record
+    // is never written (it was never opened).
+    const int count = TextCourseware::ChapterCount(cw);
+    for (int other = 0; other < count && !shown; ++other)
+      if (other != chapter) shown = OpenReadingChapter(app, other);
+    if (shown) ReportUnreadableChapter(app, chapter);
+  }
+  if (!shown) {
+    // The state block or the chapter table is not in the file, or no
+    // chapter's text is: the reader refuses the courseware and the opening
+    // fails.
     state.saveOnLeave = 0;
     app->coursewareRefused = 1;
   }

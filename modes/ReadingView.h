@@ -44,7 +44,14 @@ void ApplyReadingLayout(AppContext* app, int relayout);
 // After the reading settings dialog: applies, saves and repaints.
 void ReapplyReadingSettings(AppContext* app, int fontChanged);
 // Opens a chapter of the text courseware on the page; the reader's result.
+// A chapter the reader refuses leaves the page as it was.
 int OpenReadingChapter(AppContext* app, int chapter);
+// Shows "<chapter name>\n\n操作失败！" for a chapter that cannot be read (its
+// number in the chapter list when its name cannot be read either).
+void ReportUnreadableChapter(AppContext* app, int chapter);
+// The learner chose a chapter: opens it unless it is the one shown; one that
+// cannot be read is reported and the page stays as it was (0).
+int ChooseReadingChapter(AppContext* app, int chapter);
 // The display settings (byte 11): normal, full screen, turned clockwise or
 // counterclockwise.
 enum : std::uint8_t {

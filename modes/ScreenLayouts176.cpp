@@ -124,7 +124,6 @@ ExamLayout SmallScreenExamLayout() {
   e.disabledRow = 15;
   e.stoppedImage = Point{171, 0};
   e.toolbarTaps = Rect{2, 165, 173, kHeight};
-  e.markShift = 2;
   return e;
 }
 

@@ -37,16 +37,9 @@ constexpr ColorRef kPalette[7] = {0xFFFFFF, 0x000000, 0x808080, 0xFF0000, 0x0000
 FileHandle OpenConfigFile(const char* folder) {
   std::string path(folder);
   path += kConfigFileName;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  } while (fd < 0 && errno == EINTR);
+  // Only a regular file, opened without waiting (a FIFO would hold the start).
+  const int fd = OpenRegularFile(path, O_RDWR | O_CREAT, 0600);
   if (fd < 0) return kInvalidFile;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return kInvalidFile;
-  }
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;

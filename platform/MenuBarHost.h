@@ -1,9 +1,10 @@
 #pragma once
 // The soft-key menu bar at the bottom of the main window: a left soft key
 // that sends its command at once, and a right soft key that opens a pop-up
-// menu. Before the menu opens, the host sends WM_INITMENUPOPUP (wParam the
-// bar's id) to the main window so that the item states can be applied; the
-// chosen item arrives as WM_COMMAND with its id.
+// menu; or a row of several buttons, each sending its command or opening a
+// menu of its own. Before a menu opens, the host sends WM_INITMENUPOPUP
+// (wParam the bar's id) to the main window so that the item states can be
+// applied; the chosen item arrives as WM_COMMAND with its id.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ struct MenuBarTemplate {
   SoftKeyTemplate left;
   SoftKeyTemplate right;           // opens the menu
   std::vector<MenuItemTemplate> menu;
+  // A bar of several buttons, left to right, in place of the two soft keys
+  // (left, right and menu are then empty): a command item is a button that
+  // sends its id, a pop-up item a button that opens its items as a menu.
+  std::vector<MenuItemTemplate> buttons;
+
+  bool HasButtons() const { return !buttons.empty(); }
 };
 
 class MenuBarHost {
@@ -46,7 +53,7 @@ class MenuBarHost {
   virtual void DestroyBar() = 0;
   // Greys or enables, and checks or unchecks, every menu item with the id.
   virtual void SetItemState(std::uint16_t id, bool enabled, bool checked) = 0;
-  // Greys or enables the soft key with the command id.
+  // Greys or enables the soft key, or the bar's button, with the command id.
   virtual void SetButtonEnabled(std::uint16_t id, bool enabled) = 0;
 };
 

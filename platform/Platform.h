@@ -104,8 +104,8 @@ class Platform {
   virtual ~Platform() = default;
 
   // --- main window -------------------------------------------------------
-  // Creates the main window with a client area of the given size; messages
-  // go to the handler from then on.
+  // Creates the main window with a client area of the given size (the view
+  // area; see SetScreenSize); messages go to the handler from then on.
   virtual bool CreateMainWindow(std::u16string_view title, int width, int height,
                                 MessageHandler handler) = 0;
   // Shows the main window (a minimised one is restored), brings it to the
@@ -165,8 +165,12 @@ class Platform {
   // Milliseconds since some fixed point; wraps.
   virtual std::uint32_t TickCount() = 0;
 
-  // --- the browser ---------------------------------------------------------
+  // --- the browser and the help window --------------------------------------
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Shows the help file (an absolute path to an HTML file) in the program's
+  // help window, at the anchor named by the topic's number; the window comes
+  // to the front. False when it cannot be shown.
+  virtual bool ShowHelp(const std::string& file, std::uint32_t topic) { return false; }
 
   // --- the program's own files and the device ----------------------------------
   // The folder of the files installed with the program (the help file),
@@ -193,10 +197,15 @@ class Platform {
   // program, -1 when it cannot be made.
   virtual int TakeInstanceLock() { return 1; }
 
-  // --- the full-screen display (Profile::fullScreenToggle) -------------------
-  // Shows the top left width x height of the back buffer, with the soft keys
-  // below it or without them.
-  virtual void SetViewArea(int width, int height, bool softKeys) {}
+  // --- the window's area and the full-screen display --------------------------
+  // The main window covers a screen of this size: the view area (the client
+  // size the window was created with) at its top, the soft keys in the band
+  // below it. The window keeps this size from then on.
+  virtual void SetScreenSize(int width, int height) {}
+  // Shows the top left width x height of the back buffer (the full-screen
+  // display: the whole screen). The window keeps its size; the soft keys,
+  // while the menu-bar host shows them, lie over the band at its bottom.
+  virtual void SetViewArea(int width, int height) {}
 
   // --- services built by their own modules; null when the back-end has none.
   virtual AudioDevices* Audio() { return nullptr; }

@@ -89,10 +89,24 @@ CoursewareListDialog::CoursewareListDialog(AppContext* app, int kind) : app_(app
 
 void CoursewareListDialog::OnSize(int, int) { StretchControlToDialog(window, IDC_COURSEWARE_LIST); }
 
-// Only the dialog's own commands act; any other id (the keypad list's
-// "刷新", among others) leaves the list as it is.
+// Searches storage again and lists what is found now; the courseware that was
+// selected stays selected where it is still found. When nothing is left the
+// list says so and ends, as when it first opens.
+void CoursewareListDialog::Refresh() {
+  CoursewareRef selected;
+  const int focused = GetFocusedListViewItem(window, IDC_COURSEWARE_LIST, -1);
+  const bool hadSelection = source_.catalog && focused >= 0 && focused < source_.catalog->count;
+  if (hadSelection) CoursewareRef::CopyTo(source_.catalog->entries[focused]->ref, &selected);
+  FillList();
+  if (!hadSelection || !source_.catalog || !window) return;
+  const int found = CoursewareCatalog::Find(source_.catalog, &selected);
+  if (found >= 0) window->SelectItem(IDC_COURSEWARE_LIST, found);
+}
+
+// Only the dialog's own commands act; any other id leaves the list as it is.
 void CoursewareListDialog::OnCommand(int id, std::intptr_t) {
   if (id == IDC_DELETE_COURSEWARE || id == IDC_DOWNLOAD) ActAndClose(id);
+  if (id == IDC_REFRESH) Refresh();
 }
 
 std::intptr_t CoursewareListDialog::OnMessage(std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {

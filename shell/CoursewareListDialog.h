@@ -13,6 +13,7 @@ enum : int {
   IDC_COURSEWARE_LIST = 1019,
   IDC_DELETE_COURSEWARE = 1008,
   IDC_DOWNLOAD = 40072,
+  IDC_REFRESH = 40116,  // "刷新" of the keypad programs' list
 };
 
 class CoursewareListDialog : public ModalDialog {
@@ -33,6 +34,7 @@ class CoursewareListDialog : public ModalDialog {
 
  private:
   void FillList();
+  void Refresh();
   bool ActOnSelection(int command);
   void ActAndClose(int command);
 

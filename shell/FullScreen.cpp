@@ -1,6 +1,7 @@
 #include "shell/FullScreen.h"
 
 #include "modes/Profile.h"
+#include "platform/MenuBarHost.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
 
@@ -12,14 +13,18 @@ bool g_fullScreen = false;       // the display setting asks for full screen
 bool g_heldByLookup = false;     // left while the look-up box is open
 bool g_softKeysUp = false;       // shown for a moment in full screen
 
+// The window keeps its size: the full screen shows the whole back buffer, and
+// the soft keys, when they come up, lie over its bottom.
 void Show(bool full, bool softKeys) {
   if (!HasPlatform()) return;
   const Profile& p = CurrentProfile();
   if (full) {
-    Sys().SetViewArea(p.backBufferWidth, p.backBufferHeight, softKeys);
+    Sys().SetViewArea(p.backBufferWidth, p.backBufferHeight);
   } else {
-    Sys().SetViewArea(p.viewWidth, p.viewHeight, true);
+    Sys().SetViewArea(p.viewWidth, p.viewHeight);
+    softKeys = true;
   }
+  if (MenuBarHost* host = Sys().MenuBars()) host->SetBarVisible(softKeys);
 }
 
 }  // namespace
@@ -44,6 +49,8 @@ void ResetFullScreen() {
 }
 
 bool InFullScreen() { return g_fullScreen && !g_heldByLookup; }
+
+bool SoftKeysHidden() { return InFullScreen() && !g_softKeysUp; }
 
 void LeaveFullScreenForLookup() {
   if (!InFullScreen()) return;

@@ -88,6 +88,8 @@ int AudioEventOf(std::uintptr_t notification) {
   }
 }
 
+int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
 }  // namespace
 
 std::intptr_t MainWndProc(const Message& m) {
@@ -104,8 +106,18 @@ std::intptr_t MainWndProc(const Message& m) {
 int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   ShellState& shell = Shell();
   if (!shell.started || !shell.app) return 0;
-  AppContext& app = *shell.app;
+  const int result = RouteMessage(*shell.app, message, wParam, lParam);
+  // Whatever the message changed in the mode (a recording ended, a courseware
+  // opened), the soft keys follow at once: greyed or enabled as the mode's
+  // states say now, not as they said when a menu last opened. The program may
+  // have ended inside.
+  if (message != WM_PAINT && shell.started && shell.app) UpdateSoftKeys(shell.app);
+  return result;
+}
 
+namespace {
+
+int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case WM_ACTIVATE:
       if (LowWord(wParam) != WA_INACTIVE) {
@@ -187,6 +199,8 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: {
+      // A keypad-only build takes no pen taps, in any view.
+      if (!CurrentProfile().penInput) return 0;
       const auto l = static_cast<std::uintptr_t>(lParam);
       return Repainted(app, HandleTap(&app, static_cast<int>(LowWord(l)), static_cast<int>(HighWord(l)),
                                       message == WM_LBUTTONDOWN ? 1 : 0));
@@ -219,6 +233,8 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
       return 0;
   }
 }
+
+}  // namespace
 
 void RenderToBackBuffer() {
   ShellState& shell = Shell();

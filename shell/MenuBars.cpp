@@ -47,6 +47,15 @@ const MenuItemState* FindPair(const MenuItemState* pairs, int count, std::uint16
   return nullptr;
 }
 
+// Shows the bar on the host; while the full screen keeps the soft keys out
+// of sight the new bar is hidden at once, so that the first soft key brings
+// it up rather than acting.
+bool ShowBarOnHost(MenuBarHost* host, const MenuBarTemplate& bar) {
+  if (!host->ShowBar(bar)) return false;
+  if (SoftKeysHidden()) host->SetBarVisible(false);
+  return true;
+}
+
 }  // namespace
 
 bool CreateMenuBar(int barId) {
@@ -61,7 +70,7 @@ bool CreateMenuBar(int barId) {
   }
   // A bar that cannot be made leaves the mode without one; the previous bar
   // goes all the same.
-  if (bar == nullptr || !host->ShowBar(*bar)) {
+  if (bar == nullptr || !ShowBarOnHost(host, *bar)) {
     host->DestroyBar();
     return false;
   }
@@ -75,7 +84,7 @@ void ShowCurrentBar() {
   // The host holds one bar, the one shown last: the look-up bar while the box
   // is open.
   MenuBarHost* host = Host();
-  if (host && ShownBar() != 0) host->SetBarVisible(true);
+  if (host && ShownBar() != 0 && !SoftKeysHidden()) host->SetBarVisible(true);
 }
 
 int ShowModeChrome(AppContext* app, int show) {
@@ -118,10 +127,16 @@ void InitMenuPopup(AppContext* app) {
   if (host == nullptr || bar == nullptr) return;
   // Room for the mode's pairs and the look-up pair that follows them.
   MenuItemState pairs[kMaxMenuStates + 8] = {};
-  const int n = BuildMenuStates(app, pairs);
-  ApplyMenuItemStates(host, bar->menu, pairs, std::min(n, kMaxMenuStates));
-  UpdateMenuBarButtons(app, LookupBoxOpen() ? 1 : 0);
+  const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
+  ApplyMenuItemStates(host, bar->menu, pairs, n);
+  // A bar of several buttons: the menus of its pop-up buttons.
+  for (const MenuItemTemplate& button : bar->buttons) {
+    if (button.IsPopup()) ApplyMenuItemStates(host, button.items, pairs, n);
+  }
+  UpdateSoftKeys(app);
 }
+
+void UpdateSoftKeys(AppContext* app) { UpdateMenuBarButtons(app, LookupBoxOpen() ? 1 : 0); }
 
 void UpdateMenuBarButtons(AppContext* app, int which) {
   // Only the bar the learner sees has buttons on the host.
@@ -132,8 +147,12 @@ void UpdateMenuBarButtons(AppContext* app, int which) {
   if (host == nullptr || bar == nullptr) return;
   MenuItemState pairs[kMaxMenuStates + 8] = {};
   const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
-  for (const SoftKeyTemplate* key : {&bar->left, &bar->right}) {
-    if (const MenuItemState* p = FindPair(pairs, n, key->command)) host->SetButtonEnabled(key->command, p->state != 1);
+  const auto apply = [&](std::uint16_t command) {
+    if (const MenuItemState* p = FindPair(pairs, n, command)) host->SetButtonEnabled(command, p->state != 1);
+  };
+  for (const SoftKeyTemplate* key : {&bar->left, &bar->right}) apply(key->command);
+  for (const MenuItemTemplate& button : bar->buttons) {
+    if (!button.IsPopup() && button.id != 0) apply(button.id);
   }
 }
 
@@ -172,7 +191,7 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
       // The mode's bar comes back.
       const MenuBarTemplate* bar = FindMenuBarTemplate(g_modeBar);
       if (host) {
-        if (!bar || !host->ShowBar(*bar)) host->DestroyBar();
+        if (!bar || !ShowBarOnHost(host, *bar)) host->DestroyBar();
       }
     }
     if (HasPlatform()) Sys().FocusMainWindow();
@@ -189,7 +208,7 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   }
   if (scroll) scroll->SetVisible(false);
   const MenuBarTemplate* bar = FindMenuBarTemplate(g.lookupBar);
-  if (host && bar && host->ShowBar(*bar)) {
+  if (host && bar && ShowBarOnHost(host, *bar)) {
     g_lookupBar = g.lookupBar;
   } else {
     g_lookupBar = 0;

@@ -1,6 +1,5 @@
 #pragma once
 // The soft-key menu bars of the modes and the look-up box.
-#include <cstdint>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,6 +43,10 @@ void InitMenuPopup(AppContext* app);
 // which 1: the look-up bar, 0: the mode bar. Greys or enables the bar's
 // buttons as the mode's states say.
 void UpdateMenuBarButtons(AppContext* app, int which);
+// The same for the bar the learner sees. The main window runs it after every
+// message it handles, so that the soft keys follow the mode's states as they
+// change (a recording ending gives 返回 back), not only when a menu opens.
+void UpdateSoftKeys(AppContext* app);
 
 // n 0 closes the look-up box; any other n opens it with the first n
 // characters of text (none when text is null), over the look-up bar. 1, or 0

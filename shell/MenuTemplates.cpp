@@ -21,10 +21,10 @@ std::vector<Item> Join(std::vector<Item> a, const std::vector<Item>& b) {
 // --- the Pocket PC programs ---------------------------------------------------
 
 MenuBarTemplate PocketPcBar(int id, std::vector<Item> menu) {
-  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 MenuBarTemplate PocketPcHomeBar(std::vector<Item> menu) {
-  return MenuBarTemplate{135, {40000, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{135, {40000, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 
 Item ShowContent() { return Popup(u"显示内容", {Cmd(32778, u"外文"), Cmd(32779, u"中文"), Cmd(32780, u"对照")}); }
@@ -66,44 +66,92 @@ Bars PocketPcBars() {
 // The 240x320 Pocket PC menus: every mode's menu starts with the courseware
 // list, two web pages and the look-up, then the volume where the mode plays
 // audio, help, and the mode's own commands after a separator.
+std::vector<Item> PocketPcOlderHead(bool audio, bool sentences) {
+  std::vector<Item> v;
+  if (sentences) v.push_back(Cmd(40004, u"播放/停止"));
+  v.insert(v.end(), {Cmd(32772, u"选课件"), Cmd(40106, u"学累了"), Cmd(40094, u"谁也在学"), Cmd(32789, u"查词/撤销")});
+  if (audio) v.push_back(Cmd(40073, u"调整音量"));
+  v.insert(v.end(), {Cmd(40035, u"帮助"), Separator()});
+  return v;
+}
+// The reading and sentence commands after the display pop-ups.
+std::vector<Item> PocketPcOlderReadingCommands() {
+  return {Cmd(32790, u"搜索"), Cmd(32791, u"添加书签"), Cmd(32792, u"书签"), Cmd(32793, u"设置")};
+}
+std::vector<Item> PocketPcOlderListening() {
+  return {Cmd(32794, u"章节"), Cmd(32797, u"设置"), Cmd(32798, u"从头开始")};
+}
+std::vector<Item> PocketPcOlderVocabulary() {
+  return {Cmd(32784, u"清除记录"), Cmd(32785, u"添加笔记"), Cmd(40017, u"删除笔记")};
+}
+
 Bars PocketPcOlderBars() {
-  const auto head = [](bool audio, bool sentences) {
-    std::vector<Item> v;
-    if (sentences) v.push_back(Cmd(40004, u"播放/停止"));
-    v.insert(v.end(), {Cmd(32772, u"选课件"), Cmd(40106, u"学累了"), Cmd(40094, u"谁也在学"), Cmd(32789, u"查词/撤销")});
-    if (audio) v.push_back(Cmd(40073, u"调整音量"));
-    v.insert(v.end(), {Cmd(40035, u"帮助"), Separator()});
-    return v;
-  };
-  const std::vector<Item> readingTail = {ShowContent(), ShowStyle(), Cmd(32790, u"搜索"), Cmd(32791, u"添加书签"),
-                                         Cmd(32792, u"书签"), Cmd(32793, u"设置")};
+  const auto head = PocketPcOlderHead;
+  const std::vector<Item> readingTail = Join({ShowContent(), ShowStyle()}, PocketPcOlderReadingCommands());
   Bars v;
   v.push_back(PocketPcHomeBar({Cmd(32772, u"选课件"), Cmd(40109, u"推荐好友"), Cmd(40072, u"下载"),
                                Cmd(40108, u"社区"), Cmd(40091, u"串号"), Cmd(32773, u"珑典设置"), Cmd(40035, u"帮助"),
                                Cmd(40032, u"关于")}));
   v.push_back(PocketPcBar(133, Join(Join(head(false, false), {Cmd(32775, u"章节")}), readingTail)));
   v.push_back(PocketPcBar(141, Join(Join(head(true, true), {Cmd(32775, u"目录")}), readingTail)));
-  v.push_back(PocketPcBar(143, Join(head(true, false), {Cmd(32794, u"章节"), Cmd(32797, u"设置"),
-                                                        Cmd(32798, u"从头开始")})));
-  v.push_back(PocketPcBar(139, Join(head(false, false), {ForcedPopup(), QuickPopup(40067, 40066),
-                                                         Cmd(32784, u"清除记录"), Cmd(32785, u"添加笔记"),
-                                                         Cmd(40017, u"删除笔记")})));
+  v.push_back(PocketPcBar(143, Join(head(true, false), PocketPcOlderListening())));
+  v.push_back(PocketPcBar(139, Join(head(false, false), Join({ForcedPopup(), QuickPopup(40067, 40066)},
+                                                             PocketPcOlderVocabulary()))));
   v.push_back(PocketPcBar(145, Join(head(true, false), {Cmd(32795, u"选卷子")})));
   v.push_back(PocketPcBar(137, {Cmd(32787, u"发声"), Cmd(32777, u"单词列表"), Cmd(40035, u"帮助")}));
+  return v;
+}
+
+// The Pocket PC 2003 bars: several buttons each. The first goes back (or ends
+// the program on the home bar); the display and memorisation pop-ups, the
+// sentence player and the test paper list have buttons of their own, and
+// "功能" holds the rest of the mode's 240x320 menu. The home bar's "社区" opens
+// the community page, as in the other Pocket PC programs (the group page of
+// "谁也在学" names the open courseware, and on the home screen none is open).
+MenuBarTemplate ButtonBar(int id, std::vector<Item> buttons) {
+  MenuBarTemplate bar;
+  bar.id = id;
+  bar.buttons = std::move(buttons);
+  return bar;
+}
+Item Functions(std::vector<Item> items) {
+  // A separator with nothing after it is left out.
+  if (!items.empty() && items.back().IsSeparator()) items.pop_back();
+  return Popup(u"功能", std::move(items));
+}
+
+Bars PocketPc2003Bars() {
+  const auto head = PocketPcOlderHead;
+  const Item back = Cmd(32776, u"返回");
+  Bars v;
+  v.push_back(ButtonBar(135, {Cmd(40000, u"退出"), Cmd(40072, u"下载"), Cmd(32772, u"选课件"), Cmd(40108, u"社区"),
+                              Functions({Cmd(40091, u"串号"), Cmd(40035, u"帮助"), Cmd(40109, u"推荐好友"),
+                                         Cmd(32773, u"珑典设置"), Cmd(40032, u"关于")})}));
+  v.push_back(ButtonBar(133, {back, ShowContent(), ShowStyle(),
+                              Functions(Join(Join(head(false, false), {Cmd(32775, u"章节")}),
+                                             PocketPcOlderReadingCommands()))}));
+  v.push_back(ButtonBar(141, {back, ShowContent(), ShowStyle(), Cmd(40004, u"播放"),
+                              Functions(Join(Join(head(true, false), {Cmd(32775, u"目录")}),
+                                             PocketPcOlderReadingCommands()))}));
+  v.push_back(ButtonBar(143, {back, Functions(Join(head(true, false), PocketPcOlderListening()))}));
+  v.push_back(ButtonBar(139, {back, ForcedPopup(), QuickPopup(40067, 40066),
+                              Functions(Join(head(false, false), PocketPcOlderVocabulary()))}));
+  v.push_back(ButtonBar(145, {back, Cmd(32795, u"选卷子"), Functions(head(true, false))}));
+  v.push_back(ButtonBar(137, {back, Cmd(32777, u"单词列表"), Cmd(32787, u"发声"), Cmd(40035, u"帮助")}));
   return v;
 }
 
 // --- the Smartphone programs ---------------------------------------------------
 
 MenuBarTemplate SmartphoneBar(int id, std::vector<Item> menu) {
-  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{id, {32776, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 MenuBarTemplate SmartphoneHomeBar(std::vector<Item> menu) {
-  return MenuBarTemplate{131, {32771, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{131, {32771, u"退出"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 // A dialog's bar: "返回" (2) on the left, "菜单" on the right.
 MenuBarTemplate DialogMenuBar(int id, std::vector<Item> menu) {
-  return MenuBarTemplate{id, {2, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu)};
+  return MenuBarTemplate{id, {2, u"返回"}, {kCommandMenuKey, u"菜单"}, std::move(menu), {}};
 }
 
 // The dialogs' bars of every Smartphone program; the courseware list's bar
@@ -112,7 +160,7 @@ void AddDialogBars(Bars& v, MenuBarTemplate coursewareList, bool bookmarkBar) {
   v.push_back(std::move(coursewareList));
   v.push_back(DialogMenuBar(127, {Cmd(1012, u"删除字典"), Cmd(1013, u"删除发音"), Cmd(1, u"确认")}));
   // Two plain soft keys.
-  v.push_back(MenuBarTemplate{129, {1, u"确认"}, {2, u"放弃"}, {}});
+  v.push_back(MenuBarTemplate{129, {1, u"确认"}, {2, u"放弃"}, {}, {}});
   v.push_back(DialogMenuBar(137, {Cmd(1011, u"重新搜索"), Cmd(1, u"搜索")}));
   if (bookmarkBar) v.push_back(DialogMenuBar(149, {Cmd(1, u"跳转"), Cmd(1011, u"删除")}));
 }
@@ -185,9 +233,10 @@ Bars SmartphoneOlderBars(MenuSet set) {
 }  // namespace
 
 const std::vector<MenuBarTemplate>& MenuBarTemplates(MenuSet set) {
-  static const std::array<Bars, 6> sets = {
+  static const std::array<Bars, 7> sets = {
       PocketPcBars(),
       PocketPcOlderBars(),
+      PocketPc2003Bars(),
       SmartphoneBars(),
       SmartphoneOlderBars(MenuSet::kSmartphoneOlder),
       SmartphoneOlderBars(MenuSet::kSmartphoneOlderRefresh),

@@ -2,7 +2,8 @@
 // The soft-key bars and their menus, kept as data, one set per program
 // (Profile::menus). The Pocket PC bars: 135 home, 133 reading, 137
 // dictionary and look-up, 139 vocabulary, 141 sentences, 143 listening, 145
-// exam. The Smartphone bars: 131 home, 136 reading, 139 dictionary and
+// exam; the Pocket PC 2003 program has the same bars as rows of several
+// buttons. The Smartphone bars: 131 home, 136 reading, 139 dictionary and
 // look-up, 143 vocabulary, 154 listening, 157 exam, 159 sentences, and the
 // dialogs' 126 courseware list, 127 dictionary settings, 129 settings and
 // choosers (two plain soft keys), 137 search and 149 bookmarks. The ids in the

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/FileIO.h"
 #include "modes/AppContext.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ModeFramework.h"
@@ -18,7 +19,6 @@
 #include "shell/MainWindow.h"
 #include "shell/PowerNotifications.h"
 #include "shell/ShellState.h"
-#include "shell/ShellUtf8.h"
 
 namespace lrx {
 
@@ -70,7 +70,9 @@ std::u16string CommandLineOf(int argc, char** argv) {
     if (!joined.empty()) joined += ' ';
     joined += argv[i];
   }
-  return ShellUtf8ToUtf16(joined);
+  // A path whose bytes are not UTF-8 keeps them marked, so that it is refused
+  // instead of naming another file (ArgumentToUtf16).
+  return ArgumentToUtf16(joined);
 }
 
 // A relative path names a file in the folder the program was started in;
@@ -82,7 +84,7 @@ std::optional<std::u16string> AbsoluteFromWorkingFolder(std::optional<std::u16st
   if (!::getcwd(folder.data(), folder.size())) return path;
   folder.resize(std::char_traits<char>::length(folder.c_str()));
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return ShellUtf8ToUtf16(folder) + *path;
+  return ArgumentToUtf16(folder) + *path;
 }
 
 }  // namespace
@@ -149,8 +151,19 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   std::construct_at(&app);
   shell.app = &app;
 
+  const std::u16string arguments = CommandLineOf(argc, argv);
   const std::optional<std::u16string> commandLine =
-      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(CommandLineOf(argc, argv)));
+      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(arguments));
+  // What a later start hands to the running program: its courseware or
+  // package, else the whole command line, so that the running program
+  // reports what it cannot open; an argument of less than two characters
+  // only brings it to the front.
+  std::u16string handOver;
+  if (commandLine) {
+    handOver = *commandLine;
+  } else if (arguments.size() >= 2) {
+    handOver = AbsoluteFromWorkingFolder(arguments).value_or(arguments);
+  }
 
   ResetFullScreen();
   // The dialog start keeps to one instance through a per-user lock: a later
@@ -159,14 +172,14 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   if (profile.startUp == StartUpKind::kDialog) {
     const int lock = platform.TakeInstanceLock();
     if (lock <= 0) {
-      if (lock == 0) platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string());
+      if (lock == 0) platform.ForwardToRunningInstance(handOver);
       shell.app = nullptr;
       return kHandedOver;
     }
   }
   // One program per data folder: a later start hands its courseware over
   // and ends.
-  if (platform.ForwardToRunningInstance(commandLine ? *commandLine : std::u16string())) {
+  if (platform.ForwardToRunningInstance(handOver)) {
     shell.app = nullptr;
     return kHandedOver;
   }
@@ -175,12 +188,14 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
 
   const int width = profile.backBufferWidth;
   const int height = profile.backBufferHeight;
-  // The window shows the part of the back buffer the views draw in.
+  // The window shows the part of the back buffer the views draw in, and
+  // covers the screen with the soft keys below it.
   if (!platform.CreateMainWindow(kProductTitle, profile.viewWidth, profile.viewHeight, MainWndProc)) {
     DeletePageFonts(app, platform.Fonts());
     shell.app = nullptr;
     return 1;
   }
+  platform.SetScreenSize(profile.screenWidth, profile.screenHeight);
 
   const std::string folder = platform.DataFolder();
   if (folder.empty()) {

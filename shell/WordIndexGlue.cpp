@@ -14,8 +14,7 @@ int OpenWordIndexCourseware(CoursewareFile** slot, int mode, CoursewareRef* ref)
   if (!slot) return 0;
   if (ref && ref->kind != 0) {
     if (*slot) CoursewareFile::Close(*slot);
-    const std::size_t n = std::min<std::size_t>(ref->pathLength, kCoursewareRefMaxPath);
-    const std::string path = ToUtf8(std::u16string_view(ref->path, n));
+    const std::string path = CoursewareRef::FilePath(ref);
     // Only read: the file is opened read only, and its kind must be the one
     // the index mode reads (a word-voice library is never a dictionary).
     const std::uint8_t kind = mode ? kKindDictionary : kKindWordVoice;

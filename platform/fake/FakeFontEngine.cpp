@@ -36,7 +36,7 @@ void FakeFontEngine::ForEachInkPixel(FontHandle font, std::u16string_view text, 
   int x = 0;
   for (char16_t c : text) {
     const int w = CharWidth(h, c);
-    if (c != u' ') {
+    if (c != u' ' && c != u'\u3000') {  // spaces, the ideographic one too, leave no ink
       for (int v = 1; v < h - 1; ++v) {
         for (int u = x + 1; u < x + w - 1; ++u) plot(u, v);
       }

@@ -44,6 +44,17 @@ FakeMenuBarHost::ItemState FakeMenuBarHost::StateOf(std::uint16_t id) const {
   return it == items.end() ? ItemState{} : it->second;
 }
 
-bool FakeMenuBarHost::HasItem(std::uint16_t id) const { return Contains(bar.menu, id); }
+bool FakeMenuBarHost::HasItem(std::uint16_t id) const {
+  if (Contains(bar.menu, id)) return true;
+  for (const MenuItemTemplate& button : bar.buttons) {
+    if (button.IsPopup() && Contains(button.items, id)) return true;
+  }
+  return false;
+}
+
+bool FakeMenuBarHost::ButtonEnabled(std::uint16_t id) const {
+  auto it = buttonEnabled.find(id);
+  return it == buttonEnabled.end() || it->second;
+}
 
 }  // namespace lrx

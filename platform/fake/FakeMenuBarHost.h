@@ -22,8 +22,11 @@ class FakeMenuBarHost : public MenuBarHost {
 
   // The state of an item as last applied (enabled and unchecked when never set).
   ItemState StateOf(std::uint16_t id) const;
-  // True when the current bar's menu holds an item with the id.
+  // True when the current bar's menu, or a menu of its buttons, holds an
+  // item with the id.
   bool HasItem(std::uint16_t id) const;
+  // The soft key's or button's state as last applied (enabled when never set).
+  bool ButtonEnabled(std::uint16_t id) const;
 
   bool shown = false;   // a bar exists
   bool visible = false;

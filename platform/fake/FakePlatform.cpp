@@ -21,7 +21,7 @@ bool FakePlatform::CreateMainWindow(std::u16string_view title, int width, int he
   handler_ = std::move(handler);
   windowTitle = title;
   windowCreated = true;
-  windowSize = Size{width, height};
+  viewArea = Size{width, height};
   return true;
 }
 
@@ -143,6 +143,11 @@ void FakePlatform::OpenMenu() {
 }
 
 bool FakePlatform::ChooseMenuItem(std::uint16_t id) {
+  // A bar of several buttons may carry the command as a button of its own.
+  const std::vector<MenuItemTemplate>& buttons = menuBar.bar.buttons;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (buttons[i].id == id && !buttons[i].IsPopup()) return PressBarButton(i);
+  }
   if (!menuBar.shown || !menuBar.visible || !menuBar.HasItem(id)) return false;
   OpenMenu();
   if (!menuBar.StateOf(id).enabled) return false;
@@ -152,10 +157,24 @@ bool FakePlatform::ChooseMenuItem(std::uint16_t id) {
 }
 
 bool FakePlatform::PressLeftSoftKey() {
+  if (menuBar.bar.HasButtons()) return PressBarButton(0);
   if (!menuBar.shown || !menuBar.visible) return false;
-  auto it = menuBar.buttonEnabled.find(menuBar.bar.left.command);
-  if (it != menuBar.buttonEnabled.end() && !it->second) return false;
+  if (!menuBar.ButtonEnabled(menuBar.bar.left.command)) return false;
   Send({WM_COMMAND, menuBar.bar.left.command, 0});
+  DispatchAll();
+  return true;
+}
+
+bool FakePlatform::PressBarButton(std::size_t index) {
+  const std::vector<MenuItemTemplate>& buttons = menuBar.bar.buttons;
+  if (!menuBar.shown || !menuBar.visible || index >= buttons.size()) return false;
+  const MenuItemTemplate& button = buttons[index];
+  if (button.IsPopup()) {
+    OpenMenu();
+    return true;
+  }
+  if (!menuBar.ButtonEnabled(button.id)) return false;
+  Send({WM_COMMAND, button.id, 0});
   DispatchAll();
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The deterministic platform for tests: a message queue the test drains by
 // hand, a virtual clock, scripted message-box answers, folders the test names.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -123,6 +124,10 @@ class FakePlatform : public Platform {
     openedUrls.push_back(url);
     return true;
   }
+  bool ShowHelp(const std::string& file, std::uint32_t topic) override {
+    shownHelp.push_back({file, topic});
+    return true;
+  }
   std::string InstalledDataFolder() override { return installedDataFolder; }
   std::u16string DeviceSerialNumber() override { return serialNumber; }
   std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override {
@@ -142,10 +147,8 @@ class FakePlatform : public Platform {
   }
   void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
   int TakeInstanceLock() override { return instanceLock; }
-  void SetViewArea(int width, int height, bool softKeys) override {
-    windowSize = Size{width, height};
-    softKeysShown = softKeys;
-  }
+  void SetScreenSize(int width, int height) override { screenSize = Size{width, height}; }
+  void SetViewArea(int width, int height) override { viewArea = Size{width, height}; }
 
   AudioDevices* Audio() override { return &audio; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
@@ -163,11 +166,17 @@ class FakePlatform : public Platform {
   std::vector<ShownBox> TakeBoxes();
   // The learner opens the right soft key's menu (WM_INITMENUPOPUP).
   void OpenMenu();
-  // The learner opens the menu and chooses the item (WM_COMMAND with its id);
-  // false when the shown bar's menu has no such item or it is greyed.
+  // The learner opens the menu and chooses the item (WM_COMMAND with its id),
+  // or presses the button of a bar of several that sends it; false when the
+  // shown bar has no such item or it is greyed.
   bool ChooseMenuItem(std::uint16_t id);
-  // The learner presses the left soft key; false when no bar is shown.
+  // The learner presses the left soft key (the first button of a bar of
+  // several); false when no bar is shown or the key is greyed.
   bool PressLeftSoftKey();
+  // The learner presses button `index` of a bar of several buttons: a command
+  // button sends its command, a pop-up button opens its menu
+  // (WM_INITMENUPOPUP); false when there is no such button or it is greyed.
+  bool PressBarButton(std::size_t index);
 
   FakeFontEngine fonts;
   FakeDialogHost dialogs;  // scripted dialogs (platform/fake/FakeDialogHost.h)
@@ -178,7 +187,8 @@ class FakePlatform : public Platform {
   FakePowerWatch power{this};
   const Surface* backBuffer = nullptr;
   bool windowCreated = false;
-  Size windowSize;  // the client area asked for
+  Size viewArea;    // the part of the back buffer shown (CreateMainWindow, SetViewArea)
+  Size screenSize;  // the window's size (SetScreenSize); the soft keys are menuBar.visible
   std::u16string windowTitle;
   bool windowShown = false;
   int invalidations = 0;
@@ -193,6 +203,12 @@ class FakePlatform : public Platform {
   std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
   std::vector<ShownBox> boxes;
   std::vector<std::string> openedUrls;
+  struct HelpShown {
+    std::string file;
+    std::uint32_t topic;
+    bool operator==(const HelpShown&) const = default;
+  };
+  std::vector<HelpShown> shownHelp;  // the help window's file and topic, each time it was asked for
   std::string installedDataFolder;  // ending in '/'; empty: none
   std::u16string serialNumber;      // empty: the device has none
   std::vector<std::uint8_t> deviceUniqueId;
@@ -202,7 +218,6 @@ class FakePlatform : public Platform {
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;
   int instanceLock = 1;       // what TakeInstanceLock answers
-  bool softKeysShown = true;  // as SetViewArea left them
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

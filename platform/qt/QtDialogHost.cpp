@@ -1,5 +1,6 @@
 #include "platform/qt/QtDialogHost.h"
 
+#include "platform/qt/QtMenuBarHost.h"
 #include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
@@ -57,7 +58,13 @@ class SpinList : public QComboBox {
   }
 };
 
-constexpr int kSoftKeyStripHeight = 52;
+// The dialogs' soft keys take the band the main window's soft keys take.
+int SoftKeyStripHeight() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QStringLiteral("wyn_main")) return QtMenuBarHost::BandHeightOf(w);
+  }
+  return QtMenuBarHost::kDefaultBandHeight;
+}
 
 class ProgrammaticChange {
  public:
@@ -214,9 +221,9 @@ bool QtDialogWindow::SetFullScreen() {
     if (w->objectName() == QStringLiteral("wyn_main")) main = w;
   }
   if (!main) return false;
-  const bool keys = main->findChild<QWidget*>(QStringLiteral("wyn_menubar"), Qt::FindDirectChildrenOnly) != nullptr;
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setFixedSize(main->width(), main->height() + (keys ? 0 : kSoftKeyStripHeight));
+  // The main window covers the screen, its soft keys' band included.
+  setFixedSize(main->size());
   // Placed by the program, over the window or in the middle of its screen,
   // so that the soft keys' menu opens where the program reckons it is.
   if (main->isVisible()) {
@@ -231,7 +238,7 @@ bool QtDialogWindow::SetFullScreen() {
     raise();
     activateWindow();
   });
-  const QSize inside = size() - QSize(0, strip_ ? kSoftKeyStripHeight : 0);
+  const QSize inside = size() - QSize(0, strip_ ? SoftKeyStripHeight() : 0);
   Send({WM_SIZE, 0, MakePointParam(inside.width(), inside.height())});
   return true;
 }
@@ -244,7 +251,7 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   QPalette pal = strip_->palette();
   pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
   strip_->setPalette(pal);
-  strip_->setGeometry(0, height() - kSoftKeyStripHeight, width(), kSoftKeyStripHeight);
+  strip_->setGeometry(0, height() - SoftKeyStripHeight(), width(), SoftKeyStripHeight());
   auto* layout = new QHBoxLayout(strip_);
   layout->setContentsMargins(6, 6, 6, 6);
   left_ = new QPushButton(ToQ(bar.left.caption), strip_);
@@ -277,13 +284,13 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
     connect(right_, &QPushButton::clicked, this, [this] {
       if (!menu_ || !right_) return;
       const QSize hint = menu_->sizeHint();
-      QAction* chosen = menu_->exec(right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
+      QAction* chosen = ExecSoftKeyMenu(menu_, right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
       if (chosen) Command(chosen->data().toInt(), 0);
     });
   }
   strip_->show();
   // The dialog's inside is now above the keys.
-  Send({WM_SIZE, 0, MakePointParam(width(), height() - kSoftKeyStripHeight)});
+  Send({WM_SIZE, 0, MakePointParam(width(), height() - SoftKeyStripHeight())});
   return true;
 }
 
@@ -299,7 +306,7 @@ void QtDialogWindow::BackspaceInFocusedEdit() {
 }
 
 Size QtDialogWindow::ClientSize() const {
-  return Size{width(), height() - (strip_ ? kSoftKeyStripHeight : 0)};
+  return Size{width(), height() - (strip_ ? SoftKeyStripHeight() : 0)};
 }
 
 void QtDialogWindow::MoveControl(int id, const Rect& r) {

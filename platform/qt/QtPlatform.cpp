@@ -64,6 +64,8 @@
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
 #include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtHelpWindow.h"
+#include "platform/qt/QtTranslations.h"
 #include "platform/qt/QtMenuBarHost.h"
 
 namespace lrx {
@@ -154,10 +156,14 @@ class QtMessageReceiver : public QObject {
 // Keys pressed while a child of the main window (the scroll bar, a soft key)
 // has the focus go to the main window's routing all the same; keys of boxes,
 // dialogs and menus, which are windows of their own, are left to them.
+// It sees every event of the application first, so it also loads Qt's
+// Chinese texts just before the first context menu is made (the only texts
+// Qt draws for the program), which keeps them out of the start.
 class QtKeyRouter : public QObject {
  public:
   explicit QtKeyRouter(QtPlatform* platform) : platform_(platform) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu) InstallQtTranslations();
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     QWidget* main = platform_->MainWidget();
     auto* widget = static_cast<QWidget*>(watched);
@@ -195,10 +201,14 @@ class QtMainWidget : public QWidget {
     if (b && !b->Empty() && b->pixels.size() >= static_cast<std::size_t>(b->width) * b->height) {
       const QImage image(reinterpret_cast<const uchar*>(b->pixels.data()), b->width, b->height,
                          static_cast<qsizetype>(b->width) * 4, QImage::Format_RGB32);
-      painter.drawImage(0, 0, image);
-      if (b->width < width() || b->height < height()) {
-        painter.fillRect(b->width, 0, width() - b->width, height(), Qt::black);
-        painter.fillRect(0, b->height, b->width, height() - b->height, Qt::black);
+      // The view area of the back buffer; the rest of the window (the soft
+      // keys' band) is black where the soft keys do not cover it.
+      const int w = std::min({b->width, platform_->viewWidth_, width()});
+      const int h = std::min({b->height, platform_->viewHeight_, height()});
+      painter.drawImage(QPoint(0, 0), image, QRect(0, 0, w, h));
+      if (w < width() || h < height()) {
+        painter.fillRect(w, 0, width() - w, height(), Qt::black);
+        painter.fillRect(0, h, w, height() - h, Qt::black);
       }
       platform_->FirstFrameShown();
     } else {
@@ -523,6 +533,7 @@ QtPlatform::~QtPlatform() {
   timers_.clear();
   menuBar_.reset();
   scrollBar_.reset();
+  delete help_.data();
   delete window_.data();
 }
 
@@ -563,7 +574,9 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   if (!icon.isNull()) window_->setWindowIcon(icon);
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
-  menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data(), width, height);
+  viewWidth_ = width;
+  viewHeight_ = normalViewHeight_ = height;
+  menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data());
   if (!keyRouter_) {
     keyRouter_ = std::make_unique<QtKeyRouter>(this);
     QCoreApplication::instance()->installEventFilter(keyRouter_.get());
@@ -595,6 +608,11 @@ void QtPlatform::DestroyMainWindow() {
   scrollBar_.reset();
   menuBar_.reset();
   backBuffer_ = nullptr;
+  if (help_) {
+    help_->hide();
+    help_->deleteLater();
+    help_.clear();
+  }
   w->hide();
   w->deleteLater();
 }
@@ -690,11 +708,17 @@ void QtPlatform::SetMainWindowTitle(std::u16string_view title) {
 
 std::u16string QtPlatform::MainWindowTitle() const { return title_; }
 
-void QtPlatform::SetViewArea(int width, int height, bool softKeys) {
+void QtPlatform::SetScreenSize(int width, int height) {
+  if (!window_ || width < window_->width() || height <= normalViewHeight_) return;
+  window_->setFixedSize(width, height);
+  if (menuBar_) menuBar_->SetBand(normalViewHeight_, height - normalViewHeight_);
+  window_->update();
+}
+
+void QtPlatform::SetViewArea(int width, int height) {
   if (!window_ || width <= 0 || height <= 0) return;
-  const bool strip = softKeys && menuBar_ && menuBar_->HasStrip();
-  if (menuBar_) menuBar_->PlaceStrip(height, softKeys);
-  window_->setFixedSize(width, height + (strip ? QtMenuBarHost::kStripHeight : 0));
+  viewWidth_ = width;
+  viewHeight_ = height;
   window_->update();
 }
 
@@ -1237,6 +1261,12 @@ bool QtPlatform::OpenUrl(const std::string& url) {
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   if (!u.isValid() || u.scheme().isEmpty()) return false;
   return QDesktopServices::openUrl(u);
+}
+
+bool QtPlatform::ShowHelp(const std::string& file, std::uint32_t topic) {
+  if (!window_ || file.empty()) return false;
+  if (!help_) help_ = new QtHelpWindow(window_.data());
+  return help_->ShowTopic(file, topic);
 }
 
 // --- the program's files, the device, file types, power ----------------------------

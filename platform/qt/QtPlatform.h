@@ -26,6 +26,7 @@ class QtScrollBar;
 class QtMenuBarHost;
 class QtLookupEdit;
 class QtPowerWatch;
+class QtHelpWindow;
 
 class QtPlatform : public Platform {
  public:
@@ -49,7 +50,10 @@ class QtPlatform : public Platform {
   LookupEditControl* LookupEdit() override;
   void FocusMainWindow() override;
   void SetMainWindowTitle(std::u16string_view title) override;
-  void SetViewArea(int width, int height, bool softKeys) override;
+  // The window covers the screen; the soft keys take the band below the
+  // view area the window was created with.
+  void SetScreenSize(int width, int height) override;
+  void SetViewArea(int width, int height) override;
   int TakeInstanceLock() override;
   std::u16string MainWindowTitle() const override;
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
@@ -64,6 +68,8 @@ class QtPlatform : public Platform {
   std::uint64_t FileTimeNow() override;
   std::uint32_t TickCount() override;
   bool OpenUrl(const std::string& url) override;
+  // The help window (platform/qt/QtHelpWindow.h), made when first asked for.
+  bool ShowHelp(const std::string& file, std::uint32_t topic) override;
   // "share/lrx/" beside the program's folder (the installed layout, and the
   // build's).
   std::string InstalledDataFolder() override;
@@ -127,6 +133,7 @@ class QtPlatform : public Platform {
 
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
+  QPointer<QtHelpWindow> help_;  // a window of the main window's
   std::u16string title_;  // the caption as the program set it
   int instanceLockFd_ = -1;
   std::unique_ptr<QtMessageReceiver> receiver_;
@@ -142,6 +149,9 @@ class QtPlatform : public Platform {
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
+  int viewWidth_ = 0;   // the part of the back buffer shown (SetViewArea)
+  int viewHeight_ = 0;
+  int normalViewHeight_ = 0;  // the view area the window was created with
   bool quitRequested_ = false;
   int quitCode_ = 0;
   bool firstFrameShown_ = false;

@@ -216,12 +216,10 @@ if [[ $have_listening == 1 ]]; then
 fi
 
 # --- Hand-overs to the running program -------------------------------------------
-if start_app "$work/running.log"; then
-  # A missing file: the running program shows its box; answered, it runs on.
-  "$app" "$work/nowhere/missing.lrx" >"$work/second.log" 2>&1
-  rc=$?
-  [[ $rc == 0 ]] || fail "the second start ended with status $rc"
-  box=""
+hand_over() {  # hand_over <what> <path>: a later start with the path; the running program shows its box
+  "$app" "$2" >"$work/second.log" 2>&1
+  local rc=$? box=""
+  [[ $rc == 0 ]] || fail "the later start with $1 ended with status $rc"
   for _ in $(seq 300); do
     box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -v "^$window\$" | head -1)
     [[ -n "$box" ]] && break
@@ -231,10 +229,18 @@ if start_app "$work/running.log"; then
     xdotool windowactivate --sync "$box" 2>/dev/null
     xdotool key Return
   else
-    fail "no box for the missing file"
+    fail "no box for $1"
   fi
   sleep 1
-  kill -0 "$app_pid" 2>/dev/null || fail "the running program ended after the hand-over"
+  kill -0 "$app_pid" 2>/dev/null || fail "the running program ended after the hand-over of $1"
+}
+
+if start_app "$work/running.log"; then
+  # A missing file, and a file that is no courseware: the running program
+  # reports each in a box; answered, it runs on.
+  hand_over "the missing file" "$work/nowhere/missing.lrx"
+  echo "notes" >"$work/notes.txt"
+  hand_over "a text file" "$work/notes.txt"
 
   # A second start brings a minimised window back.
   xdotool windowminimize --sync "$window" 2>/dev/null

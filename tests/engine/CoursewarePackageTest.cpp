@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -136,12 +137,101 @@ TEST(CoursewarePackage, EntryNamesThatAreNotPlainFileNamesWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "lib/sub/x"));
 }
 
-TEST(CoursewarePackage, EntryPointingPastTheEndLeavesNoPartialFile) {
+// What a package unpacks is never more than it holds: entries whose data lie
+// outside the package's data or share bytes are refused at the opening.
+TEST(CoursewarePackage, EntriesOutsideTheDataOrSharingBytesAreRefused) {
   TempDir dir;
-  Bytes b = BuildPackage({{"a.mp3", Data(10, 1)}, {"b.mp3", Data(10, 2)}});
-  b[60 + 28 + 0] = 200;  // b.mp3 claims 200 bytes
-  CoursewarePackage* p = OpenCoursewarePackage(dir.Write("p.lrp", b));
+  const Bytes good = BuildPackage({{"a.mp3", Data(10, 1)}, {"b.mp3", Data(10, 2)}, {"c.txt", {}}});
+  const std::uint32_t dataStart = 60 + 28 * 3;
+  auto with = [&](int entry, std::uint32_t size, std::uint32_t offset) {
+    Bytes b = good;
+    for (int i = 0; i < 4; ++i) {
+      b[60 + 28 * entry + i] = static_cast<std::uint8_t>(size >> (8 * i));
+      b[60 + 28 * entry + 4 + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+    }
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool opens;
+  } cases[] = {
+      {"as built", good, true},
+      {"second entry on the first's data", with(1, 10, dataStart), false},
+      {"second entry one byte into the first", with(1, 10, dataStart + 9), false},
+      {"first entry one byte into the second", with(0, 11, dataStart), false},
+      {"an entry inside the entry table", with(0, 10, dataStart - 10), false},
+      {"an entry in the header", with(0, 10, 0), false},
+      {"an entry past the end", with(1, 11, dataStart + 10), false},
+      {"offset and size beyond 32 bits", with(1, 0x20, 0xFFFFFFF0u), false},
+      {"an empty entry anywhere", with(2, 0, 0xFFFFFFFFu), true},
+      {"an empty entry on another's data", with(2, 0, dataStart), true},
+  };
+  for (const Case& c : cases) {
+    CoursewarePackage* p = OpenCoursewarePackage(dir.Write("p.lrp", c.bytes));
+    EXPECT_EQ(p != nullptr, c.opens) << c.what;
+    CloseCoursewarePackage(p);
+  }
+  // 255 entries that all point at the same megabyte would unpack 255 of them.
+  std::vector<PackageFile> files;
+  for (int i = 0; i < 255; ++i)
+    files.push_back({"f" + std::to_string(i) + ".mp3", i == 0 ? Data(1 << 20, 3) : Bytes{1}});
+  Bytes many = BuildPackage(files);
+  const std::uint32_t first = 60 + 28 * 255;
+  for (int i = 1; i < 255; ++i) {
+    for (int k = 0; k < 4; ++k) {
+      many[60 + 28 * i + k] = static_cast<std::uint8_t>((1u << 20) >> (8 * k));
+      many[60 + 28 * i + 4 + k] = static_cast<std::uint8_t>(first >> (8 * k));
+    }
+  }
+  EXPECT_EQ(OpenCoursewarePackage(dir.Write("many.lrp", many)), nullptr);
+}
+
+// Nothing is unpacked when the files the package still has to write will not
+// fit the free space of the folder; files that are there already are not
+// written and not counted.
+TEST(CoursewarePackage, UnpacksOnlyWhenItFitsTheFreeSpace) {
+  TempDir dir;
+  struct statvfs vfs;
+  ASSERT_EQ(statvfs(dir.Path().c_str(), &vfs), 0);
+  const std::uint64_t block = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+  auto blocks = [&](std::uint64_t n) { return (n + block - 1) / block * block; };
+  const Bytes small = Data(10, 1), big = Data(5000, 2);
+  const std::string package = dir.Write("p.lrp", BuildPackage({{"a.lrx", small}, {"a.mp3", big}}));
+  const std::string lib = dir.Path() + "lib/";
+  std::filesystem::create_directory(lib);
+  const std::uint64_t needed = blocks(small.size()) + blocks(big.size());
+
+  CoursewarePackage::SetFreeSpaceLimit(needed - 1);
+  CoursewarePackage* p = OpenCoursewarePackage(package);
   ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(CoursewarePackage::FitsIn(p, lib));
+  EXPECT_EQ(CoursewarePackage::ExtractAll(p, lib, true), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(lib));
+
+  // The courseware is there already: only the audio has to fit.
+  test::WriteFileBytes(lib + "a.lrx", small);
+  CoursewarePackage::SetFreeSpaceLimit(blocks(big.size()));
+  EXPECT_TRUE(CoursewarePackage::FitsIn(p, lib));
+  std::filesystem::remove(lib + "a.lrx");
+  EXPECT_FALSE(CoursewarePackage::FitsIn(p, lib));
+
+  CoursewarePackage::SetFreeSpaceLimit(needed);
+  EXPECT_EQ(CoursewarePackage::ExtractAll(p, lib, true), 1);
+  EXPECT_EQ(ReadFileBytes(lib + "a.lrx"), small);
+  EXPECT_EQ(ReadFileBytes(lib + "a.mp3"), big);
+  EXPECT_EQ(p->path, lib + "a.lrx");
+  CloseCoursewarePackage(p);
+  CoursewarePackage::SetFreeSpaceLimit(0);
+}
+
+TEST(CoursewarePackage, ACopyThatFallsShortLeavesNoPartialFile) {
+  TempDir dir;
+  const std::string path = dir.Write("p.lrp", BuildPackage({{"a.mp3", Data(10, 1)}, {"b.mp3", Data(3000, 2)}}));
+  CoursewarePackage* p = OpenCoursewarePackage(path);
+  ASSERT_NE(p, nullptr);
+  // The package is cut short after it was opened: b.mp3 cannot be copied whole.
+  ASSERT_EQ(truncate(path.c_str(), 60 + 28 * 2 + 10 + 1500), 0);
   EXPECT_EQ(CoursewarePackage::ExtractAll(p, dir.Path(), false), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.File("a.mp3")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("b.mp3")));

@@ -37,6 +37,7 @@ for f in "${expected[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"
+dpkg-deb --field "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "the package does not depend on Qt's Chinese texts"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
@@ -70,7 +71,7 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --class lrxppc | head -n 1)
 sleep 1.5
 import -window "$wid" "$work/shot.png"
 size=$(identify -format '%wx%h' "$work/shot.png")
-[[ "$size" == 480x588 ]] || fail "the window is $size, not 480x588 (the view and the soft-key strip)"
+[[ "$size" == 480x640 ]] || fail "the window is $size, not 480x640 (the screen: the view and the soft-key strip)"
 # The view shows the home screen: its title strip (the product's name and the
 # prompt, which a blank window lacks by about 4500 pixels) is the home skin's.
 convert "$work/shot.png" -crop 480x100+0+0 +repage "$work/title.png"

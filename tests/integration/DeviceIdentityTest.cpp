@@ -1,15 +1,13 @@
-// The device's identity, the service's web pages and the help file, end to
-// end on the fake platform: the serial number read at start-up, the "串号" box,
-// the links the menus open, and the help topic of each mode.
+// The device's identity and the service's web pages, end to end on the fake
+// platform: the serial number read at start-up, the "串号" box and the links
+// the menus open. (The help topics: HelpTopicTest.)
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/FileIO.h"
-#include "media/HelpTopic.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
@@ -137,29 +135,6 @@ TEST_F(DeviceIdentityTest, TheGroupPageNamesTheOpenCoursewareAndNeedsOne) {
   EXPECT_EQ(OpenedBy(40094), "(none)");
   App().coursewareNumber = 10000;
   EXPECT_EQ(OpenedBy(40094), std::string(kPage) + "/group/visit.jsp?imei=77&clientid=001&ver=2110&lid=2710");
-}
-
-TEST_F(DeviceIdentityTest, HelpOpensTheInstalledFileAtTheModesTopic) {
-  test::TempDir installed;
-  const std::string folder = installed.Path() + "share dir#1/";
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(test::WriteFileBytes(folder + kHelpFileName, {'<', 'p', '>'}));
-  Start(u"", {});
-  fake->installedDataFolder = folder;
-  const std::string url = FileUrl(folder + kHelpFileName);
-  EXPECT_EQ(url.substr(0, 7 + installed.Path().size()), "file://" + installed.Path());
-  EXPECT_NE(url.find("/share%20dir%231/lexora.htm"), std::string::npos) << url;
-
-  EXPECT_EQ(OpenedBy(40035), url + "#0");
-  ASSERT_EQ(SwitchMode(&App(), kModeReading, 0), 0);
-  EXPECT_EQ(OpenedBy(40035), url + "#2");
-  // Over the look-up overlay the dictionary's topic is shown.
-  App().lookupOverlayState = 2;
-  EXPECT_EQ(OpenedBy(40035), url + "#3");
-  App().lookupOverlayState = 0;
-  // Without the installed file nothing opens.
-  fake->installedDataFolder = installed.Path() + "missing/";
-  EXPECT_EQ(OpenedBy(40035), "(none)");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 #include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/FifoGuard.h"
 #include "tests/fixtures/RunningProgram.h"
 #include "tests/fixtures/TempFiles.h"
 #include "tests/fixtures/WordIndexBuilder.h"
@@ -427,6 +428,40 @@ TEST_F(DictionaryTest, DictionaryFilesAreOnlyReadAndKindsAreChecked) {
   dictionary.pathLength = static_cast<std::uint8_t>(d.size());
   EXPECT_EQ(OpenWordIndexCourseware(&slot, kWordVoiceMode, &dictionary), 0);
   EXPECT_EQ(slot, nullptr);
+}
+
+// A FIFO named in a dictionary slot, or in place of the word voices' audio,
+// is refused without waiting for a writer: the dictionary mode opens with
+// what can be read, and the speaker has nothing to play.
+TEST_F(DictionaryTest, FifosInPlaceOfADictionaryOrTheVoicesAreRefusedWithoutWaiting) {
+  Bytes cfg(2521, 0);
+  cfg[0] = 'T';
+  const std::string fifo = docs.Path() + "Lexora/fifo.lrx";
+  std::filesystem::create_directories(docs.Path() + "Lexora");
+  ASSERT_TRUE(MakeFifo(fifo));
+  PutRef(cfg, 0, fifo);
+  PutRef(cfg, 1, Put("second.lrx", BuildWordIndex(Dictionary(u"第二词典", {u"apple", u"banana"})).bytes));
+  PutRef(cfg, 3, Put("voices.lrx", BuildWordIndex(Voices({u"apple", u"banana"})).bytes));
+  const std::string voicesAudio = docs.Path() + "Lexora/voices.mp3";
+  ASSERT_TRUE(MakeFifo(voicesAudio));
+  WriteFileBytes(data.Path() + "lrx.cfg", cfg);
+  fake = StartProgramOnFake(docs.Path(), data.Path());
+  ASSERT_NE(fake, nullptr);
+  AppContext& app = App();
+
+  int entered = -1;
+  EXPECT_TRUE(ReturnsWithoutWaitingOn(fifo, [&] { entered = SwitchMode(&app, kModeDictionary, 1); }));
+  ASSERT_EQ(entered, 0);
+  EXPECT_EQ(app.learningMode, kModeDictionary);
+  fake->lookupEdit.Type(u"apple");
+  EXPECT_TRUE(ReturnsWithoutWaitingOn(voicesAudio, [&] { fake->lookupEdit.Press(VK_RETURN); }));
+  EXPECT_EQ(S().listShown, 0);
+  bool found = false;
+  for (int slot = 0; slot < kDictionarySlots; ++slot) found |= Headword(slot) == u"apple";
+  EXPECT_TRUE(found);
+  EXPECT_EQ(app.pronunciationAudio, nullptr);
+  EXPECT_TRUE(ReturnsWithoutWaitingOn(voicesAudio, [&] { fake->Send({WM_COMMAND, CMD_PRONOUNCE, 0}); }));
+  EXPECT_NE(GlobalPlayer().GetState(), WavePlayer::kPlaying);
 }
 
 TEST_F(DictionaryTest, SettingsOfferTheDemoSetAndStoreTheLearnersOrder) {

@@ -1,8 +1,10 @@
 // The full-screen reading display of the programs with the toggle: "全屏"
-// grows the window to the whole screen and the page with it, a soft key
-// brings the soft keys up until the next key, the look-up box and leaving the
-// page give the normal display back. The reference Smartphone program has one
-// display, and "全屏" leaves its page as it was.
+// shows the whole screen in the window, which keeps its size, and grows the
+// page with it; a soft key brings the soft keys up over the page until the
+// next key, whether full screen was chosen or restored with the page; the
+// look-up box and leaving the page give the normal display back. The
+// reference Smartphone program has one display, and "全屏" leaves its page as
+// it was.
 #include <gtest/gtest.h>
 
 
@@ -55,11 +57,11 @@ class FullScreenReadingTest : public ::testing::Test {
   const Surface& PaintAll() {
     return test::PaintWholeViewOver(kSentinel);
   }
-  bool WindowIs(int width, int height) const {
-    return fake->windowSize.width == width && fake->windowSize.height == height;
+  bool ViewIs(int width, int height) const {
+    return fake->viewArea.width == width && fake->viewArea.height == height;
   }
-  bool WindowIsNormal() const { return WindowIs(profile->viewWidth, profile->viewHeight); }
-  bool WindowIsFull() const { return WindowIs(profile->backBufferWidth, profile->backBufferHeight); }
+  bool ViewIsNormal() const { return ViewIs(profile->viewWidth, profile->viewHeight); }
+  bool ViewIsFull() const { return ViewIs(profile->backBufferWidth, profile->backBufferHeight); }
   void ExpectNormalPage() {
     const LineLayout& page = App().mainPage;
     const Box& p = profile->reading.page;
@@ -92,7 +94,7 @@ TEST_F(FullScreenReadingTest, FullScreenGrowsTheWindowAndThePageAndTheNormalDisp
     AppContext& app = App();
     const LineLayout& page = app.mainPage;
     const int width = profile->backBufferWidth, height = profile->backBufferHeight;
-    EXPECT_TRUE(WindowIsNormal());
+    EXPECT_TRUE(ViewIsNormal());
     ExpectNormalPage();
     // The second page (of a longer chapter), the reading line on its third
     // row: both stay.
@@ -108,8 +110,8 @@ TEST_F(FullScreenReadingTest, FullScreenGrowsTheWindowAndThePageAndTheNormalDisp
 
     ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_FULL_SCREEN));
     EXPECT_EQ(app.modeSettings.bytes[11], kDisplayFullScreen);
-    EXPECT_TRUE(WindowIsFull());
-    EXPECT_FALSE(fake->softKeysShown);
+    EXPECT_TRUE(ViewIsFull());
+    EXPECT_FALSE(fake->menuBar.visible);
     const int fontHeight = app.pageFontMetrics[ReadingPageFont(&app)].height;
     EXPECT_EQ(page.left, profile->reading.page.x);
     EXPECT_EQ(page.top, FullPageTopMargin(height, fontHeight));
@@ -148,32 +150,92 @@ TEST_F(FullScreenReadingTest, FullScreenGrowsTheWindowAndThePageAndTheNormalDisp
 
     // A soft key brings the keys up over the full screen; the next key hides them.
     fake->Send(Message{WM_KEYUP, VK_F2, 0});
-    EXPECT_TRUE(fake->softKeysShown);
-    EXPECT_TRUE(WindowIsFull());
+    EXPECT_TRUE(fake->menuBar.visible);
+    EXPECT_TRUE(ViewIsFull());
     fake->Send(Message{WM_KEYUP, VK_DOWN, 0});
-    EXPECT_FALSE(fake->softKeysShown);
+    EXPECT_FALSE(fake->menuBar.visible);
 
     // The look-up box shows on the normal display and gives full screen back.
     ASSERT_EQ(ToggleLookupEdit(&app, u"fox", 3), 1);
-    EXPECT_TRUE(WindowIsNormal());
-    EXPECT_TRUE(fake->softKeysShown);
+    EXPECT_TRUE(ViewIsNormal());
+    EXPECT_TRUE(fake->menuBar.visible);
     ToggleLookupEdit(&app, nullptr, 0);
-    EXPECT_TRUE(WindowIsFull());
+    EXPECT_TRUE(ViewIsFull());
+    EXPECT_FALSE(fake->menuBar.visible);
+    EXPECT_FALSE(fake->ChooseMenuItem(CMD_DISPLAY_NORMAL));
 
+    fake->Send(Message{WM_KEYUP, VK_F2, 0});
     ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_NORMAL));
     EXPECT_EQ(app.modeSettings.bytes[11], kDisplayNormal);
-    EXPECT_TRUE(WindowIsNormal());
-    EXPECT_TRUE(fake->softKeysShown);
+    EXPECT_TRUE(ViewIsNormal());
+    EXPECT_TRUE(fake->menuBar.visible);
     ExpectNormalPage();
     EXPECT_EQ(page.firstVisible, 0u);
 
     // Leaving the page in full screen leaves it.
     ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_FULL_SCREEN));
-    EXPECT_TRUE(WindowIsFull());
+    EXPECT_TRUE(ViewIsFull());
     fake->KeyDown(VK_ESCAPE);
     EXPECT_EQ(app.learningMode, kModeHome);
-    EXPECT_TRUE(WindowIsNormal());
-    EXPECT_TRUE(fake->softKeysShown);
+    EXPECT_TRUE(ViewIsNormal());
+    EXPECT_TRUE(fake->menuBar.visible);
+    Stop();
+  }
+}
+
+// Full screen restored with the page behaves as full screen chosen from the
+// menu: the soft keys stay out of sight, the first soft key brings them up
+// over the page and only the next one acts. The window keeps the screen's size
+// throughout.
+TEST_F(FullScreenReadingTest, FullScreenRestoredWithThePageTakesTheSoftKeysAsChosenFromTheMenu) {
+  for (const Profile* p : {&SmartphoneOlderProfile(), &SmartphoneTallProfile(), &SmartphoneSmallProfile()}) {
+    Start(*p);
+    SCOPED_TRACE(profile->name);
+    const Size screen{profile->screenWidth, profile->screenHeight};
+    auto windowIsTheScreen = [&] {
+      return fake->screenSize.width == screen.width && fake->screenSize.height == screen.height;
+    };
+    EXPECT_TRUE(windowIsTheScreen());
+    Open("fables.lrx", kModeReading);
+    ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_FULL_SCREEN));
+    fake->KeyDown(VK_ESCAPE);
+    ASSERT_EQ(App().learningMode, kModeHome);
+    ASSERT_TRUE(ViewIsNormal());
+
+    for (const bool chosen : {false, true}) {
+      SCOPED_TRACE(chosen ? "chosen from the menu" : "restored with the page");
+      if (chosen) {
+        ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_NORMAL));
+        ASSERT_TRUE(fake->ChooseMenuItem(CMD_DISPLAY_FULL_SCREEN));
+      } else {
+        // Home's reading item reopens the courseware with its display.
+        while (App().selectedHomeItem != 1) fake->KeyDown(VK_RIGHT);
+        fake->KeyDown(VK_RETURN);
+        ASSERT_EQ(App().learningMode, kModeReading);
+      }
+      EXPECT_TRUE(ViewIsFull());
+      EXPECT_TRUE(windowIsTheScreen());
+      // The first soft key only brings the keys up.
+      EXPECT_FALSE(fake->menuBar.visible);
+      EXPECT_FALSE(fake->PressLeftSoftKey());
+      fake->Send(Message{WM_KEYUP, VK_F1, 0});
+      EXPECT_TRUE(fake->menuBar.visible);
+      EXPECT_EQ(App().learningMode, kModeReading);
+      EXPECT_TRUE(ViewIsFull());
+      if (!chosen) {
+        // Any other key hides them again.
+        fake->Send(Message{WM_KEYUP, VK_DOWN, 0});
+        EXPECT_FALSE(fake->menuBar.visible);
+        fake->Send(Message{WM_KEYUP, VK_F2, 0});
+        ASSERT_TRUE(fake->menuBar.visible);
+      }
+    }
+    // The second acts: 返回 goes home and leaves full screen.
+    ASSERT_TRUE(fake->PressLeftSoftKey());
+    EXPECT_EQ(App().learningMode, kModeHome);
+    EXPECT_TRUE(ViewIsNormal());
+    EXPECT_TRUE(fake->menuBar.visible);
+    EXPECT_TRUE(windowIsTheScreen());
     Stop();
   }
 }
@@ -189,8 +251,8 @@ TEST_F(FullScreenReadingTest, TheReferenceSmartphonePageStaysAsItIs) {
     fake->Send(Message{WM_COMMAND, static_cast<std::uintptr_t>(id), 0});
     fake->DispatchAll();
     EXPECT_EQ(app.modeSettings.bytes[11], kDisplayNormal);
-    EXPECT_TRUE(WindowIsNormal());
-    EXPECT_TRUE(fake->softKeysShown);
+    EXPECT_TRUE(ViewIsNormal());
+    EXPECT_TRUE(fake->menuBar.visible);
     ExpectNormalPage();
     EXPECT_TRUE(PaintAll().pixels == before);
   }

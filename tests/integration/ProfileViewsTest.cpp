@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ExamCourseware.h"
 #include "engine/FileIO.h"
+#include "engine/LineLayout.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
@@ -50,6 +52,7 @@ constexpr unsigned kAll = kHome | kReading | kSentences | kListening | kExam | k
 const ProfileCase kCases[] = {
     {PocketPcProfile, kAll},
     {PocketPcSmallProfile, kAll},
+    {PocketPc2003Profile, kAll},
     {SmartphoneProfile, kAll},
     {SmartphoneOlderProfile, kAll},
     {SmartphoneTallProfile, kAll},
@@ -117,6 +120,48 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase>, protected
   bool TakenAsGiven() const { return profile == &PocketPcProfile(); }
   static Rect Of(const Box& b) { return Rect{b.x, b.y, b.x + b.width, b.y + b.height}; }
   bool Lays(View v) const { return (GetParam().views & v) != 0; }
+
+  // The demo paper's first question, "1.（　）...", answered right and shown
+  // with the results, its label not highlighted: its green mark lies in the
+  // blank, clear of both brackets, which are its nearest ink.
+  void ExpectAnswerMarkBetweenBrackets() {
+    SCOPED_TRACE("answer mark");
+    AppContext& app = App();
+    const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
+    ASSERT_NE(x, nullptr);
+    const ExamQuestion& q = *x->Question(0);
+    LineInfo info;
+    ASSERT_TRUE(app.mainPage.GetLine(info, q.line));
+    ASSERT_GE(q.labelColumn, 1);
+    ASSERT_EQ(std::u16string(info.text + q.labelColumn - 1, 3), u"（　）") << "the label stands at the blank";
+    for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
+    ASSERT_EQ(ExamView::State(&app).currentQuestion, 0);
+    ASSERT_EQ(app.handlers.Command(&app, q.Key()), 2);
+    ExamView::State(&app).spans = WordSpans{};  // the label drawn as text
+    ASSERT_EQ(app.handlers.Command(&app, kExamScore), 2);
+    fake->TakeBoxes();  // the score summary
+    const Surface& frame = PaintAll();
+    const LineLayout& page = app.mainPage;
+    ASSERT_TRUE(q.line >= page.firstVisible && q.line < page.firstVisible + page.visibleLines);
+    const int y = page.top + static_cast<int>(q.line - page.firstVisible) * page.linePitch + page.linePitch / 2;
+    constexpr ColorRef kGreen = 0x00FF00, kWhite = 0xFFFFFF, kBlack = 0x000000;
+    int first = -1, last = -1;
+    for (int px = 0; px < frame.width; ++px) {
+      if (frame.Get(px, y) != kGreen) continue;
+      if (first < 0) first = px;
+      last = px;
+    }
+    ASSERT_GE(first, 1) << "no mark drawn";
+    EXPECT_EQ(frame.Get(first - 1, y), kWhite) << "the mark touches ink on its left";
+    EXPECT_EQ(frame.Get(last + 1, y), kWhite) << "the mark touches ink on its right";
+    // The nearest ink either side is the bracket's, less than a character away.
+    const int reach = page.fillWidth;
+    int left = first - 1, right = last + 1;
+    while (left > first - reach && frame.Get(left, y) == kWhite) --left;
+    while (right < last + reach && frame.Get(right, y) == kWhite) ++right;
+    EXPECT_EQ(frame.Get(left, y), kBlack) << "nothing of '（' left of the mark at " << first;
+    EXPECT_EQ(frame.Get(right, y), kBlack) << "nothing of '）' right of the mark at " << last;
+  }
 
   const Profile* profile = nullptr;
 };
@@ -232,6 +277,7 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     ExpectInside("page", Rect{l.pageOrigin.x, l.pageOrigin.y, l.pageOrigin.x + l.pageSize.width,
                               l.pageOrigin.y + l.pageSize.height}, true);
     ExpectInside("toolbar taps", l.toolbarTaps);
+    ExpectAnswerMarkBetweenBrackets();
   }
 
   if (Lays(kVocabulary)) {
@@ -304,6 +350,93 @@ TEST(ProfileViewsTable, HoldsEveryProfile) {
     for (const ProfileCase& c : kCases) found += &c.profile() == p;
     EXPECT_EQ(found, 1) << p->program << " " << p->name;
   }
+}
+
+// What a tap can change, and what the view shows.
+struct TapState {
+  int mode = 0;
+  int homeItem = 0;
+  int overlay = 0;
+  std::uint32_t firstVisible = 0;
+  std::uint32_t cursorLine = 0;
+  std::size_t dialogs = 0;
+  std::vector<std::uint32_t> pixels;
+
+  bool operator==(const TapState&) const = default;
+};
+
+// Pen taps reach the views where the profile takes them; the keypad-only
+// profile (176x220) takes none, in any view: a tap changes nothing there.
+TEST_P(ProfileViewsTest, TapsReachTheViewsOnlyWhereTheProfileTakesThePen) {
+  AppContext& app = App();
+  SCOPED_TRACE(profile->name);
+  auto state = [&] {
+    TapState s;
+    s.mode = app.learningMode;
+    s.homeItem = app.selectedHomeItem;
+    s.overlay = app.lookupOverlayState;
+    s.firstVisible = app.mainPage.firstVisible;
+    s.cursorLine = app.mainPage.cursorLine;
+    s.dialogs = fake->dialogs.runs.size();
+    s.pixels = test::PaintWholeViewOver(0xFF00FF).pixels;
+    return s;
+  };
+  // Taps (pen down and up) all over the window, 12 pixels apart; how many
+  // the window handled.
+  auto tapAll = [&] {
+    int handled = 0;
+    const Size window = Window();
+    for (int y = 1; y < window.height; y += 12) {
+      for (int x = 1; x < window.width; x += 12) {
+        const auto at = MakePointParam(x, y);
+        handled += fake->Send(Message{WM_LBUTTONDOWN, 1, at}) != 0;
+        handled += fake->Send(Message{WM_LBUTTONUP, 0, at}) != 0;
+        fake->DispatchAll();
+      }
+    }
+    return handled;
+  };
+
+  if (profile->penInput) {
+    // On the home view a tap selects an item, and the next enters its mode.
+    const HomeItem& item = profile->home.items[app.selectedHomeItem == 0 ? 1 : 0];
+    fake->Send(Message{WM_LBUTTONDOWN, 1, MakePointParam(item.hitX + 1, item.hitY + 1)});
+    EXPECT_EQ(static_cast<int>(&item - profile->home.items), static_cast<int>(app.selectedHomeItem));
+    return;
+  }
+  auto check = [&](const char* view) {
+    SCOPED_TRACE(view);
+    const TapState before = state();
+    EXPECT_EQ(tapAll(), 0);
+    EXPECT_TRUE(state() == before) << "a tap changed the view";
+    EXPECT_TRUE(fake->TakeBoxes().empty());
+  };
+  check("home");
+  Open("fables.lrx", kModeReading);
+  fake->Send(Message{WM_COMMAND, CMD_LOOKUP_TOGGLE, 0});  // taps would select words
+  fake->DispatchAll();
+  fake->KeyDown(VK_RIGHT);
+  check("reading");
+  if (profile->rotation) {
+    ASSERT_EQ(HandleCommand(&app, CMD_DISPLAY_TURNED_LEFT), 2);
+    check("reading turned");
+    HandleCommand(&app, CMD_DISPLAY_NORMAL);  // the page laid out again, no word selected
+    fake->Send(Message{WM_COMMAND, CMD_LOOKUP_TOGGLE, 0});
+    fake->DispatchAll();
+  }
+  fake->KeyDown(VK_RETURN);  // the selected word is looked up over the page
+  ASSERT_EQ(app.lookupOverlayState, 2);
+  check("look-up");
+  // 返回 leaves the overlay, then the page.
+  for (int i = 0; i < 4 && app.learningMode != kModeHome; ++i) {
+    fake->Send(Message{WM_COMMAND, 32776, 0});
+    fake->DispatchAll();
+  }
+  ASSERT_EQ(app.learningMode, kModeHome);
+  ASSERT_EQ(SwitchMode(&app, kModeDictionary, 1), 0);
+  fake->DispatchAll();
+  ASSERT_EQ(app.learningMode, kModeDictionary);
+  check("dictionary");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileViewsTest, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -89,8 +89,8 @@ class SmartphoneViewsTest : public ::testing::Test, protected test::LibraryProgr
 };
 
 TEST_F(SmartphoneViewsTest, TheWindowShowsTheBandBetweenCaptionAndSoftKeys) {
-  EXPECT_EQ(fake->windowSize.width, 320);
-  EXPECT_EQ(fake->windowSize.height, 186);
+  EXPECT_EQ(fake->viewArea.width, 320);
+  EXPECT_EQ(fake->viewArea.height, 186);
   ASSERT_NE(fake->backBuffer, nullptr);
   EXPECT_EQ(fake->backBuffer->width, 320);
   EXPECT_EQ(fake->backBuffer->height, 240);

@@ -101,13 +101,13 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   Open("fables.lrx");
   AppContext& app = App();
   const int fonts = LiveFonts();
-  EXPECT_EQ(fake->windowSize.height, 180);
+  EXPECT_EQ(fake->viewArea.height, 180);
   EXPECT_EQ(Command(CMD_DISPLAY_TURNED_LEFT), 2);
   EXPECT_EQ(app.modeSettings.bytes[11], 2);
   // Over the caption and the soft keys: the whole back buffer.
-  EXPECT_EQ(fake->windowSize.width, 176);
-  EXPECT_EQ(fake->windowSize.height, 220);
-  EXPECT_FALSE(fake->softKeysShown);
+  EXPECT_EQ(fake->viewArea.width, 176);
+  EXPECT_EQ(fake->viewArea.height, 220);
+  EXPECT_FALSE(fake->menuBar.visible);
   EXPECT_EQ(ReadingState(&app).rotatedClockwise, 1);
   EXPECT_EQ(LiveFonts(), fonts + 1);
   EXPECT_EQ(Command(CMD_DISPLAY_TURNED_LEFT), 1);
@@ -133,7 +133,7 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   EXPECT_EQ(checked, 2);  // the content shown and the display
 
   EXPECT_EQ(Command(CMD_DISPLAY_NORMAL), 2);
-  EXPECT_EQ(fake->windowSize.height, 180);
+  EXPECT_EQ(fake->viewArea.height, 180);
   EXPECT_EQ(LiveFonts(), fonts);
   EXPECT_EQ(app.bitmapFont.rotation, 0);
   EXPECT_EQ(app.mainPage.top, 32);
@@ -143,7 +143,7 @@ TEST_F(TurnedReadingTest, TheMenuTurnsThePageAndChoosingTheCurrentDisplayDoesNot
   HandleCommand(&app, 32776);  // home
   fake->DispatchAll();
   EXPECT_EQ(app.learningMode, kModeHome);
-  EXPECT_EQ(fake->windowSize.height, 180);
+  EXPECT_EQ(fake->viewArea.height, 180);
   EXPECT_EQ(app.bitmapFont.rotation, 0);
   EXPECT_EQ(LiveFonts(), fonts);
 }

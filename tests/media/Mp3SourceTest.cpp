@@ -2,7 +2,11 @@
 // streams that are damaged or carry a courseware behind the audio.
 #include <mad.h>
 
+#include <memory>
+
 #include "media/Mp3Source.h"
+#include "media/WaveFileSource.h"
+#include "tests/fixtures/FifoGuard.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {
@@ -189,6 +193,29 @@ TEST_F(Mp3SourceTest, FilesWithoutFramesDoNotOpen) {
   EXPECT_EQ(s.file, kInvalidFile);
   EXPECT_EQ(s.OpenFileUtf8(Put("text.mp3", Bytes(5000, 'x'))), 0);
   EXPECT_EQ(s.OpenFileUtf8(dir + "missing.mp3"), 0);
+}
+
+// The audio of a courseware or of the word voices is opened without waiting:
+// a FIFO in its place (which would hold the program until a writer came) and
+// a path that names no file are refused.
+TEST_F(Mp3SourceTest, OnlyARegularFileIsOpenedAndNeverWaitedFor) {
+  ASSERT_TRUE(MakeFifo(dir + "voices.mp3"));
+  for (const char* kind : {"mp3", "wave"}) {
+    std::unique_ptr<AudioSource> s;
+    if (kind == std::string("mp3")) s = std::make_unique<Mp3Source>();
+    else s = std::make_unique<WaveFileSource>();
+    int opened = -1;
+    EXPECT_TRUE(ReturnsWithoutWaitingOn(dir + "voices.mp3", [&] { opened = s->OpenFileUtf8(dir + "voices.mp3"); }))
+        << kind;
+    EXPECT_EQ(opened, 0) << kind;
+    EXPECT_EQ(s->file, kInvalidFile) << kind;
+  }
+  // The UTF-16 path of a name whose bytes are not UTF-8 names no file here,
+  // not the file of the name the lossy conversion would give.
+  const std::string lookalike = Put("\xef\xbf\xbd.mp3", SilentFrames(20));
+  Mp3Source s;
+  EXPECT_EQ(s.OpenFile(ArgumentToUtf16(dir + "\xff.mp3")), 0);
+  EXPECT_EQ(s.OpenFile(FromUtf8(lookalike)), 1);
 }
 
 TEST_F(Mp3SourceTest, TruncatedFileEndsCleanly) {

@@ -114,6 +114,41 @@ TEST_F(PictureTest, TheProgramsOwnResourcesWinOverTheCommonOnes) {
   SetCurrentProfile(PocketPcProfile());
 }
 
+// A screen with a picture folder of its own draws every view from a picture
+// of that folder: none borrows the skin of another screen, whose cells would
+// be cut at this screen's sizes. Two pictures stand in knowingly: the 176x220
+// dictionary draws the 320x240 Smartphone's pieces (icons and tabs at the same
+// band height, no strip), and its reading title parts lie in the keypad
+// programs' reading skin below the 480-wide ones.
+TEST_F(PictureTest, EachViewOfAScreenDrawsThatScreensOwnPictures) {
+  enum View { kHome, kReading, kListening, kExam, kVocabulary, kDictionary, kViews };
+  const char* const names[kViews] = {"home", "reading", "listening", "exam", "vocabulary", "dictionary"};
+  for (const Profile* profile : AllProfiles()) {
+    SCOPED_TRACE(std::string(profile->program) + " " + profile->name);
+    const EmbeddedResource* own = nullptr;
+    switch (profile->screenResources) {
+      case ScreenResources::kNone: continue;  // a reference screen: every picture is its own
+      case ScreenResources::kPocketPc240x320: own = kPocketPcSmallResources; break;
+      case ScreenResources::kSmartphone240x320: own = kSmartphoneTallResources; break;
+      case ScreenResources::kSmartphone176x220: own = kSmartphoneSmallResources; break;
+    }
+    SetCurrentProfile(*profile);
+    const int images[kViews] = {profile->home.skinImage,  profile->reading.skinImage,
+                                profile->listening.skinImage, profile->exam.skinImage,
+                                profile->vocabulary.skinImage, profile->dictionary.skinImage};
+    for (int v = 0; v < kViews; ++v) {
+      const bool standsIn = profile->screenResources == ScreenResources::kSmartphone176x220 &&
+                            (v == kDictionary || v == kReading);
+      const std::span<const std::uint8_t> found = FindResource("JPG", images[v]);
+      ASSERT_FALSE(found.empty()) << names[v];
+      bool inOwn = false;
+      for (const EmbeddedResource* r = own; r->type; ++r) inOwn |= r->data == found.data();
+      EXPECT_NE(inOwn, standsIn) << names[v] << " draws picture " << images[v];
+    }
+  }
+  SetCurrentProfile(PocketPcProfile());
+}
+
 TEST_F(PictureTest, FileRanges) {
   const std::span<const std::uint8_t> png = Arrows();
   const FileHandle f = FileWith(png, 1000, 50);

@@ -128,6 +128,28 @@ TEST_F(CoursewareCatalogTest, DeletingRemovesTheCompanionAudioOfTheKindsThatOwnI
   CoursewareCatalog::Act(c, 0, 0, nullptr);
 }
 
+// A file whose name is not UTF-8 cannot be kept in a reference: the lossy
+// conversion would name another file (here the one whose name is the UTF-8
+// of two U+FFFD). It is not listed, so neither opening nor deleting an entry
+// can reach the other file.
+TEST_F(CoursewareCatalogTest, AFileWhoseNameCannotBeKeptIsNotListed) {
+  StorageTree t(fake, {});
+  std::string lib = t.Folder(t.Documents() + "/Lexora");
+  const std::string unstorable = t.File(lib + "/\xff\xfe.lrx", Courseware(2, u"Fables", 1));
+  const std::string lookalike = t.File(lib + "/\xef\xbf\xbd\xef\xbf\xbd.lrx", Courseware(4, u"Words", 2));
+  t.File(lib + "/\xff\xfe.mp3");
+  CoursewareCatalog* c = CoursewareCatalog::Create(app.get(), kCatalogCapacity, kLearningSet, 0);
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(Titles(c), (std::vector<std::u16string>{u"Words"}));
+  EXPECT_EQ(CoursewareRef::FilePath(c->entries[0]->ref), lookalike);
+  fake.boxAnswers = {IDYES};
+  EXPECT_NE(CoursewareCatalog::Act(c, 0, -1, nullptr), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(lookalike));
+  EXPECT_TRUE(std::filesystem::exists(unstorable));
+  CoursewareCatalog::Act(c, 0, 0, nullptr);
+  fake.TakeBoxes();
+}
+
 TEST_F(CoursewareCatalogTest, OnlyValidCoursewaresGetTheOwnersWriteBit) {
   StorageTree t(fake, {});
   std::string lib = t.Folder(t.Documents() + "/Lexora");

@@ -170,10 +170,10 @@ class ExamViewTest : public ::testing::Test {
   ColorRef Pixel(int x, int y) { return fake.backBuffer->Get(x, y); }
   // The colour inside the answer mark of a question on the visible page,
   // where neither the line's text nor its label's highlight is drawn.
-  ColorRef MarkColour(int line, int column, bool trueFalse = false) {
-    // Label column 3 on "n.( ) ...": the first four characters are 9 pixels
-    // wide; the mark starts there (true and false 5 pixels sooner).
-    const int x = 9 * (column + 1) - (trueFalse ? 5 : 0) + 7;
+  ColorRef MarkColour(int line, int column) {
+    // Label column 3 on "n.( ) ...": the blank is the fourth character, 9
+    // pixels wide from the page's left edge (10); the mark stands in it.
+    const int x = 10 + 9 * column + 4;
     const int y = kTop + (line - static_cast<int>(App().mainPage.firstVisible)) * kPitch + kPitch / 2;
     return Pixel(x, y);
   }
@@ -248,7 +248,7 @@ TEST_F(ExamViewTest, TrueFalseQuestionsTakeOnlyTheirButtons) {
   Render();
   EXPECT_EQ(X()->Answer(2), 2);
   Command(kExamScore);
-  EXPECT_EQ(MarkColour(7, 3, true), 0x0000FFu);
+  EXPECT_EQ(MarkColour(7, 3), 0x0000FFu);
   // The explanation, one text a line.
   Boxes();
   EXPECT_EQ(Command(kExamExplanation), 1);
@@ -432,7 +432,7 @@ TEST_F(ExamViewTest, DamagedPapersShowWithoutMarksOrCrashes) {
   Open(spec);
   EXPECT_EQ(X()->loadedPaper, 0);
   Command(kExamScore);
-  for (ColorRef c : {MarkColour(1, 3), MarkColour(7, 3, true)}) {
+  for (ColorRef c : {MarkColour(1, 3), MarkColour(7, 3)}) {
     EXPECT_NE(c, 0x000000u);
     EXPECT_NE(c, 0x00FF00u);
     EXPECT_NE(c, 0x0000FFu);

@@ -456,6 +456,23 @@ TEST_F(ListeningViewTest, FollowAlongRecording) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("lrx_rec.wav")));
 }
 
+// The menu opened during a recording greys every item and 返回 with them;
+// once the recording is left, 返回 works again without the menu being opened.
+TEST_F(ListeningViewTest, TheSoftKeysFollowTheRecordingAfterTheMenuClosed) {
+  Open(Lesson(3));
+  fake.KeyDown('8');
+  ASSERT_EQ(S().recordingState, kRecording);
+  fake.OpenMenu();
+  EXPECT_FALSE(fake.menuBar.StateOf(32772).enabled);
+  EXPECT_FALSE(fake.PressLeftSoftKey());
+  EXPECT_EQ(App().learningMode, kModeListening);
+  // The recording bar's leave button.
+  fake.Tap(408 + 10, 510);
+  ASSERT_EQ(S().recordingState, kNotRecording);
+  ASSERT_TRUE(fake.PressLeftSoftKey());
+  EXPECT_EQ(App().learningMode, kModeHome);
+}
+
 TEST_F(ListeningViewTest, RecordingFailuresAreReported) {
   Open(Lesson(2));
   fake.audio.failOpenIn = true;

@@ -14,7 +14,6 @@
 
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
-#include "platform/qt/QtMenuBarHost.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
@@ -46,8 +45,8 @@ TEST(QtProgramTest, StartsDrawsRespondsToKeysAndShutsDown) {
     QWidget* window = platform.MainWidget();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    // The back buffer, and the soft-key strip below it.
-    EXPECT_EQ(window->size(), QSize(480, 536 + QtMenuBarHost::kStripHeight));
+    // The screen: the back buffer, and the soft-key strip below it.
+    EXPECT_EQ(window->size(), QSize(480, 640));
 
     const QImage first = window->grab().toImage();
     // The window shows exactly the back buffer.

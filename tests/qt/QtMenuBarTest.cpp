@@ -1,12 +1,15 @@
-// The soft-key strip of the real back-end, offscreen: the window grows by the
-// strip, the left key posts its command, F2 opens the menu after
-// WM_INITMENUPOPUP has applied the states, and the chosen item is posted as
-// WM_COMMAND.
+// The soft-key strip of the real back-end, offscreen: the window covers its
+// screen with the strip in the band below the view and never changes size,
+// the left key posts its command, F2 opens the menu after WM_INITMENUPOPUP
+// has applied the states with the first enabled item current (so Enter
+// chooses it), the chosen item is posted as WM_COMMAND, and a hidden strip
+// takes no soft key.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -32,76 +35,205 @@ MenuBarTemplate TestBar() {
   bar.id = 133;
   bar.left = {32776, u"返回"};
   bar.right = {40001, u"菜单"};
-  bar.menu = {MenuItemTemplate{32772, u"选课件", {}}, MenuItemTemplate{},
-              MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}, MenuItemTemplate{40105, u"全屏", {}}}}};
+  bar.menu = {MenuItemTemplate{32772, u"选课件", {}}, MenuItemTemplate{}, MenuItemTemplate{32775, u"章节", {}},
+              MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}, MenuItemTemplate{40105, u"全屏", {}}}},
+              MenuItemTemplate{40032, u"关于", {}}};
   return bar;
 }
 
-bool HasCommand(const std::vector<Message>& messages, int id) {
-  for (const Message& m : messages)
-    if (m.id == WM_COMMAND && static_cast<int>(m.wParam) == id) return true;
-  return false;
+int LastCommand(const std::vector<Message>& messages) {
+  for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+    if (it->id == WM_COMMAND) return static_cast<int>(it->wParam);
+  return 0;
 }
 
-TEST(QtMenuBarHost, SoftKeysPostTheirCommandsAndTheMenuCarriesTheStates) {
+class QtMenuBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform.CreateMainWindow(u"t", 480, 536, [this](const Message& m) {
+      messages.push_back(m);
+      // The program's answer to WM_INITMENUPOPUP.
+      if (m.id == WM_INITMENUPOPUP && host) {
+        host->SetItemState(40105, true, true);
+        host->SetItemState(40104, true, false);
+        host->SetItemState(32772, !greyFirst, false);
+      }
+      return std::intptr_t{0};
+    }));
+    host = static_cast<QtMenuBarHost*>(platform.MenuBars());
+    ASSERT_NE(host, nullptr);
+    window = platform.MainWidget();
+    platform.SetScreenSize(480, 640);
+    platform.ShowMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void TearDown() override { platform.DestroyMainWindow(); }
+
+  // F2, then the keys given to the menu once it is up; the command posted
+  // (0 for none).
+  int ChooseWithKeys(std::vector<Qt::Key> keys) {
+    QTimer::singleShot(100, [keys] {
+      QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!popup) return;
+      for (Qt::Key k : keys) QTest::keyClick(popup, k);
+      if (QApplication::activePopupWidget() == popup) popup->close();
+    });
+    messages.clear();
+    QTest::keyClick(window, Qt::Key_F2);
+    WaitFor([this] { return LastCommand(messages) != 0; }, 500);
+    return LastCommand(messages);
+  }
+
   QtPlatform platform;
   std::vector<Message> messages;
-  MenuBarHost* host = nullptr;
-  ASSERT_TRUE(platform.CreateMainWindow(u"t", 480, 536, [&](const Message& m) {
-    messages.push_back(m);
-    // The program's answer to WM_INITMENUPOPUP: "全屏" checked, "选课件" greyed.
-    if (m.id == WM_INITMENUPOPUP && host) {
-      host->SetItemState(40105, true, true);
-      host->SetItemState(40104, true, false);
-      host->SetItemState(32772, false, false);
-    }
-    return std::intptr_t{0};
-  }));
-  host = platform.MenuBars();
-  ASSERT_NE(host, nullptr);
-  QWidget* window = platform.MainWidget();
-  platform.ShowMainWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  EXPECT_EQ(window->size(), QSize(480, 536));  // no strip until a bar is shown
+  QtMenuBarHost* host = nullptr;
+  QWidget* window = nullptr;
+  bool greyFirst = false;
+};
+
+TEST_F(QtMenuBarTest, TheWindowCoversTheScreenAndTheStripTakesTheBandBelowTheView) {
+  EXPECT_EQ(window->size(), QSize(480, 640));
   ASSERT_TRUE(host->ShowBar(TestBar()));
-  EXPECT_EQ(window->size(), QSize(480, 536 + QtMenuBarHost::kStripHeight));
-  auto* q = static_cast<QtMenuBarHost*>(host);
-  EXPECT_EQ(q->LeftButton()->text(), QStringLiteral("返回"));
+  EXPECT_EQ(window->size(), QSize(480, 640));
+  ASSERT_NE(host->Strip(), nullptr);
+  EXPECT_EQ(host->Strip()->geometry(), QRect(0, 536, 480, 104));
+  EXPECT_TRUE(host->Strip()->isVisible());
+  EXPECT_EQ(host->LeftButton()->text(), QStringLiteral("返回"));
+  EXPECT_EQ(QtMenuBarHost::BandHeightOf(window), 104);
+  // The full-screen display shows more of the back buffer in the same window.
+  platform.SetViewArea(480, 640);
+  EXPECT_EQ(window->size(), QSize(480, 640));
+}
 
+TEST_F(QtMenuBarTest, SoftKeysPostTheirCommandsOnlyWhileTheStripIsShown) {
+  ASSERT_TRUE(host->ShowBar(TestBar()));
   QTest::keyClick(window, Qt::Key_F1);
-  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 32776); }));
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 32776; }));
 
-  // The menu: check what it shows, then choose "全屏" with the keyboard.
+  host->SetBarVisible(false);
+  EXPECT_FALSE(host->Strip()->isVisible());
+  messages.clear();
+  QTest::keyClick(window, Qt::Key_F1);
+  QTest::keyClick(window, Qt::Key_F2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(LastCommand(messages), 0);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  // The keys went to the window as keys, for the program to bring the strip up.
+  int keyUps = 0;
+  for (const Message& m : messages) keyUps += m.id == WM_KEYUP;
+  EXPECT_EQ(keyUps, 2);
+
+  host->SetBarVisible(true);
+  EXPECT_TRUE(host->Strip()->isVisible());
+  EXPECT_EQ(window->size(), QSize(480, 640));
+  QTest::keyClick(window, Qt::Key_F1);
+  EXPECT_TRUE(WaitFor([&] { return LastCommand(messages) == 32776; }));
+}
+
+TEST_F(QtMenuBarTest, TheMenuCarriesTheStatesAndOpensOnItsFirstEnabledItem) {
+  ASSERT_TRUE(host->ShowBar(TestBar()));
   bool checkedShown = false, greyedShown = false;
   QTimer::singleShot(100, [&] {
-    QMenu* menu = q->Menu();
-    ASSERT_NE(menu, nullptr);
-    for (QAction* a : menu->findChildren<QAction*>()) {
+    for (QAction* a : host->Menu()->findChildren<QAction*>()) {
       if (a->data().toInt() == 40105) checkedShown = a->isChecked();
       if (a->data().toInt() == 32772) greyedShown = !a->isEnabled();
     }
-    QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (popup) popup->close();
   });
-  messages.clear();
-  QTest::keyClick(window, Qt::Key_F2);
+  greyFirst = true;
+  const int chosen = ChooseWithKeys({Qt::Key_Return});
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front().id, static_cast<std::uint32_t>(WM_INITMENUPOPUP));
   EXPECT_EQ(messages.front().wParam, 133u);
   EXPECT_TRUE(checkedShown);
   EXPECT_TRUE(greyedShown);
+  EXPECT_EQ(chosen, 32775);  // the greyed first item is passed over
 
-  // Choosing an item posts its id.
+  greyFirst = false;
+  const struct {
+    std::vector<Qt::Key> keys;
+    int command;
+  } cases[] = {
+      {{Qt::Key_Return}, 32772},
+      {{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, 32772},
+      {{Qt::Key_Down, Qt::Key_Return}, 32775},
+      {{Qt::Key_Up, Qt::Key_Return}, 40032},  // up from the first wraps to the last
+      {{Qt::Key_Escape}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChooseWithKeys(c.keys), c.command) << c.keys.size();
+}
+
+// A bar of several buttons: one row across the strip in place of the soft
+// keys, each button whole inside the window with its whole caption; a
+// command button posts its id and is greyed by its state, a pop-up button
+// opens its own menu after WM_INITMENUPOPUP; F1 presses the first button and
+// F2 the last. A bar of two soft keys shown next has its keys back.
+TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
+  QtPlatform platform;
+  std::vector<Message> messages;
+  MenuBarHost* host = nullptr;
+  ASSERT_TRUE(platform.CreateMainWindow(u"t", 240, 268, [&](const Message& m) {
+    messages.push_back(m);
+    if (m.id == WM_INITMENUPOPUP && host) host->SetItemState(40091, false, false);
+    return std::intptr_t{0};
+  }));
+  host = platform.MenuBars();
+  ASSERT_NE(host, nullptr);
+  QWidget* window = platform.MainWidget();
+  platform.SetScreenSize(240, 320);
+  platform.ShowMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  MenuBarTemplate bar;
+  bar.id = 135;
+  bar.buttons = {MenuItemTemplate{40000, u"退出", {}}, MenuItemTemplate{0, u"显示内容", {MenuItemTemplate{32778, u"外文", {}}}},
+                 MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}}}, MenuItemTemplate{40072, u"下载", {}},
+                 MenuItemTemplate{0, u"功能", {MenuItemTemplate{40091, u"串号", {}}, MenuItemTemplate{40032, u"关于", {}}}}};
+  ASSERT_TRUE(host->ShowBar(bar));
+  auto* q = static_cast<QtMenuBarHost*>(host);
+  ASSERT_EQ(q->ButtonCount(), 5);
+  ASSERT_TRUE(WaitFor([&] { return q->Button(4)->isVisible(); }));
+  EXPECT_FALSE(q->LeftButton()->isVisible());
+  EXPECT_FALSE(q->RightButton()->isVisible());
+  const QRect client(QPoint(0, 0), window->size());
+  for (int i = 0; i < q->ButtonCount(); ++i) {
+    QPushButton* b = q->Button(i);
+    const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(client.contains(r)) << i;
+    EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width()) << i << " cuts its caption";
+    EXPECT_EQ(q->ButtonMenu(i) != nullptr, i == 1 || i == 2 || i == 4) << i;
+  }
+  EXPECT_EQ(q->Button(3)->text(), QStringLiteral("下载"));
+
+  QTest::mouseClick(q->Button(3), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 40072; }));
+  host->SetButtonEnabled(40072, false);
+  EXPECT_FALSE(q->Button(3)->isEnabled());
+  EXPECT_TRUE(q->Button(0)->isEnabled());
+  QTest::keyClick(window, Qt::Key_F1);
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 40000; }));
+
+  // F2: the last button's menu, with the states the program gave it.
+  bool greyedShown = false;
   QTimer::singleShot(100, [&] {
     QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!popup) return;
-    for (QAction* a : popup->actions())
-      if (a->text() == QStringLiteral("选课件")) a->setEnabled(true), popup->setActiveAction(a);
+    EXPECT_EQ(popup, q->ButtonMenu(4));
+    for (QAction* a : popup->actions()) {
+      if (a->data().toInt() == 40091) greyedShown = !a->isEnabled();
+      if (a->data().toInt() == 40032) popup->setActiveAction(a);
+    }
     QTest::keyClick(popup, Qt::Key_Return);
   });
   messages.clear();
-  q->PressRight();
-  ASSERT_TRUE(WaitFor([&] { return HasCommand(messages, 32772); }));
+  QTest::keyClick(window, Qt::Key_F2);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front().id, static_cast<std::uint32_t>(WM_INITMENUPOPUP));
+  EXPECT_EQ(messages.front().wParam, 135u);
+  ASSERT_TRUE(WaitFor([&] { return LastCommand(messages) == 40032; }));
+  EXPECT_TRUE(greyedShown);
+
+  ASSERT_TRUE(host->ShowBar(TestBar()));
+  EXPECT_EQ(q->ButtonCount(), 0);
+  EXPECT_TRUE(WaitFor([&] { return q->LeftButton()->isVisible() && q->RightButton()->isVisible(); }));
   platform.DestroyMainWindow();
 }
 

@@ -15,10 +15,13 @@
 #include <filesystem>
 #include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "engine/FileIO.h"
+#include "engine/ExamCourseware.h"
 #include "modes/AppContext.h"
+#include "modes/ExamView.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
@@ -44,6 +47,55 @@ fs::path ArtifactsFolder() {
 
 void Settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The demo paper's first question ("1.（　）...") answered right and shown with
+// the results, drawn in the real fonts: the green mark lies in the blank, no
+// ink of the line touches it, and the nearest ink on either side (the
+// brackets) is less than a character away.
+void ExpectAnswerMarkBetweenBrackets(AppContext& app, const std::string& tag) {
+  SCOPED_TRACE(tag + " answer mark");
+  const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
+  ASSERT_NE(x, nullptr);
+  const ExamQuestion& q = *x->Question(0);
+  // Down until the page shows it (the instructions above it take many lines
+  // on a narrow screen with a large font).
+  for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
+  ASSERT_EQ(ExamView::State(&app).currentQuestion, 0);
+  ASSERT_EQ(app.handlers.Command(&app, q.Key()), 2);
+  ExamView::State(&app).spans = WordSpans{};  // the label drawn as text, not highlighted
+  app.handlers.Command(&app, kExamScore);     // the summary box answers at once (LRX_AUTO_ANSWER)
+  Settle();
+  app.redrawMask = kRedrawAll;
+  RenderToBackBuffer();
+  const Surface& frame = Shell().backBuffer;
+  const LineLayout& page = app.mainPage;
+  ASSERT_GE(q.line, page.firstVisible);
+  const int top = page.top + static_cast<int>(q.line - page.firstVisible) * page.linePitch;
+  std::vector<bool> mark(static_cast<std::size_t>(frame.width)), ink(static_cast<std::size_t>(frame.width));
+  for (int y = top; y < top + page.linePitch && y < frame.height; ++y) {
+    for (int px = 0; px < frame.width; ++px) {
+      const ColorRef c = frame.Get(px, y);  // 0x00BBGGRR
+      const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c >> 16);
+      if (g > r + 60 && g > b + 60) {
+        mark[static_cast<std::size_t>(px)] = true;
+      } else if (r + g + b < 3 * 160) {
+        ink[static_cast<std::size_t>(px)] = true;
+      }
+    }
+  }
+  const auto first = std::find(mark.begin(), mark.end(), true);
+  ASSERT_NE(first, mark.end()) << "no mark drawn";
+  const int from = static_cast<int>(first - mark.begin());
+  const int to = static_cast<int>(mark.rend() - std::find(mark.rbegin(), mark.rend(), true)) - 1;
+  const auto inkIn = [&](int a, int b) {
+    for (int px = std::max(a, 0); px <= std::min(b, frame.width - 1); ++px)
+      if (ink[static_cast<std::size_t>(px)]) return true;
+    return false;
+  };
+  EXPECT_FALSE(inkIn(from - 1, to + 1)) << "the mark at " << from << ".." << to << " touches the line's ink";
+  EXPECT_TRUE(inkIn(from - page.fillWidth, from - 2)) << "no bracket left of the mark at " << from;
+  EXPECT_TRUE(inkIn(to + 2, to + page.fillWidth)) << "no bracket right of the mark at " << to;
 }
 
 class ViewScreenshots : public ::testing::TestWithParam<const Profile*> {};
@@ -79,6 +131,8 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
       RenderToBackBuffer();
       platform.Invalidate();
       Settle();
+      // The window covers the screen in every view and display.
+      EXPECT_EQ(window->size(), QSize(profile.screenWidth, profile.screenHeight)) << tag << " " << view;
       const QImage shot = window->grab().toImage();
       // Drawn: a good part of the window differs from its commonest colour.
       std::map<QRgb, int> colours;
@@ -107,6 +161,26 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
         shoot(id == CMD_DISPLAY_FULL_SCREEN ? "reading-full-screen"
                                             : (id == CMD_DISPLAY_TURNED_LEFT ? "reading-turned-left" : "reading-turned-right"));
       }
+      // Full screen restored as the page opens again: the first soft key
+      // brings the strip up over the page, the second acts.
+      HandleCommand(&app, CMD_DISPLAY_FULL_SCREEN);
+      HandleCommand(&app, 32776);
+      Settle();
+      open("fables.lrx", kModeReading);
+      QWidget* strip = window->findChild<QWidget*>(QStringLiteral("wyn_menubar"));
+      ASSERT_NE(strip, nullptr);
+      EXPECT_FALSE(strip->isVisible()) << tag;
+      QTest::keyClick(window, Qt::Key_F1);
+      Settle();
+      EXPECT_TRUE(strip->isVisible()) << tag;
+      EXPECT_EQ(strip->geometry().bottom(), profile.screenHeight - 1) << tag;
+      EXPECT_EQ(app.learningMode, kModeReading) << tag;
+      shoot("reading-full-screen-soft-keys");
+      QTest::keyClick(window, Qt::Key_F1);
+      Settle();
+      EXPECT_EQ(app.learningMode, kModeHome) << tag;
+      EXPECT_TRUE(strip->isVisible()) << tag;
+      open("fables.lrx", kModeReading);
       HandleCommand(&app, CMD_DISPLAY_NORMAL);
     }
     open("sentences.lrx", kModeSentences);
@@ -117,6 +191,8 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     shoot("vocabulary");
     open("exam.lrx", kModeExam);
     shoot("exam");
+    ExpectAnswerMarkBetweenBrackets(app, tag);
+    shoot("exam-marked");
     HandleCommand(&app, 32776);
     Settle();
     SwitchMode(&app, kModeDictionary, 1);

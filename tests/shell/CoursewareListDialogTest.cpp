@@ -7,6 +7,9 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/HomeView.h"
+#include "modes/ModeFramework.h"
+#include "modes/Profile.h"
+#include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
 #include "tests/fixtures/CoursewareBuilder.h"
 #include "tests/fixtures/SmallCourseware.h"
@@ -121,6 +124,69 @@ TEST_F(CoursewareListDialogTest, DownloadEndsTheDialogAndCancelOpensNothing) {
   EXPECT_TRUE(fake.dialogs.runs.back().shown);
   EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNothingOpened);
   EXPECT_FALSE(CoursewareFile::IsOpen(app->coursewareFile));
+}
+
+// "刷新" of the keypad programs' list searches storage again: what was added
+// or removed meanwhile shows, the selected courseware stays selected where it
+// is still found (the first row when it is gone), and a storage left empty
+// ends the list with its message, as when it first opens.
+TEST(KeypadCoursewareListRefresh, SearchesAgainAndKeepsTheSelection) {
+  for (const Profile* profile : {&SmartphoneTallProfile(), &SmartphoneSmallProfile()}) {
+    SCOPED_TRACE(profile->name);
+    SetCurrentProfile(*profile);
+    FakePlatform fake;
+    SetPlatform(&fake);
+    {
+      StorageTree tree(fake, std::vector<std::string>{"CARD"});
+      const std::string lib = tree.Folder(tree.Card(0) + "/Lexora") + "/";
+      tree.File(lib + "a.lrx", Courseware(2, u"甲", 1));
+      tree.File(lib + "c.lrx", Courseware(2, u"丙", 3));
+      tree.File(lib + "e.lrx", Courseware(6, u"戊", 5));
+      auto app = test::StartHomeApp(tree.Root() + "lrx.cfg");
+      ASSERT_NE(app, nullptr);
+      fake.dialogs.scripts.push_back([&](FakeDialogWindow& w) {
+        ASSERT_EQ(w.Items(1019), (std::vector<std::u16string>{u"甲", u"丙", u"戊"}));
+        w.Choose(1019, 1);
+        // Meanwhile a courseware comes and one goes.
+        tree.File(lib + "b.lrx", Courseware(2, u"乙", 2));
+        std::filesystem::remove(lib + "a.lrx");
+        ASSERT_TRUE(w.ChooseSoftKeyItem(IDC_REFRESH));
+        EXPECT_FALSE(w.Ended());
+        EXPECT_EQ(w.Items(1019), (std::vector<std::u16string>{u"乙", u"丙", u"戊"}));
+        EXPECT_EQ(w.SelectedItem(1019), 1);  // still "丙"
+        EXPECT_EQ(w.FocusedControl(), 1019);
+        // The selected one goes: the list starts again at its first row.
+        std::filesystem::remove(lib + "c.lrx");
+        ASSERT_TRUE(w.ChooseSoftKeyItem(IDC_REFRESH));
+        EXPECT_EQ(w.Items(1019), (std::vector<std::u16string>{u"乙", u"戊"}));
+        EXPECT_EQ(w.SelectedItem(1019), 0);
+        // Enter opens what is selected after a refresh.
+        w.Choose(1019, 1);
+        ASSERT_TRUE(w.ChooseSoftKeyItem(IDC_REFRESH));
+        EXPECT_EQ(w.SelectedItem(1019), 1);
+        w.PressEnter();
+        EXPECT_TRUE(w.Ended());
+      });
+      EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListOpened);
+      EXPECT_EQ(ToUtf8(std::u16string_view(app->openCourseware.path, app->openCourseware.pathLength)), lib + "e.lrx");
+      SwitchMode(app.get(), kModeHome, 0);
+      EXPECT_TRUE(fake.TakeBoxes().empty());
+
+      // Nothing left on storage: the refresh says so and the list ends.
+      fake.dialogs.scripts.push_back([&](FakeDialogWindow& w) {
+        for (const char* name : {"b.lrx", "e.lrx"}) std::filesystem::remove(lib + name);
+        ASSERT_TRUE(w.ChooseSoftKeyItem(IDC_REFRESH));
+        EXPECT_TRUE(w.Ended());
+      });
+      EXPECT_EQ(RunCoursewareListDialog(app.get(), 0), kListNotBuilt);
+      const auto boxes = fake.TakeBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, u"没有可用课件！");
+      test::StopHomeApp(*app);
+    }
+    SetPlatform(nullptr);
+  }
+  SetCurrentProfile(PocketPcProfile());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileIO.h"
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
@@ -434,14 +435,35 @@ TEST(ProgramStartTest, ARelativePathIsTakenFromTheStartFolder) {
 }
 
 TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
-  {
+  char startFolder[4096];
+  ASSERT_NE(::getcwd(startFolder, sizeof startFolder), nullptr);
+  const std::string cwd = std::string(startFolder) + (std::string(startFolder) == "/" ? "" : "/");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::u16string handedOver;
+  };
+  const Case cases[] = {
+      {{"/home/a/English.lrx"}, u"/home/a/English.lrx"},
+      {{"/home/a/English.LRX.bak"}, u"/home/a/English.LRX"},  // cut after the extension
+      // Not a courseware: the whole text goes over, and the running program
+      // reports that it cannot open it.
+      {{"/home/a/notes.txt"}, u"/home/a/notes.txt"},
+      {{"notes.txt"}, ArgumentToUtf16(cwd) + u"notes.txt"},
+      {{"/home/a/my", "notes.txt"}, u"/home/a/my notes.txt"},
+      // No argument, or one of a single character: only to the front.
+      {{}, u""},
+      {{"x"}, u""},
+  };
+  for (const Case& c : cases) {
     FakePlatform fake;
     fake.runningInstance = true;
-    char name[] = "lrxppc";
-    char path[] = "/home/a/English.lrx";
-    char* argv[] = {name, path, nullptr};
-    EXPECT_EQ(RunProgram(PocketPcProfile(), fake, 2, argv), 0);
-    EXPECT_EQ(fake.forwardedTexts, std::vector<std::u16string>{u"/home/a/English.lrx"});
+    std::string name = "lrxppc";
+    std::vector<std::string> arguments = c.arguments;
+    std::vector<char*> argv{name.data()};
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(RunProgram(PocketPcProfile(), fake, static_cast<int>(argv.size()) - 1, argv.data()), 0);
+    EXPECT_EQ(fake.forwardedTexts, std::vector<std::u16string>{c.handedOver}) << c.arguments.size();
     EXPECT_FALSE(fake.windowCreated);  // this start ends without a window
     EXPECT_EQ(fake.fonts.LiveFonts(), 0);
     EXPECT_TRUE(fake.TakeBoxes().empty());
@@ -465,9 +487,17 @@ TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
   EXPECT_TRUE(fake.TakeBoxes().empty());
   CopyData open{COPYDATA_TAG_OPEN_PATH, missing.c_str(), missing.size()};
   EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&open)}), 0);
-  const auto boxes = fake.TakeBoxes();
+  auto boxes = fake.TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
+  // A file that is there but no courseware is reported the same way.
+  data.Write("notes.txt", {'h', 'i'});
+  const std::u16string notes = ArgumentToUtf16(data.Path()) + u"notes.txt";
+  CopyData text{COPYDATA_TAG_OPEN_PATH, notes.c_str(), notes.size()};
+  EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&text)}), 0);
+  boxes = fake.TakeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"notes.txt\n\n操作失败！");
   fake.DestroyMainWindow();
   SetPlatform(nullptr);
 }

@@ -1,13 +1,16 @@
 // Every build configuration as a profile: each is found by its program and
 // name, its bars and menus exist in its menu set with the right soft keys,
 // its command ids translate both ways without loss, and its fixed parts fit
-// its screen. --profile picks a profile of the program's own family only.
+// its screen; the Pocket PC 2003 bars carry the 240x320 commands on several
+// buttons. --profile picks a profile of the program's own family only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/FileIO.h"
 #include "modes/Commands.h"
 #include "modes/Profile.h"
 #include "shell/MainWindow.h"
@@ -74,11 +77,17 @@ TEST(Profiles, EveryModeAndDialogHasItsBarInTheProfilesMenus) {
     for (int mode = 0; mode < 8; ++mode) {
       const MenuBarTemplate* bar = FindMenuBarTemplate(p->menus, p->modeBars.byMode[mode]);
       ASSERT_NE(bar, nullptr) << mode;
-      // Home ends the program, every other mode goes back.
-      const int left = CommandOfShownId(*p, bar->left.command);
+      // Home ends the program, every other mode goes back: the left soft key,
+      // or the first button of a bar of several.
+      const int left = CommandOfShownId(*p, bar->HasButtons() ? bar->buttons[0].id : bar->left.command);
       EXPECT_EQ(left, mode == 0 || mode == 7 ? kCommandExit : kCommandBack) << mode;
-      EXPECT_EQ(bar->right.caption, u"菜单");
-      EXPECT_FALSE(bar->menu.empty());
+      if (bar->HasButtons()) {
+        EXPECT_FALSE(bar->buttons[0].IsPopup());
+        EXPECT_GE(bar->buttons.size(), 2u);
+      } else {
+        EXPECT_EQ(bar->right.caption, u"菜单");
+        EXPECT_FALSE(bar->menu.empty());
+      }
     }
     EXPECT_NE(FindMenuBarTemplate(p->menus, p->dictionary.lookupBar), nullptr);
     const DialogSet& d = p->dialogs;
@@ -102,8 +111,10 @@ TEST(Profiles, CommandIdsTranslateBothWaysWithoutLoss) {
       EXPECT_TRUE(commands.insert(pair.command).second) << "command twice: " << pair.command;
     }
     for (const MenuBarTemplate& bar : MenuBarTemplates(p->menus)) {
-      std::vector<int> ids{bar.left.command};
+      std::vector<int> ids;
+      if (!bar.HasButtons()) ids.push_back(bar.left.command);
       CollectIds(bar.menu, ids);
+      CollectIds(bar.buttons, ids);
       for (int id : ids) {
         const int command = CommandOfShownId(*p, id);
         EXPECT_NE(command, 0) << "bar " << bar.id << " item " << id;
@@ -140,6 +151,70 @@ TEST(Profiles, CommandsOfTheSmartphoneProgramsUnderTheirOwnIds) {
   }
 }
 
+// A bar's buttons as "caption" for a command button (with its id) and
+// "caption{...}" for a pop-up button.
+std::vector<std::string> Buttons(const MenuBarTemplate& bar) {
+  std::vector<std::string> v;
+  for (const MenuItemTemplate& b : bar.buttons) {
+    const std::string s = ToUtf8(b.caption);
+    v.push_back(b.IsPopup() ? s + "{}" : s + " " + std::to_string(b.id));
+  }
+  return v;
+}
+
+std::string U8(const char16_t* s) { return ToUtf8(s); }
+
+// The Pocket PC 2003 program's bars: several buttons each, as listed; "功能"
+// holds the rest of the 240x320 program's menu, so that every command of the
+// 240x320 bar is on the 2003 bar, and nothing else.
+TEST(Profiles, ThePocketPc2003BarsCarryEveryCommandOnSeveralButtons) {
+  ASSERT_EQ(PocketPc2003Profile().menus, MenuSet::kPocketPc2003);
+  ASSERT_EQ(PocketPcSmallProfile().menus, MenuSet::kPocketPcOlder);
+  const auto cmd = [](const char16_t* caption, int id) { return U8(caption) + " " + std::to_string(id); };
+  const auto popup = [](const char16_t* caption) { return U8(caption) + "{}"; };
+  const std::string back = cmd(u"返回", 32776), functions = popup(u"功能");
+  const std::string content = popup(u"显示内容"), style = popup(u"显示方式");
+  struct Case {
+    int bar;
+    std::vector<std::string> buttons;
+  } cases[] = {
+      {135, {cmd(u"退出", 40000), cmd(u"下载", 40072), cmd(u"选课件", 32772), cmd(u"社区", 40108), functions}},
+      {133, {back, content, style, functions}},
+      {141, {back, content, style, cmd(u"播放", 40004), functions}},
+      {139, {back, popup(u"强制记忆"), popup(u"快速记忆"), functions}},
+      {143, {back, functions}},
+      {145, {back, cmd(u"选卷子", 32795), functions}},
+      {137, {back, cmd(u"单词列表", 32777), cmd(u"发声", 32787), cmd(u"帮助", 40035)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    const MenuBarTemplate* bar = FindMenuBarTemplate(MenuSet::kPocketPc2003, c.bar);
+    const MenuBarTemplate* older = FindMenuBarTemplate(MenuSet::kPocketPcOlder, c.bar);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(Buttons(*bar), c.buttons);
+    EXPECT_TRUE(bar->menu.empty());
+    std::vector<int> ids, olderIds{older->left.command};
+    CollectIds(bar->buttons, ids);
+    CollectIds(older->menu, olderIds);
+    std::sort(ids.begin(), ids.end());
+    std::sort(olderIds.begin(), olderIds.end());
+    if (c.bar == 141) EXPECT_EQ(std::count(olderIds.begin(), olderIds.end(), 40004), 1);
+    EXPECT_EQ(ids, olderIds);
+  }
+  // The home bar's "功能" menu, in its order.
+  const MenuBarTemplate* home = FindMenuBarTemplate(MenuSet::kPocketPc2003, 135);
+  std::vector<int> functionIds;
+  for (const MenuItemTemplate& item : home->buttons.back().items) functionIds.push_back(item.id);
+  EXPECT_EQ(functionIds, (std::vector<int>{40091, 40035, 40109, 32773, 40032}));
+  // The 2003 program has every mode's bar and the look-up bar under the
+  // Pocket PC ids, and its command ids are those of the Pocket PC program.
+  const Profile& p = PocketPc2003Profile();
+  for (int mode = 0; mode < 8; ++mode) EXPECT_NE(FindMenuBarTemplate(p.menus, p.modeBars.byMode[mode]), nullptr);
+  EXPECT_NE(FindMenuBarTemplate(p.menus, p.dictionary.lookupBar), nullptr);
+  EXPECT_TRUE(p.commandIds.empty());
+}
+
 TEST(ProfileOption, PicksAProfileOfTheProgramsFamilyAndTakesTheOptionOut) {
   struct Case {
     const char* program;
@@ -152,6 +227,7 @@ TEST(ProfileOption, PicksAProfileOfTheProgramsFamilyAndTakesTheOptionOut) {
       {"lrxsp", {"--profile", "176x220", "a.lrx"}, &SmartphoneSmallProfile(), {"a.lrx"}},
       {"lrxsp", {"a.lrx", "--profile=240x320"}, &SmartphoneTallProfile(), {"a.lrx"}},
       {"lrxppc", {"--profile", "240x320"}, &PocketPcSmallProfile(), {}},
+      {"lrxppc", {"--profile=240x320-2003"}, &PocketPc2003Profile(), {}},
       {"lrxsp", {"--profile", "320x240-older"}, &SmartphoneOlderProfile(), {}},
       {"lrxppc", {"--profile", "176x220"}, nullptr, {}},  // another family's
       {"lrxsp", {"--profile", "nonsense"}, nullptr, {}},

@@ -248,26 +248,28 @@ TEST_F(CaptionTest, TheFullScreenDisplayHidesTheSoftKeysUntilASoftKeyAndComesBac
   Open("short.lrx");
   ASSERT_EQ(App().learningMode, kModeReading);
   const Size normal{240, 266}, full{240, 320};
-  auto area = [&] { return Size{fake->windowSize.width, fake->windowSize.height}; };
+  auto area = [&] { return Size{fake->viewArea.width, fake->viewArea.height}; };
   auto same = [](Size a, Size b) { return a.width == b.width && a.height == b.height; };
   ASSERT_TRUE(fake->ChooseMenuItem(40105));  // "全屏"
   EXPECT_TRUE(same(area(), full));
-  EXPECT_FALSE(fake->softKeysShown);
+  EXPECT_FALSE(fake->menuBar.visible);
   EXPECT_EQ(App().mainPage.height, 320);
   // A soft key's release brings the keys up; the next command hides them.
   fake->Send(Message{WM_KEYUP, VK_F1, 0});
-  EXPECT_TRUE(fake->softKeysShown);
+  EXPECT_TRUE(fake->menuBar.visible);
   fake->Send(Message{WM_COMMAND, 3, 0});
-  EXPECT_FALSE(fake->softKeysShown);
+  EXPECT_FALSE(fake->menuBar.visible);
   // The look-up box needs the normal display and gives full screen back.
   ASSERT_EQ(ToggleLookupEdit(&App(), u"fox", 3), 1);
   EXPECT_TRUE(same(area(), normal));
-  EXPECT_TRUE(fake->softKeysShown);
+  EXPECT_TRUE(fake->menuBar.visible);
   ToggleLookupEdit(&App(), nullptr, 0);
   EXPECT_TRUE(same(area(), full));
+  EXPECT_FALSE(fake->menuBar.visible);
+  fake->Send(Message{WM_KEYUP, VK_F2, 0});
   ASSERT_TRUE(fake->ChooseMenuItem(40104));  // "正常"
   EXPECT_TRUE(same(area(), normal));
-  EXPECT_TRUE(fake->softKeysShown);
+  EXPECT_TRUE(fake->menuBar.visible);
   // Leaving the page leaves full screen.
   ASSERT_TRUE(fake->ChooseMenuItem(40105));
   fake->KeyDown(VK_ESCAPE);
