@@ -950,19 +950,33 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
 
 // --- images -------------------------------------------------------------------
 
+std::size_t PngBytesToDecode(std::span<const std::uint8_t> png) {
+  constexpr std::size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
+  std::size_t at = kSignature;
+  while (png.size() >= at && png.size() - at >= kChunkFrame) {
+    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    if (length > png.size() - at - kChunkFrame) return at;
+    if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IEND")) break;
+    at += kChunkFrame + length;
+  }
+  return png.size();
+}
+
 bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
   out = Surface();
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return false;
   // A PNG (every picture of the program's own, and most coursewares') goes
   // straight to Qt's own PNG reader. Anything else is recognised from its
   // content, which loads every image format plugin to ask each of them.
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const bool png = bytes.size() >= sizeof kPngSignature &&
                    std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
+  if (png) bytes = bytes.first(PngBytesToDecode(bytes));
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
   QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : QByteArray());
   reader.setAutoDetectImageFormat(!png);
   reader.setDecideFormatFromContent(!png);
