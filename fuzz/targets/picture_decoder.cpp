@@ -6,7 +6,7 @@
 // a pixel for each place; decoding the same bytes again gives the same
 // pixels (no pixel depends on memory the decoder did not write).
 // Covers: platform/qt/QtPlatform.cpp media/Picture.cpp
-// Only: DecodeImage Decode LoadFromFile ReadImageFromFile
+// Only: DecodeImage PngBytesToDecode Decode LoadFromFile ReadImageFromFile
 // Links: Qt
 // Max input: 65536
 #include <QApplication>
