@@ -1,9 +1,10 @@
 // Look-ups in the demo English dictionary (every WordNet lemma, about
 // 147,000 headwords): an exact look-up and a 20-row listing at a prefix, the
-// first after opening (cold) and later ones (warm: random words, a word
-// typed letter by letter, the same word again), beside a binary search
-// over the same headwords held in memory; and opening the dictionary until
-// its first entry is shown.
+// first after opening (cold) and later ones (warm: 1,000 random words, a
+// word typed letter by letter, the same word again, and words drawn from
+// all headwords, more than the index's cache keeps), against a binary
+// search over the same headwords held in memory, measured alternately in
+// the same run; and opening the dictionary until its first entry is shown.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -94,19 +95,135 @@ int List20(CoursewareFile* f, WordCursor* cursor, const std::u16string& prefix) 
   return shown;
 }
 
-void BM_ExactLookupWarm(benchmark::State& state) {
+double LoadAverage() {
+  double load = -1;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs one pass over the queries on the index side and one on the memory
+// side (each called with the round and the query's number), in turn, each
+// round in the other order than the one before, and
+// reports per side and per round's ratio the median and the minimum of the
+// time per query, with the machine's load before and after.
+template <typename IndexSide, typename MemorySide>
+void Alternate(benchmark::State& state, std::size_t queries, IndexSide index, MemorySide memory) {
+  std::vector<double> onIndex, inMemory, ratio;
+  const double loadBefore = LoadAverage();
+  std::size_t round = 0;
+  auto timed = [queries, &round](auto&& side) {
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < queries; ++i) side(round, i);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(queries);
+  };
+  for (auto _ : state) {
+    double a, b;
+    if (round % 2 == 0) {
+      a = timed(index);
+      b = timed(memory);
+    } else {
+      b = timed(memory);
+      a = timed(index);
+    }
+    state.SetIterationTime(a * 1e-9 * static_cast<double>(queries));
+    onIndex.push_back(a);
+    inMemory.push_back(b);
+    ratio.push_back(a / b);
+    ++round;
+  }
+  state.counters["index_ns_median"] = Median(onIndex);
+  state.counters["index_ns_min"] = *std::min_element(onIndex.begin(), onIndex.end());
+  state.counters["memory_ns_median"] = Median(inMemory);
+  state.counters["memory_ns_min"] = *std::min_element(inMemory.begin(), inMemory.end());
+  state.counters["ratio_median"] = Median(ratio);
+  state.counters["ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
+  state.counters["load_before"] = loadBefore;
+  state.counters["load_after"] = LoadAverage();
+}
+
+// The in-memory side of the listing: the first headword at the prefix and
+// the 19 after it.
+std::size_t List20InMemory(const std::vector<std::u16string>& h, const std::u16string& prefix) {
+  auto it = std::lower_bound(h.begin(), h.end(), prefix);
+  std::size_t chars = 0;
+  for (int k = 0; k < 20 && it != h.end(); ++k, ++it) chars += it->size();
+  return chars;
+}
+
+// Warm exact look-ups of the 1,000 random words against std::lower_bound
+// over the same headwords in memory (time per word; manual time: the index).
+void BM_ExactLookupWarmAgainstMemory(benchmark::State& state) {
   if (!Ready(state)) return;
   CoursewareFile* f = D().Open();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const std::u16string& q = D().queries[i++ % D().queries.size()];
+  const auto& q = D().queries;
+  const auto& h = D().headwords;
+  bool found = true;
+  for (const auto& word : q) {  // warm: every word looked up once
     WordLookup l;
-    benchmark::DoNotOptimize(WordIndex::FindWord(f, &l, q.data(), static_cast<int>(q.size())));
-    if (l.state != kLookupExact) state.SkipWithError("not found");
+    WordIndex::FindWord(f, &l, word.data(), static_cast<int>(word.size()));
   }
+  Alternate(
+      state, q.size(),
+      [&](std::size_t, std::size_t i) {
+        WordLookup l;
+        benchmark::DoNotOptimize(WordIndex::FindWord(f, &l, q[i].data(), static_cast<int>(q[i].size())));
+        found = found && l.state == kLookupExact;
+      },
+      [&](std::size_t, std::size_t i) { benchmark::DoNotOptimize(std::lower_bound(h.begin(), h.end(), q[i])); });
+  if (!found) state.SkipWithError("not found");
   CoursewareFile::Destroy(f);
 }
-BENCHMARK(BM_ExactLookupWarm);
+BENCHMARK(BM_ExactLookupWarmAgainstMemory)->UseManualTime()->Iterations(200);
+
+// The same for words drawn at random from all headwords, a new set each
+// round: most of their leaves are not among those the index's cache keeps.
+void BM_ExactLookupAllWordsAgainstMemory(benchmark::State& state) {
+  if (!Ready(state)) return;
+  CoursewareFile* f = D().Open();
+  const auto& h = D().headwords;
+  constexpr std::size_t kRounds = 40, kWords = 1000;
+  std::mt19937 random(777);
+  std::vector<std::u16string> q(kRounds * kWords);
+  for (auto& word : q) word = h[random() % h.size()];
+  Alternate(
+      state, kWords,
+      [&](std::size_t round, std::size_t i) {
+        const std::u16string& word = q[(round % kRounds) * kWords + i];
+        WordLookup l;
+        benchmark::DoNotOptimize(WordIndex::FindWord(f, &l, word.data(), static_cast<int>(word.size())));
+      },
+      [&](std::size_t round, std::size_t i) {
+        benchmark::DoNotOptimize(std::lower_bound(h.begin(), h.end(), q[(round % kRounds) * kWords + i]));
+      });
+  CoursewareFile::Destroy(f);
+}
+BENCHMARK(BM_ExactLookupAllWordsAgainstMemory)->UseManualTime()->Iterations(40);
+
+// Warm 20-row listings at the prefixes (the first three letters) of the
+// 1,000 random words against the same listing over the headwords in memory.
+void BM_PrefixList20WarmAgainstMemory(benchmark::State& state) {
+  if (!Ready(state)) return;
+  CoursewareFile* f = D().Open();
+  WordCursor cursor;
+  const auto& p = D().prefixes;
+  const auto& h = D().headwords;
+  for (const auto& prefix : p) List20(f, &cursor, prefix);
+  Alternate(
+      state, p.size(), [&](std::size_t, std::size_t i) { benchmark::DoNotOptimize(List20(f, &cursor, p[i])); },
+      [&](std::size_t, std::size_t i) { benchmark::DoNotOptimize(List20InMemory(h, p[i])); });
+  CoursewareFile::Destroy(f);
+}
+BENCHMARK(BM_PrefixList20WarmAgainstMemory)->UseManualTime()->Iterations(200);
 
 // A learner typing: each query looked up one more character at a time, as
 // the word list follows the box (one look-up per iteration).
@@ -158,16 +275,6 @@ void BM_ExactLookupCold(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactLookupCold)->UseManualTime();
 
-void BM_PrefixList20Warm(benchmark::State& state) {
-  if (!Ready(state)) return;
-  CoursewareFile* f = D().Open();
-  WordCursor cursor;
-  std::size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(List20(f, &cursor, D().prefixes[i++ % D().prefixes.size()]));
-  CoursewareFile::Destroy(f);
-}
-BENCHMARK(BM_PrefixList20Warm);
-
 void BM_PrefixList20Cold(benchmark::State& state) {
   if (!Ready(state)) return;
   std::size_t i = 0;
@@ -181,31 +288,6 @@ void BM_PrefixList20Cold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefixList20Cold)->UseManualTime();
-
-void BM_BinarySearchInMemory(benchmark::State& state) {
-  if (!Ready(state)) return;
-  const auto& h = D().headwords;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const std::u16string& q = D().queries[i++ % D().queries.size()];
-    benchmark::DoNotOptimize(std::lower_bound(h.begin(), h.end(), q));
-  }
-}
-BENCHMARK(BM_BinarySearchInMemory);
-
-void BM_PrefixList20InMemory(benchmark::State& state) {
-  if (!Ready(state)) return;
-  const auto& h = D().headwords;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const std::u16string& q = D().prefixes[i++ % D().prefixes.size()];
-    auto it = std::lower_bound(h.begin(), h.end(), q);
-    std::size_t chars = 0;
-    for (int k = 0; k < 20 && it != h.end(); ++k, ++it) chars += it->size();
-    benchmark::DoNotOptimize(chars);
-  }
-}
-BENCHMARK(BM_PrefixList20InMemory);
 
 // The program on the fake platform with the dictionary configured: entering
 // the dictionary mode opens it anew each time, looks "apple" up and paints

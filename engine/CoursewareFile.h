@@ -51,8 +51,9 @@ struct CoursewareFile {
   char16_t title[40] = {};
   FileHandle handle = kInvalidFile;
   std::unique_ptr<std::uint8_t[]> area;  // allocatedSize - 96 bytes
-  // Pages read last, for the readers that only read (the word index); none
-  // for the others. Emptied when the file is closed.
+  // The word index's cache (its upper levels and the leaves read last), for
+  // the readers that only read; none for the others. Emptied when the file
+  // is closed.
   std::unique_ptr<PageCache> pageCache;
 
   std::size_t AreaSize() const { return allocatedSize > kCoursewareFixedFieldsSize ? allocatedSize - kCoursewareFixedFieldsSize : 0; }

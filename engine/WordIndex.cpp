@@ -15,28 +15,45 @@ std::uint32_t U32(const std::uint8_t* p) { return LoadU32(p); }
 
 std::size_t EvenUp(std::size_t n) { return (n + 1) & ~static_cast<std::size_t>(1); }
 
+// Leaf and entry heads as stored: {h, first word number} and {b, t, m}.
+constexpr std::size_t kLeafHeadBytes = 6;
+constexpr std::size_t kEntryHeadBytes = 6;
+// How much a leaf's or an entry's first read takes: most leaves and entries
+// of a dictionary are smaller, so they need no second read.
+constexpr std::size_t kLeafReadAhead = 2048;
+constexpr std::size_t kEntryReadAhead = 4096;
+
 // Reads n bytes at a base-relative offset; true only when all of them came.
-// Through the record's page cache: a look-up reads the same first-level
-// table, node arrays and leaves as the ones before it.
 bool ReadAt(CoursewareFile* file, std::uint64_t offset, void* buffer, std::size_t n) {
   if (n == 0) return true;
-  const std::uint64_t at = static_cast<std::uint64_t>(file->base) + offset;
-  if (file->pageCache) return file->pageCache->Read(file->handle, at, buffer, n);
-  return ReadFileAt(file->handle, at, buffer, n);
+  return ReadFileAt(file->handle, static_cast<std::uint64_t>(file->base) + offset, buffer, n);
 }
 
-// Reads n characters of text in the courseware's encoding (8-bit or
-// UTF-16LE) and widens them to UTF-16 in place.
-bool ReadTextAt(CoursewareFile* file, std::uint64_t offset, char16_t* out, std::size_t n, bool wide) {
-  auto* bytes = reinterpret_cast<std::uint8_t*>(out);
-  if (wide) {
-    if (!ReadAt(file, offset, bytes, 2 * n)) return false;
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return true;
-  }
-  if (!ReadAt(file, offset, bytes, n)) return false;
-  WidenInPlace(bytes, n);
+// Reads what a record still needs: the bytes from `*got` to `need` of the
+// record read at the base-relative offset into `raw`.
+bool ReadRest(CoursewareFile* file, std::uint64_t offset, std::uint8_t* raw, std::size_t* got, std::size_t need) {
+  if (*got >= need) return true;
+  if (!ReadAt(file, offset + *got, raw + *got, need - *got)) return false;
+  *got = need;
   return true;
+}
+
+// Makes the n characters of text read at `from` (UTF-16LE, or one byte a
+// character) UTF-16 at `to`, which lies at `from` or one byte behind it.
+void PlaceText(const std::uint8_t* from, std::uint8_t* to, std::size_t n, bool wide) {
+  if (wide) {
+    if (to != from) std::memmove(to, from, 2 * n);
+    auto* out = reinterpret_cast<char16_t*>(to);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char16_t>(to[2 * i] | (to[2 * i + 1] << 8));
+    return;
+  }
+  // From the last character to the first: character i goes to bytes 2i and
+  // 2i + 1 behind `to`, never below byte i behind `from`, so nothing is
+  // overwritten before it is read.
+  for (std::size_t i = n; i-- > 0;) {
+    const char16_t c = from[i];
+    std::memcpy(to + 2 * i, &c, sizeof c);
+  }
 }
 
 bool WideEncoding(const CoursewareFile* file) { return (file->encoding & 0x0F) == 3; }
@@ -49,19 +66,31 @@ WordIndexNode NodeAt(const std::uint8_t* p) {
   return node;
 }
 
-// Looks for the key in the array of count nodes at the offset, reading it in
+// The count nodes (at most C) at the base-relative offset: in the cache of
+// the upper levels when it holds them, else read into the buffer. Null when
+// they cannot be read.
+const std::uint8_t* NodesAt(CoursewareFile* file, std::uint64_t offset, std::uint32_t count) {
+  const std::size_t n = 8u * static_cast<std::size_t>(count);
+  if (file->pageCache) {
+    if (const std::uint8_t* kept = file->pageCache->Upper(file->base + offset, n)) return kept;
+  }
+  std::uint8_t* buffer = WordIndex::Buffer(file);
+  return ReadAt(file, offset, buffer, n) ? buffer : nullptr;
+}
+
+// Looks for the key in the array of count nodes at the offset, taking it in
 // chunks of C nodes. 1 found (node_out), 0 not in the array, -1 read failed.
 int FindInArray(CoursewareFile* file, std::uint32_t offset, std::uint32_t count, char16_t key,
                 WordIndexNode* out) {
   const WordIndex* index = WordIndex::Of(file);
-  std::uint8_t* buffer = WordIndex::Buffer(file);
   std::uint64_t at = offset;
   std::uint32_t left = count;
   while (left > 0) {
     const std::uint32_t chunk = std::min(left, index->chunkNodes);
-    if (!ReadAt(file, at, buffer, 8u * chunk)) return -1;
+    const std::uint8_t* nodes = NodesAt(file, at, chunk);
+    if (!nodes) return -1;
     for (std::uint32_t i = 0; i < chunk; ++i) {
-      const WordIndexNode node = NodeAt(buffer + 8u * i);
+      const WordIndexNode node = NodeAt(nodes + 8u * i);
       if (node.key == key) {
         *out = node;
         return 1;
@@ -146,8 +175,7 @@ int WordIndex::Init(CoursewareFile* file, int mode) {
   if (!index || !CoursewareFile::IsOpen(file)) return 0;
   std::uint8_t d[kWordIndexDescriptorSize];
   std::memset(index, 0, sizeof *index);
-  // Nothing writes the index while it is open; pages of another file or of
-  // an earlier opening are forgotten.
+  // What the cache kept of another file or of an earlier opening is forgotten.
   if (!file->pageCache) file->pageCache.reset(new (std::nothrow) PageCache());
   if (file->pageCache) file->pageCache->Clear();
   if (!ReadAt(file, kCoursewareHeaderSize, d, sizeof d)) return 0;
@@ -164,6 +192,8 @@ int WordIndex::Init(CoursewareFile* file, int mode) {
   const std::int64_t size = FileSizeOf(file->handle);
   const std::uint64_t end = kFirstLevelTableOffset + 8ull * index->firstLevelCount + 8ull * index->nodeCount;
   if (size < 0 || static_cast<std::uint64_t>(size) < file->base + end) return 0;
+  // The cache covers the upper levels: the first-level table and the node area.
+  if (file->pageCache) file->pageCache->Reset(file->handle, file->base + kFirstLevelTableOffset, end - kFirstLevelTableOffset);
   index->valid = 1;
   return 1;
 }
@@ -176,9 +206,10 @@ const WordIndexNode* WordIndex::FindFirstLevel(CoursewareFile* file, WordLookup*
   std::uint32_t left = index->firstLevelCount;
   while (left > 0) {
     const std::uint32_t chunk = std::min(left, index->chunkNodes);
-    if (!ReadAt(file, at, buffer, 8u * chunk)) return nullptr;
+    const std::uint8_t* nodes = NodesAt(file, at, chunk);
+    if (!nodes) return nullptr;
     for (std::uint32_t i = 0; i < chunk; ++i) {
-      const WordIndexNode node = NodeAt(buffer + 8u * i);
+      const WordIndexNode node = NodeAt(nodes + 8u * i);
       if (node.key == c || node.key > c) {
         if (node.key == c) lookup->state = kLookupExact;
         // The node is handed back at the start of the buffer.
@@ -217,18 +248,18 @@ int WordIndex::FindWord(CoursewareFile* file, WordLookup* lookup, const char16_t
 
   // Down the first nodes to the leaf pointer; a chain longer than the node
   // area has a cycle.
-  std::uint8_t* buffer = Buffer(file);
   WordIndexNode node;
   std::uint32_t steps = 0;
   for (;;) {
-    if (!ReadAt(file, a, buffer, 8)) return 0;
-    node = NodeAt(buffer);
+    const std::uint8_t* at = NodesAt(file, a, 1);
+    if (!at) return 0;
+    node = NodeAt(at);
     if (node.key == 0) break;
     if (++steps > index->nodeCount) return 0;
     a = node.offset;
   }
   if (!LoadLeaf(file, node.offset, a)) return 0;
-  const WordLeaf* leaf = reinterpret_cast<const WordLeaf*>(buffer);
+  const WordLeaf* leaf = reinterpret_cast<const WordLeaf*>(Buffer(file));
   lookup->leaf = leaf;
   lookup->firstWord = leaf->firstWord;
 
@@ -255,13 +286,29 @@ int WordIndex::LoadLeaf(CoursewareFile* file, std::uint32_t leafOffset, std::uin
   if (!index || !index->valid || !IsNodeAreaOffset(index, nodeOffset)) return 0;
   std::uint8_t* buffer = Buffer(file);
   const std::size_t capacity = BufferSize(file);
-  std::uint8_t head[6];
-  if (!ReadAt(file, leafOffset, head, sizeof head)) return 0;
-  const std::uint16_t h = U16(head);
+  if (capacity < kWordLeafFieldBytes) return 0;
+  PageCache* cache = file->pageCache.get();
+  const std::uint64_t key = (static_cast<std::uint64_t>(leafOffset) << 32) | nodeOffset;
+  if (cache) {
+    std::size_t bytes = 0;
+    if (const std::uint8_t* kept = cache->FindLeaf(key, &bytes); kept && bytes <= capacity) {
+      std::memcpy(buffer, kept, bytes);
+      return 1;
+    }
+  }
+  // The head, the table part and the key text in one read, placed so that
+  // the table part lands right behind the leaf's fields.
+  std::uint8_t* raw = buffer + kWordLeafFieldBytes - kLeafHeadBytes;
+  const std::size_t room = capacity - (kWordLeafFieldBytes - kLeafHeadBytes);
+  std::size_t got = ReadFileAtMost(file->handle, static_cast<std::uint64_t>(file->base) + leafOffset, raw,
+                                   std::min(room, kLeafReadAhead));
+  if (got < kLeafHeadBytes) return 0;
+  const std::uint16_t h = U16(raw);
+  const std::uint32_t firstWord = U32(raw + 2);
   const bool dictionary = index->mode == kDictionaryMode;
   if (kWordLeafFieldBytes + h > capacity || h < 4) return 0;
-  std::uint8_t* table = buffer + kWordLeafFieldBytes;
-  if (!ReadAt(file, static_cast<std::uint64_t>(leafOffset) + sizeof head, table, h)) return 0;
+  if (!ReadRest(file, leafOffset, raw, &got, kLeafHeadBytes + h)) return 0;
+  const std::uint8_t* table = buffer + kWordLeafFieldBytes;
   const std::uint32_t n = U16(table);
   const std::uint32_t k = U16(table + 2);
   // The table part: n, k, then the entry base and sizes (dictionary) or the
@@ -273,22 +320,26 @@ int WordIndex::LoadLeaf(CoursewareFile* file, std::uint32_t leafOffset, std::uin
   for (std::uint32_t i = 0; i < n; ++i) sum += lengths[i];
   if (sum > k) return 0;
   const std::uint8_t keyFlag = lengths[n];
+  const bool wide = keyFlag != 0 || WideEncoding(file);
   const std::size_t keyText = EvenUp(kWordLeafFieldBytes + h);
   if (keyText + 2ull * k > capacity) return 0;
-  const std::uint64_t keyOffset = static_cast<std::uint64_t>(leafOffset) + sizeof head + h;
-  auto* keys = reinterpret_cast<char16_t*>(buffer + keyText);
-  if (!ReadTextAt(file, keyOffset, keys, k, keyFlag != 0 || WideEncoding(file))) return 0;
+  // The key text follows the table part as read; it becomes UTF-16 at the
+  // next even offset.
+  if (!ReadRest(file, leafOffset, raw, &got, kLeafHeadBytes + h + (wide ? 2ull * k : k))) return 0;
+  PlaceText(buffer + kWordLeafFieldBytes + h, buffer + keyText, k, wide);
+  const std::uint32_t entryBase = dictionary ? U32(table + 4) : 0;
 
   auto* leaf = reinterpret_cast<WordLeaf*>(buffer);
   leaf->keyFlag = keyFlag;
   leaf->dictionary = dictionary ? 1 : 0;
   leaf->count = static_cast<std::uint16_t>(n);
   leaf->number = (nodeOffset - kFirstLevelTableOffset) / 8 - index->firstLevelCount;
-  leaf->firstWord = U32(head + 2);
-  leaf->entryBase = dictionary ? U32(table + 4) : 0;
+  leaf->firstWord = firstWord;
+  leaf->entryBase = entryBase;
   leaf->sizes = static_cast<std::uint32_t>(kWordLeafFieldBytes + (dictionary ? 8 : 4));
   leaf->keyLengths = static_cast<std::uint32_t>(kWordLeafFieldBytes + before);
   leaf->keyText = static_cast<std::uint32_t>(keyText);
+  if (cache) cache->KeepLeaf(key, buffer, keyText + 2ull * k);
   return 1;
 }
 
@@ -341,23 +392,30 @@ const DictionaryEntry* WordIndex::ReadEntryBody(CoursewareFile* file, std::uint3
   if (!index || !index->valid || index->mode != kDictionaryMode) return nullptr;
   std::uint8_t* buffer = Buffer(file);
   const std::size_t capacity = BufferSize(file);
-  std::uint8_t head[6];
-  if (!ReadAt(file, offset, head, sizeof head)) return nullptr;
-  const std::uint32_t b = U16(head);
-  const std::uint32_t t = U16(head + 2);
-  const std::uint32_t m = U16(head + 4);
+  // The head, the body and the trailing text in one read, placed so that
+  // the body lands right behind the entry's fields.
+  std::uint8_t* raw = buffer + kDictionaryEntryFieldBytes - kEntryHeadBytes;
+  const std::size_t room = capacity > kDictionaryEntryFieldBytes ? capacity - (kDictionaryEntryFieldBytes - kEntryHeadBytes) : 0;
+  std::size_t got = room ? ReadFileAtMost(file->handle, static_cast<std::uint64_t>(file->base) + offset, raw,
+                                          std::min(room, kEntryReadAhead))
+                         : 0;
+  if (got < kEntryHeadBytes) return nullptr;
+  const std::uint32_t b = U16(raw);
+  const std::uint32_t t = U16(raw + 2);
+  const std::uint32_t m = U16(raw + 4);
   // The body starts so that its UTF-16 texts (at body offset t) are aligned;
   // the trailing text follows the body, widened to UTF-16.
   const std::size_t body = kDictionaryEntryFieldBytes + (t & 1);
   const std::size_t trailing = EvenUp(body + b);
   if (b == 0 || trailing + 2ull * m > capacity) return nullptr;
+  const bool wide = WideEncoding(file);
+  const std::size_t textBytes = wide ? 2ull * m : m;
+  if (!ReadRest(file, offset, raw, &got, kEntryHeadBytes + b + textBytes)) return nullptr;
+  if (body != kDictionaryEntryFieldBytes) std::memmove(buffer + body, buffer + kDictionaryEntryFieldBytes, b + textBytes);
+  PlaceText(buffer + body + b, buffer + trailing, m, wide);
   auto* entry = reinterpret_cast<DictionaryEntry*>(buffer);
   std::memset(entry, 0, sizeof *entry);
   std::uint8_t* bytes = buffer + body;
-  if (!ReadAt(file, static_cast<std::uint64_t>(offset) + sizeof head, bytes, b)) return nullptr;
-  auto* text = reinterpret_cast<char16_t*>(buffer + trailing);
-  const bool wide = WideEncoding(file);
-  if (!ReadTextAt(file, static_cast<std::uint64_t>(offset) + sizeof head + b, text, m, wide)) return nullptr;
 
   if (plain) {
     const std::uint32_t k = bytes[0];
@@ -439,9 +497,10 @@ int WordIndex::SeekWord(CoursewareFile* file, WordCursor* cursor, std::uint32_t 
   std::uint64_t at = index->NodeAreaOffset() + 8ull * s;
   while (left > 0) {
     const std::uint32_t chunk = std::min(left, index->chunkNodes);
-    if (!ReadAt(file, at, buffer, 8u * chunk)) return 0;
+    const std::uint8_t* nodes = NodesAt(file, at, chunk);
+    if (!nodes) return 0;
     for (std::uint32_t i = 0; i < chunk; ++i) {
-      const WordIndexNode node = NodeAt(buffer + 8u * i);
+      const WordIndexNode node = NodeAt(nodes + 8u * i);
       if (node.key != 0) continue;
       if (p < running + node.count) {
         const std::uint32_t nodeOffset = static_cast<std::uint32_t>(at + 8u * i);

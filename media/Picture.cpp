@@ -40,8 +40,9 @@ void LoadResourceBlock(ResourceBlock* out, int module, std::uint32_t id, std::st
 }
 
 template <typename Reader, typename ReadFn>
-void Picture::Decode(Reader* reader, ReadFn read, std::size_t expected) {
+void Picture::Decode(Reader* reader, ReadFn read, std::size_t expected) const {
   ++decodes;
+  deferred_ = ResourceBlock{};
   // Every load replaces the image, a failed one included.
   bitmap_ = Surface();
   hasBitmap_ = false;
@@ -67,9 +68,30 @@ void Picture::Decode(Reader* reader, ReadFn read, std::size_t expected) {
   height_ = bitmap_.height;
 }
 
+namespace {
+
+// The width and height a PNG's header gives (its first chunk, IHDR), when
+// the bytes start as a PNG does and both lie in 1..kMaxPictureSide.
+bool PngHeaderSize(const ResourceBlock& block, int* width, int* height) {
+  static constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (!block.data || block.size < 24 || std::memcmp(block.data, kStart, sizeof kStart) != 0) return false;
+  auto big = [&](int at) {
+    return (std::uint32_t{block.data[at]} << 24) | (std::uint32_t{block.data[at + 1]} << 16) |
+           (std::uint32_t{block.data[at + 2]} << 8) | block.data[at + 3];
+  };
+  const std::uint32_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) || h > static_cast<std::uint32_t>(kMaxPictureSide))
+    return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
 int Picture::LoadFromResource(std::uint32_t id, std::string_view type, int module) {
   if (module == 0) module = kProgramModule;
-  if (hasBitmap_ && module == module_ && id == resourceId_) return 1;
+  if ((hasBitmap_ || deferred_.data) && module == module_ && id == resourceId_) return 1;
   ResourceBlock block;
   LoadResourceBlock(&block, module, id, type);
   if (!block.data) return 0;
@@ -78,6 +100,30 @@ int Picture::LoadFromResource(std::uint32_t id, std::string_view type, int modul
   module_ = module;
   resourceId_ = id;
   return 1;
+}
+
+int Picture::LoadFromResourceWhenDrawn(std::uint32_t id, std::string_view type, int module) {
+  if (module == 0) module = kProgramModule;
+  if ((hasBitmap_ || deferred_.data) && module == module_ && id == resourceId_) return 1;
+  ResourceBlock block;
+  LoadResourceBlock(&block, module, id, type);
+  int width = 0, height = 0;
+  if (!PngHeaderSize(block, &width, &height)) return LoadFromResource(id, type, module);
+  // The image this picture held goes at once, as a decode would replace it.
+  bitmap_ = Surface();
+  hasBitmap_ = false;
+  deferred_ = block;
+  width_ = width;
+  height_ = height;
+  module_ = module;
+  resourceId_ = id;
+  return 1;
+}
+
+void Picture::DecodeDeferred() const {
+  if (!deferred_.data) return;
+  MemoryReader reader{0, deferred_.size, deferred_.data};
+  Decode(&reader, ReadImageFromMemory, deferred_.size);
 }
 
 void Picture::LoadFromFile(FileHandle file, std::uint32_t offset, std::uint32_t length) {

@@ -57,33 +57,50 @@ class Picture {
 
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
-  // The decoded image; empty when nothing was decoded.
-  const Surface& Bitmap() const { return bitmap_; }
-  bool HasBitmap() const { return hasBitmap_; }
+  // The decoded image; empty when nothing was decoded. A resource loaded
+  // with LoadFromResourceWhenDrawn is decoded here, the first time.
+  const Surface& Bitmap() const {
+    DecodeDeferred();
+    return bitmap_;
+  }
+  bool HasBitmap() const {
+    DecodeDeferred();
+    return hasBitmap_;
+  }
 
   // Decodes resource (module, id, type); module 0 is the program. 0 when the
   // resource is missing (the picture unchanged), else 1. The same resource
   // twice in a row is decoded once.
   int LoadFromResource(std::uint32_t id, std::string_view type = "JPG", int module = 0);
+  // As LoadFromResource, but a PNG resource (every picture of the program's
+  // own) is decoded only when its pixels are first wanted; its size comes
+  // from its header at once. A view loaded and left without being drawn (the
+  // home screen on the way out, or under a courseware opened at start) never
+  // decodes it.
+  int LoadFromResourceWhenDrawn(std::uint32_t id, std::string_view type = "JPG", int module = 0);
   // Decodes the image stored in `length` bytes at `offset` of an open file.
   void LoadFromFile(FileHandle file, std::uint32_t offset, std::uint32_t length);
 
   // Counts decodes, for tests of the cache.
-  int decodes = 0;
+  mutable int decodes = 0;
 
  private:
   // Pulls the source in pieces through the read buffer and decodes it; a
   // failure leaves an empty picture.
   template <typename Reader, typename ReadFn>
-  void Decode(Reader* reader, ReadFn read, std::size_t expected);
+  void Decode(Reader* reader, ReadFn read, std::size_t expected) const;
+  // Decodes the resource whose decoding was put off, if any.
+  void DecodeDeferred() const;
 
   int module_ = 0;
   std::uint32_t resourceId_ = 0;
-  int height_ = 0;
-  int width_ = 0;
-  Surface bitmap_;
-  bool hasBitmap_ = false;
-  std::uint8_t readBuffer_[kPictureReadBuffer] = {};
+  // What a deferred decode fills in, on first use.
+  mutable int height_ = 0;
+  mutable int width_ = 0;
+  mutable Surface bitmap_;
+  mutable bool hasBitmap_ = false;
+  mutable ResourceBlock deferred_;  // the resource not decoded yet; no data: none
+  mutable std::uint8_t readBuffer_[kPictureReadBuffer] = {};
 };
 
 // The picture record every view keeps: width and height 0 and no picture

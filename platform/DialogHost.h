@@ -75,6 +75,9 @@ enum class ControlKind : std::uint8_t {
 
 constexpr int kStaticControlId = -1;
 
+// Where a static text stands in its box.
+enum class TextAlign : std::uint8_t { kLeft, kCentre, kRight };
+
 // One control of a template. Positions are in dialog units: a quarter of
 // the dialog font's average character width across, an eighth of its height
 // down.
@@ -86,8 +89,15 @@ struct DialogControl {
   bool visible = true;
   bool defaultButton = false;    // Enter presses it (IDOK)
   int textLimit = 0;             // edits: at most this many characters (0: no limit)
+  TextAlign align = TextAlign::kLeft;  // static texts
   std::vector<int> imageIcons;   // list views: icon resource ("ICON") of each image index
 };
+
+// A static text standing at the right or in the middle of its box.
+inline DialogControl Aligned(DialogControl c, TextAlign align) {
+  c.align = align;
+  return c;
+}
 
 // A control of the usual form; button 1 (IDOK) is the default button.
 inline DialogControl MakeControl(int id, ControlKind kind, int x, int y, int width, int height,

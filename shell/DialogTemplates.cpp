@@ -12,6 +12,12 @@ DialogControl Ctl(int id, K kind, int x, int y, int w, int h, std::u16string tex
   return MakeControl(id, kind, x, y, w, h, std::move(text), visible);
 }
 
+// A label standing at the right of its box, against the field it names:
+// the colons of a column of labels line up whatever the font.
+DialogControl RightLabel(int x, int y, int w, int h, std::u16string text) {
+  return Aligned(Ctl(kStaticControlId, K::kStatic, x, y, w, h, std::move(text)), TextAlign::kRight);
+}
+
 std::map<int, DialogTemplate> BuiltIn() {
   std::map<int, DialogTemplate> t;
 
@@ -31,11 +37,11 @@ std::map<int, DialogTemplate> BuiltIn() {
                           Ctl(1030, K::kButton, 79, 116, 50, 14, u"删除书签", false)}};
 
   t[IDD_READING_SETTINGS] = {IDD_READING_SETTINGS, u"素樟设置", 122, 116,
-                             {Ctl(-1, K::kStatic, 5, 13, 52, 8, u"行间距："),
-                              Ctl(-1, K::kStatic, 7, 25, 50, 8, u"背景颜色："),
-                              Ctl(-1, K::kStatic, 5, 39, 52, 8, u"外文颜色："),
-                              Ctl(-1, K::kStatic, 7, 52, 50, 8, u"中文颜色："),
-                              Ctl(-1, K::kStatic, 4, 66, 53, 8, u"阅读线颜色："),
+                             {RightLabel(5, 13, 52, 8, u"行间距："),
+                              RightLabel(7, 25, 50, 8, u"背景颜色："),
+                              RightLabel(5, 39, 52, 8, u"外文颜色："),
+                              RightLabel(7, 52, 50, 8, u"中文颜色："),
+                              RightLabel(4, 66, 53, 8, u"阅读线颜色："),
                               Ctl(1003, K::kComboBox, 71, 10, 48, 66),
                               Ctl(1000, K::kComboBox, 71, 24, 48, 62),
                               Ctl(1001, K::kComboBox, 71, 36, 48, 55),
@@ -46,14 +52,14 @@ std::map<int, DialogTemplate> BuiltIn() {
 
   t[IDD_LISTENING_SETTINGS] = {IDD_LISTENING_SETTINGS, u"丹枫设置", 123, 106,
                                {Ctl(1004, K::kCheckBox, 35, 7, 56, 10, u"使用大字体"),
-                                Ctl(-1, K::kStatic, 17, 23, 36, 8, u"重复次数:"),
-                                Ctl(-1, K::kStatic, 4, 39, 49, 8, u"句间延迟(秒):"),
-                                Ctl(-1, K::kStatic, 17, 56, 36, 8, u"播放速度:"),
+                                RightLabel(17, 23, 36, 8, u"重复次数:"),
+                                RightLabel(4, 39, 49, 8, u"句间延迟(秒):"),
+                                RightLabel(17, 56, 36, 8, u"播放速度:"),
                                 Ctl(1016, K::kComboBox, 59, 20, 60, 71),
                                 Ctl(1017, K::kComboBox, 59, 36, 60, 52),
                                 Ctl(1018, K::kComboBox, 59, 53, 60, 52),
                                 Ctl(1, K::kButton, 37, 86, 50, 14, u"确定"),
-                                Ctl(-1, K::kStatic, 9, 73, 36, 8, u"藏词比例:"),
+                                RightLabel(17, 73, 36, 8, u"藏词比例:"),
                                 Ctl(1015, K::kComboBox, 59, 71, 60, 52)}};
 
   t[IDD_DICTIONARY_SETTINGS] = {IDD_DICTIONARY_SETTINGS, u"珑典设置", 136, 124,

@@ -21,11 +21,12 @@ void ModalDialog::OnSize(int, int) {}
 namespace {
 
 // A dialog's template on the keypad programs: its buttons give way to the
-// soft keys, and its choices are spin lists.
+// soft keys (which stand for them, ModalDialog::barCommands), and its choices
+// are spin lists.
 DialogTemplate KeypadForm(const DialogTemplate& t) {
   DialogTemplate k = t;
+  std::erase_if(k.controls, [](const DialogControl& c) { return c.kind == ControlKind::kButton; });
   for (DialogControl& c : k.controls) {
-    if (c.kind == ControlKind::kButton) c.visible = false;
     if (c.kind == ControlKind::kComboBox) c.kind = ControlKind::kSpinList;
   }
   return k;

@@ -28,7 +28,9 @@ void LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
   if (!picture) return;
   Picture* p = NewPictureFor(picture);
   if (!p) return;
-  p->LoadFromResource(static_cast<std::uint32_t>(resourceId), "JPG", 0);
+  // Decoded when first drawn: a view that is entered and left undrawn (home
+  // on the way out, or under a courseware opened at start) costs no decode.
+  p->LoadFromResourceWhenDrawn(static_cast<std::uint32_t>(resourceId), "JPG", 0);
   Keep(picture, p);
 }
 

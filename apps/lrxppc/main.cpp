@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     QApplication application(argc, argv);
-    lrx::QtFontEngine::InstallSongSubstitutions();
+    if (!lrx::QtFontEngine::InstallSongSubstitutions()) lrx::EndProcess(1);
     lrx::SetCurrentProfile(*profile);
     lrx::QtPlatform platform;
     lrx::SetPlatform(&platform);

@@ -258,6 +258,13 @@ void FakeDialogWindow::Type(int id, std::u16string_view text) {
   Command(id, EN_CHANGE);
 }
 
+std::vector<const FakeDialogWindow::Control*> FakeDialogWindow::Labels() const {
+  std::vector<const Control*> labels;
+  for (const Control& c : controls_)
+    if (c.spec.kind == ControlKind::kStatic) labels.push_back(&c);
+  return labels;
+}
+
 std::vector<std::u16string> FakeDialogWindow::Items(int id) const {
   std::vector<std::u16string> out;
   if (const Control* c = Find(id))
@@ -290,6 +297,8 @@ int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std:
   record.caption = window.Caption();
   for (const DialogControl& c : dialog.controls)
     if (c.id != kStaticControlId) record.texts[c.id] = window.GetText(c.id);
+  for (const FakeDialogWindow::Control* label : window.Labels())
+    record.labels.emplace_back(label->text, label->spec.align);
   for (const DialogControl& c : dialog.controls)
     if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox ||
         c.kind == ControlKind::kComboBox || c.kind == ControlKind::kSpinList)

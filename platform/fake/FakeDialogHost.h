@@ -83,6 +83,8 @@ class FakeDialogWindow : public DialogWindow {
 
   // --- inspection -----------------------------------------------------------
   const Control* Find(int id) const;
+  // The static texts (labels), in the template's order.
+  std::vector<const Control*> Labels() const;
   std::vector<std::u16string> Items(int id) const;
   int Result() const { return result_; }
   int TemplateId() const { return templateId_; }
@@ -122,6 +124,7 @@ class FakeDialogHost : public DialogHost {
     int depth = 0;       // 1 for a dialog over the main window, 2 over another dialog
     std::map<int, std::vector<std::u16string>> items;  // list contents when it ended
     std::map<int, std::u16string> texts;               // control texts when it ended
+    std::vector<std::pair<std::u16string, TextAlign>> labels;  // static texts and where they stand
   };
 
   int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,

@@ -16,8 +16,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QTimer>
 
+#include "platform/Platform.h"
 #include "platform/Resources.h"
 
 namespace lrx {
@@ -66,6 +70,11 @@ int SoftKeyStripHeight() {
   return QtMenuBarHost::kDefaultBandHeight;
 }
 
+// The smallest font a dialog shrinks its texts to where they would not fit.
+constexpr int kMinFontPixels = 9;
+// A closed drop-down list is 12 dialog units high in a template.
+constexpr int kClosedChoiceUnits = 12;
+
 class ProgrammaticChange {
  public:
   explicit ProgrammaticChange(int& counter) : counter_(counter) { ++counter_; }
@@ -75,33 +84,114 @@ class ProgrammaticChange {
   int& counter_;
 };
 
+// Dialog units from a font: x quarters of the average width of the Latin
+// letters (as the window system the templates were made for measures it; a
+// font's own average is that of an ideograph when a Chinese face is in its
+// list), y eighths of the line height.
+struct Units {
+  double x = 1;
+  double y = 1;
+  int X(int du) const { return static_cast<int>(du * x + 0.5); }
+  int Y(int du) const { return static_cast<int>(du * y + 0.5); }
+};
+
+Units UnitsOf(const QFont& font) {
+  QFontMetrics fm(font);
+  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int cx = std::max(1, (letters / 26 + 1) / 2);
+  const int cy = std::max(1, fm.height());
+  return Units{cx / 4.0, cy / 8.0};
+}
+
+Qt::Alignment AlignmentOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::kRight: return Qt::AlignRight | Qt::AlignVCenter;
+    case TextAlign::kCentre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlign::kLeft: break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The size a dialog or box may take: the main window's (the handheld's
+// screen, less the system's bars), else the desktop screen's free area.
+QSize AvailableSize(const QWidget* dialog) {
+  if (const QWidget* main = ProgramMainWindow()) return main->size();
+  if (const QScreen* screen = dialog ? dialog->screen() : QGuiApplication::primaryScreen())
+    return screen->availableGeometry().size();
+  return QSize(640, 480);
+}
+
+// Over the main window: centred on it, inside its inside (the handheld's
+// screen), and there with its frame too where the dialog is small enough
+// (the frame taken as thick as the main window's).
+void PlaceOverMainWindow(QWidget* dialog) {
+  const QWidget* main = ProgramMainWindow();
+  if (!main || !main->isVisible()) return;
+  const QRect area = main->frameGeometry();
+  const QRect client(main->mapToGlobal(QPoint(0, 0)), main->size());
+  // One axis: the start, the length, and the frame before and after it.
+  auto place = [](int centre, int start, int length, int size, int before, int after) {
+    int at = centre - size / 2;
+    int low = start + before;
+    int high = start + length - after - size;
+    if (low > high) {
+      low = start;
+      high = std::max(start, start + length - size);
+    }
+    return std::clamp(at, low, high);
+  };
+  const QPoint mid = client.center();
+  // The inside's place (a move would place the frame, whose size the window
+  // system may not have told yet).
+  const QPoint at(place(mid.x(), client.left(), client.width(), dialog->width(), client.left() - area.left(),
+                        area.right() - client.right()),
+                  place(mid.y(), client.top(), client.height(), dialog->height(), client.top() - area.top(),
+                        area.bottom() - client.bottom()));
+  dialog->setGeometry(QRect(at, dialog->size()));
+}
+
+// A dialog of the main window: a title and a close button, no minimise or
+// maximise, not resized by the learner (its size is fixed).
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// A window manager that offers to minimise a dialog on its own (some draw
+// the button whatever the window asks for) would leave the main window
+// blocked by a dialog nobody sees: the main window is minimised with it, and
+// the dialog comes back with the window.
+void MinimiseWithMainWindow(QWidget* dialog, QEvent* e) {
+  if (e->type() != QEvent::WindowStateChange || !dialog->isMinimized()) return;
+  QWidget* main = ProgramMainWindow();
+  if (main && main->isVisible() && !main->isMinimized()) main->showMinimized();
+}
+
+bool IsList(ControlKind k) { return k == ControlKind::kListBox || k == ControlKind::kListView; }
+bool IsChoice(ControlKind k) { return k == ControlKind::kComboBox || k == ControlKind::kSpinList; }
+
 }  // namespace
 
+QWidget* ProgramMainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("wyn_main")) return w;
+  return nullptr;
+}
+
 QtDialogWindow::QtDialogWindow(const DialogTemplate& t, DialogProc procedure, QWidget* owner)
-    : QDialog(owner), procedure_(procedure) {
+    : QDialog(owner, kDialogFlags), procedure_(procedure) {
   setWindowTitle(ToQ(t.caption));
   setModal(true);
+  fontPixels_ = std::max(kMinFontPixels, QFontInfo(QApplication::font()).pixelSize());
   Build(t);
 }
 
 QtDialogWindow::~QtDialogWindow() = default;
 
 void QtDialogWindow::Build(const DialogTemplate& t) {
-  // Dialog units from the dialog font: x quarters of the average width of the
-  // Latin letters (as the window system the templates were made for measures
-  // it; a font's own average is that of an ideograph when a Chinese face is
-  // in its list), y eighths of the line height.
-  QFontMetrics fm(font());
-  const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  const int cx = std::max(1, (letters / 26 + 1) / 2);
-  const int cy = std::max(1, fm.height());
-  auto px = [&](int du) { return du * cx / 4; };
-  auto py = [&](int du) { return du * cy / 8; };
-  setFixedSize(px(t.width), py(t.height));
-
+  templateWidth_ = t.width;
+  templateHeight_ = t.height;
   for (const DialogControl& c : t.controls) {
     QWidget* w = nullptr;
-    Control control{c.kind, nullptr, {}};
+    Control control{c, nullptr, {}, false};
     const int id = c.id;
     switch (c.kind) {
       case ControlKind::kListView:
@@ -149,9 +239,13 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         w = box;
         break;
       }
-      case ControlKind::kStatic:
-        w = new QLabel(ToQ(c.text), this);
+      case ControlKind::kStatic: {
+        auto* label = new QLabel(ToQ(c.text), this);
+        label->setAlignment(AlignmentOf(c.align));
+        label->setFocusPolicy(Qt::NoFocus);
+        w = label;
         break;
+      }
       case ControlKind::kEdit: {
         auto* edit = new QLineEdit(ToQ(c.text), this);
         if (c.textLimit > 0) edit->setMaxLength(c.textLimit);
@@ -160,17 +254,143 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         break;
       }
     }
-    int height = py(c.height);
-    if (c.kind == ControlKind::kComboBox || c.kind == ControlKind::kSpinList) height = std::max(py(12), w->sizeHint().height());  // closed height
-    w->setGeometry(px(c.x), py(c.y), px(c.width), height);
     w->setVisible(c.visible);
-    if (c.kind == ControlKind::kStatic) w->setFocusPolicy(Qt::NoFocus);
-    if (id != kStaticControlId) {
-      w->setObjectName(QString::number(id));
-      control.widget = w;
-      controls_[id] = std::move(control);
+    if (id != kStaticControlId) w->setObjectName(QString::number(id));
+    if (c.kind != ControlKind::kStatic) w->installEventFilter(this);
+    control.widget = w;
+    controls_.push_back(std::move(control));
+  }
+  LayOut();
+}
+
+void QtDialogWindow::UseFontPixels(int pixels) {
+  QFont f = QApplication::font();
+  f.setPixelSize(std::max(kMinFontPixels, pixels));
+  setFont(f);
+}
+
+void QtDialogWindow::LayOut() {
+  if (fullScreen_) {
+    // The largest font, up to the interface font's, whose rows fit the inside.
+    int pixels = fontPixels_;
+    for (; pixels > kMinFontPixels; --pixels) {
+      UseFontPixels(pixels);
+      if (LayOutRows(false)) break;
+    }
+    UseFontPixels(pixels);
+    LayOutRows(true);
+  } else {
+    LayOutFromTemplate();
+  }
+}
+
+void QtDialogWindow::LayOutFromTemplate() {
+  // The template's units from the interface font, made smaller with the font
+  // where the dialog would be larger than the main window or a text would
+  // not fit its box.
+  const QSize area = AvailableSize(this);
+  for (int pixels = fontPixels_;; --pixels) {
+    UseFontPixels(pixels);
+    const Units u = UnitsOf(font());
+    const QFontMetrics fm(font());
+    bool fits = u.X(templateWidth_) <= area.width() && u.Y(templateHeight_) <= area.height();
+    for (Control& c : controls_) {
+      QWidget* w = c.widget;
+      if (!w || c.placed) continue;
+      int y = u.Y(c.spec.y);
+      int height = u.Y(c.spec.height);
+      if (IsChoice(c.spec.kind)) {
+        // A closed drop-down list: as high as its font needs, at most a row.
+        height = std::min(w->sizeHint().height(), u.Y(kClosedChoiceUnits));
+        fits = fits && w->sizeHint().height() <= height;
+      } else if (c.spec.kind == ControlKind::kCheckBox && w->sizeHint().height() > height) {
+        // A check box as high as its box and text need, about the same middle.
+        y -= (w->sizeHint().height() - height) / 2;
+        height = w->sizeHint().height();
+      }
+      w->setGeometry(u.X(c.spec.x), y, u.X(c.spec.width), height);
+      if (c.spec.kind == ControlKind::kStatic || c.spec.kind == ControlKind::kCheckBox)
+        fits = fits && w->sizeHint().width() <= w->width() && fm.height() <= w->height() + 2;
+    }
+    if (fits || pixels <= kMinFontPixels) {
+      setFixedSize(u.X(templateWidth_), u.Y(templateHeight_));
+      return;
     }
   }
+}
+
+bool QtDialogWindow::LayOutRows(bool apply) {
+  // The fields in rows, in the template's order from the top: controls whose
+  // boxes share height form a row; across, the template is stretched over
+  // the width. Each row is as high as its font needs, a list takes what is
+  // left. False when the rows do not fit the inside or a text its box.
+  const Size inside = ClientSize();
+  if (inside.width <= 0 || inside.height <= 0 || templateWidth_ <= 0) return false;
+  const QFontMetrics fm(font());
+  const double sx = static_cast<double>(inside.width) / templateWidth_;
+  struct Row {
+    int top = 0, bottom = 0;  // dialog units
+    int height = 0;           // pixels
+    bool flexible = false;
+    std::vector<Control*> controls;
+  };
+  std::vector<Control*> shown;
+  for (Control& c : controls_) {
+    if (!c.widget || c.placed || c.spec.kind == ControlKind::kButton || !c.widget->isVisibleTo(this)) continue;
+    shown.push_back(&c);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const Control* a, const Control* b) { return a->spec.y < b->spec.y; });
+  std::vector<Row> rows;
+  for (Control* c : shown) {
+    const int top = c->spec.y;
+    const int bottom = top + (IsChoice(c->spec.kind) ? kClosedChoiceUnits : c->spec.height);
+    if (rows.empty() || top >= rows.back().bottom) rows.push_back(Row{top, bottom, 0, false, {}});
+    Row& row = rows.back();
+    row.bottom = std::max(row.bottom, bottom);
+    row.controls.push_back(c);
+  }
+  const int gap = std::max(2, fm.height() / 4);
+  int used = gap;
+  int flexibleRows = 0;
+  for (Row& row : rows) {
+    for (Control* c : row.controls) {
+      QWidget* w = c->widget;
+      const int x = std::min(inside.width - 1, static_cast<int>(c->spec.x * sx + 0.5));
+      const int width = std::min(inside.width - x, static_cast<int>(c->spec.width * sx + 0.5));
+      int needed = w->sizeHint().height();
+      if (c->spec.kind == ControlKind::kStatic) {
+        needed = fm.height();
+        if (fm.horizontalAdvance(qobject_cast<QLabel*>(w)->text()) > width) return false;
+      } else if (c->spec.kind == ControlKind::kCheckBox) {
+        if (w->sizeHint().width() > width) return false;
+      } else if (IsList(c->spec.kind)) {
+        // At least three rows of items.
+        needed = 3 * (fm.height() + 2) + 2 * std::max(1, static_cast<QFrame*>(w)->frameWidth());
+        row.flexible = true;
+      }
+      row.height = std::max(row.height, needed);
+    }
+    used += row.height + gap;
+    if (row.flexible) ++flexibleRows;
+  }
+  if (used > inside.height) return false;
+  if (!apply) return true;
+  const int spare = inside.height - used;
+  int y = gap;
+  for (Row& row : rows) {
+    const int height = row.height + (row.flexible ? spare / flexibleRows : 0);
+    for (Control* c : row.controls) {
+      QWidget* w = c->widget;
+      const int x = std::min(inside.width - 1, static_cast<int>(c->spec.x * sx + 0.5));
+      const int width = std::min(inside.width - x, static_cast<int>(c->spec.width * sx + 0.5));
+      int h = height;
+      if (!row.flexible || !IsList(c->spec.kind))
+        h = std::min(height, c->spec.kind == ControlKind::kStatic ? fm.height() : w->sizeHint().height());
+      w->setGeometry(x, y + (height - h) / 2, width, h);
+    }
+    y += height + gap;
+  }
+  return true;
 }
 
 std::intptr_t QtDialogWindow::Send(const Message& m) {
@@ -213,14 +433,72 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+std::vector<QWidget*> QtDialogWindow::Fields() const {
+  // The controls that take the keypad, from the top, left to right.
+  std::vector<QWidget*> fields;
+  for (const Control& c : controls_) {
+    QWidget* w = c.widget;
+    if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        c.spec.kind != ControlKind::kButton)
+      fields.push_back(w);
+  }
+  std::stable_sort(fields.begin(), fields.end(), [](const QWidget* a, const QWidget* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  return fields;
+}
+
+void QtDialogWindow::FocusFirstFieldWhenNone() {
+  const std::vector<QWidget*> fields = Fields();
+  if (fields.empty()) return;
+  if (std::find(fields.begin(), fields.end(), focusWidget()) == fields.end()) fields.front()->setFocus();
+}
+
+bool QtDialogWindow::KeypadKey(QWidget* field, QKeyEvent* e) {
+  const int key = e->key();
+  if (key == Qt::Key_Left || key == Qt::Key_Right) {
+    // A check box changes with Left and Right as a spin list does.
+    if (auto* box = qobject_cast<QCheckBox*>(field)) {
+      box->click();
+      return true;
+    }
+    return false;
+  }
+  if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+  const bool down = key == Qt::Key_Down;
+  // A list moves its selection, and passes the key on from its first or last row.
+  if (auto* list = qobject_cast<QListWidget*>(field)) {
+    const int row = list->currentRow();
+    if (list->count() > 0 && (down ? row < list->count() - 1 : row > 0)) return false;
+  }
+  const std::vector<QWidget*> fields = Fields();
+  auto it = std::find(fields.begin(), fields.end(), field);
+  if (it == fields.end() || fields.size() < 2) return fields.size() == 1;
+  const std::size_t i = static_cast<std::size_t>(it - fields.begin());
+  const std::size_t next = down ? (i + 1) % fields.size() : (i + fields.size() - 1) % fields.size();
+  fields[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (fullScreen_ && e->type() == QEvent::KeyPress) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && KeypadKey(w, static_cast<QKeyEvent*>(e))) return true;
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void QtDialogWindow::changeEvent(QEvent* e) {
+  MinimiseWithMainWindow(this, e);
+  QDialog::changeEvent(e);
+}
+
 bool QtDialogWindow::SetFullScreen() {
   // The main window's area, soft keys included (also before the window is
   // first shown, when a dialog of the first start comes up).
-  QWidget* main = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->objectName() == QStringLiteral("wyn_main")) main = w;
-  }
+  QWidget* main = ProgramMainWindow();
   if (!main) return false;
+  stripHeight_ = SoftKeyStripHeight();
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   // The main window covers the screen, its soft keys' band included.
   setFixedSize(main->size());
@@ -238,22 +516,26 @@ bool QtDialogWindow::SetFullScreen() {
     raise();
     activateWindow();
   });
-  const QSize inside = size() - QSize(0, strip_ ? SoftKeyStripHeight() : 0);
-  Send({WM_SIZE, 0, MakePointParam(inside.width(), inside.height())});
+  fullScreen_ = true;
+  LayOut();
+  const Size inside = ClientSize();
+  Send({WM_SIZE, 0, MakePointParam(inside.width, inside.height)});
   return true;
 }
 
 bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   if (strip_) return false;
+  if (stripHeight_ <= 0) stripHeight_ = SoftKeyStripHeight();
   strip_ = new QWidget(this);
   strip_->setObjectName(QStringLiteral("wyn_dialog_softkeys"));
   strip_->setAutoFillBackground(true);
   QPalette pal = strip_->palette();
   pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
   strip_->setPalette(pal);
-  strip_->setGeometry(0, height() - SoftKeyStripHeight(), width(), SoftKeyStripHeight());
+  strip_->setGeometry(0, height() - stripHeight_, width(), stripHeight_);
   auto* layout = new QHBoxLayout(strip_);
-  layout->setContentsMargins(6, 6, 6, 6);
+  const int margin = std::clamp(stripHeight_ / 8, 2, 6);
+  layout->setContentsMargins(margin, margin, margin, margin);
   left_ = new QPushButton(ToQ(bar.left.caption), strip_);
   right_ = new QPushButton(ToQ(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
   left_->setObjectName(QStringLiteral("wyn_softkey_left"));
@@ -290,7 +572,9 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   }
   strip_->show();
   // The dialog's inside is now above the keys.
-  Send({WM_SIZE, 0, MakePointParam(width(), height() - SoftKeyStripHeight())});
+  LayOut();
+  const Size inside = ClientSize();
+  Send({WM_SIZE, 0, MakePointParam(inside.width, inside.height)});
   return true;
 }
 
@@ -300,17 +584,20 @@ void QtDialogWindow::BackspaceInFocusedEdit() {
   auto* edit = qobject_cast<QLineEdit*>(focusWidget());
   if (!edit) return;
   edit->backspace();
-  for (const auto& [id, control] : controls_) {
-    if (control.widget == edit) Command(id, EN_CHANGE);
+  for (const Control& c : controls_) {
+    if (c.widget == edit && c.spec.id != kStaticControlId) Command(c.spec.id, EN_CHANGE);
   }
 }
 
 Size QtDialogWindow::ClientSize() const {
-  return Size{width(), height() - (strip_ ? SoftKeyStripHeight() : 0)};
+  return Size{width(), height() - (strip_ ? stripHeight_ : 0)};
 }
 
 void QtDialogWindow::MoveControl(int id, const Rect& r) {
-  if (const Control* c = Find(id)) c->widget->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  if (Control* c = FindMutable(id)) {
+    c->placed = true;
+    c->widget->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
 }
 
 int QtDialogWindow::RunModal(std::intptr_t initParam) {
@@ -325,6 +612,9 @@ int QtDialogWindow::RunModal(std::intptr_t initParam) {
         }
       }
     }
+    // On the keypad a field always has the focus: the arrows start from it.
+    if (fullScreen_) FocusFirstFieldWhenNone();
+    if (!fullScreen_) PlaceOverMainWindow(this);
     // Without a display the dialog is cancelled at once.
     if (DisplayLost()) End(0);
   }
@@ -350,14 +640,26 @@ void QtDialogWindow::SetCaption(std::u16string_view caption) { setWindowTitle(To
 std::u16string QtDialogWindow::Caption() const { return FromQ(windowTitle()); }
 
 const QtDialogWindow::Control* QtDialogWindow::Find(int id) const {
-  auto it = controls_.find(id);
-  if (it == controls_.end() || !it->second.widget) return nullptr;
-  return &it->second;
+  if (id == kStaticControlId) return nullptr;
+  for (const Control& c : controls_)
+    if (c.spec.id == id) return c.widget ? &c : nullptr;
+  return nullptr;
+}
+
+QtDialogWindow::Control* QtDialogWindow::FindMutable(int id) {
+  return const_cast<Control*>(static_cast<const QtDialogWindow*>(this)->Find(id));
 }
 
 QWidget* QtDialogWindow::ControlWidget(int id) const {
   const Control* c = Find(id);
   return c ? c->widget.data() : nullptr;
+}
+
+std::vector<QWidget*> QtDialogWindow::ControlWidgets() const {
+  std::vector<QWidget*> widgets;
+  for (const Control& c : controls_)
+    if (c.widget) widgets.push_back(c.widget);
+  return widgets;
 }
 
 bool QtDialogWindow::HasControl(int id) const { return Find(id) != nullptr; }
@@ -382,7 +684,11 @@ std::u16string QtDialogWindow::GetText(int id) const {
 }
 
 void QtDialogWindow::Show(int id, bool visible) {
-  if (const Control* c = Find(id)) c->widget->setVisible(visible);
+  const Control* c = Find(id);
+  if (!c || c->widget->isVisibleTo(this) == visible) return;
+  c->widget->setVisible(visible);
+  // The rows of a full-screen dialog are those of the fields shown.
+  if (fullScreen_) LayOut();
 }
 bool QtDialogWindow::IsVisible(int id) const {
   const Control* c = Find(id);
@@ -400,8 +706,8 @@ void QtDialogWindow::SetFocus(int id) {
 }
 int QtDialogWindow::FocusedControl() const {
   QWidget* f = focusWidget();
-  for (const auto& [id, c] : controls_)
-    if (c.widget && c.widget == f) return id;
+  for (const Control& c : controls_)
+    if (c.widget && c.widget == f && c.spec.id != kStaticControlId) return c.spec.id;
   return 0;
 }
 void QtDialogWindow::SetCheck(int id, bool checked) {
@@ -541,15 +847,162 @@ int QtDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std::i
   QWidget* parent = dynamic_cast<QtDialogWindow*>(owner);
   if (!parent) parent = QApplication::activeModalWidget();
   if (!parent) parent = QApplication::activeWindow();
-  if (!parent) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && !qobject_cast<QDialog*>(w)) {
-        parent = w;
-        break;
-      }
-  }
+  // Else the main window, also before it is first shown (the first start's
+  // dictionary settings): the dialog is one of its own.
+  if (!parent) parent = ProgramMainWindow();
   QtDialogWindow window(dialog, procedure, parent);
   return window.RunModal(initParam);
+}
+
+// --- message boxes -------------------------------------------------------------
+
+namespace {
+
+// Beside its caption a title bar holds the window's icon and its buttons
+// (openbox draws three whatever the window asks for, in about 105 pixels).
+constexpr int kTitleBarRoom = 120;
+
+}  // namespace
+
+QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, const QString& caption,
+                                       std::uint32_t type)
+    : QDialog(owner, kDialogFlags) {
+  setObjectName(QStringLiteral("wyn_message_box"));
+  setWindowTitle(caption);
+  setModal(true);
+  const bool yesNo = (type & 0xF) == MB_YESNO;
+  QStyle::StandardPixmap pixmap = QStyle::SP_CustomBase;
+  switch (type & 0xF0) {
+    case MB_ICONINFORMATION: pixmap = QStyle::SP_MessageBoxInformation; break;
+    case MB_ICONEXCLAMATION: pixmap = QStyle::SP_MessageBoxWarning; break;
+    case MB_ICONQUESTION: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    default: break;
+  }
+  const QSize area = AvailableSize(this);
+  text_ = text;
+  auto* label = new QLabel(text);
+  label->setObjectName(QStringLiteral("wyn_message_text"));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label_ = label;
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(label);
+  scroll->viewport()->setAutoFillBackground(false);
+  label->setAutoFillBackground(false);
+  scroll_ = scroll;
+  auto* top = new QHBoxLayout;
+  if (pixmap != QStyle::SP_CustomBase) {
+    // An icon in proportion to the screen: a smaller one on the narrow screens.
+    const int side = std::clamp(area.width() / 10, 16, style()->pixelMetric(QStyle::PM_MessageBoxIconSize));
+    auto* icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(side, side));
+    icon->setAlignment(Qt::AlignTop);
+    icon_ = icon;
+    top->addWidget(icon, 0, Qt::AlignTop);
+  }
+  top->addWidget(scroll, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto add = [&](const char16_t* caption, int answer, bool isDefault) {
+    auto* b = new QPushButton(QString::fromUtf16(caption));
+    b->setAutoDefault(false);
+    b->setDefault(isDefault);
+    connect(b, &QPushButton::clicked, this, [this, answer] {
+      answer_ = answer;
+      done(answer);
+    });
+    buttons->addWidget(b);
+    buttons_.push_back(b);
+  };
+  if (yesNo) {
+    add(u"是", IDYES, true);
+    add(u"否", IDNO, false);
+    escapeAnswer_ = IDNO;
+  } else {
+    add(u"确定", IDOK, true);
+    escapeAnswer_ = IDOK;
+  }
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 1);
+  layout->addLayout(buttons);
+  FitTo(area);
+}
+
+QString QtMessageBoxWindow::Text() const { return text_; }
+
+void QtMessageBoxWindow::reject() {
+  answer_ = escapeAnswer_;
+  done(escapeAnswer_);
+}
+
+void QtMessageBoxWindow::changeEvent(QEvent* e) {
+  MinimiseWithMainWindow(this, e);
+  QDialog::changeEvent(e);
+}
+
+void QtMessageBoxWindow::FitTo(QSize area) {
+  // As wide as the text on one line needs (and the caption beside the title
+  // bar's buttons), at most the width of the main window; the text wrapped to
+  // that width, and scrolled when it is higher than the main window.
+  auto* label = static_cast<QLabel*>(label_);
+  QLayout* layout = this->layout();
+  const QMargins m = layout->contentsMargins();
+  const int spacing = std::max(0, layout->spacing());
+  const int iconWidth = icon_ ? icon_->sizeHint().width() + spacing : 0;
+  const QFontMetrics fm(label->font());
+  int textWidth = 0;
+  for (const QString& line : text_.split(QLatin1Char('\n')))
+    textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+  QFont bold = font();
+  bold.setBold(true);
+  const int captionWidth = QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+  int buttonsWidth = 0;
+  for (QPushButton* b : buttons_) buttonsWidth += b->sizeHint().width() + spacing;
+  const int chrome = m.left() + m.right() + iconWidth + 2;
+  const int width = std::min(area.width(), std::max({textWidth + chrome, captionWidth, buttonsWidth + m.left() + m.right()}));
+  const int labelWidth = std::max(1, width - chrome);
+  // A word longer than the line (a serial number, an address) is broken
+  // where it reaches the edge rather than cut: a zero-width space between
+  // its characters lets the line break there.
+  QString wrapped;
+  const QStringList lines = text_.split(QLatin1Char('\n'));
+  for (qsizetype l = 0; l < lines.size(); ++l) {
+    if (l > 0) wrapped += QLatin1Char('\n');
+    const QStringList words = lines[l].split(QLatin1Char(' '));
+    for (qsizetype n = 0; n < words.size(); ++n) {
+      const QString& word = words[n];
+      if (n > 0) wrapped += QLatin1Char(' ');
+      if (fm.horizontalAdvance(word) <= labelWidth) {
+        wrapped += word;
+        continue;
+      }
+      for (qsizetype i = 0; i < word.size(); ++i) {
+        wrapped += word[i];
+        if (i + 1 < word.size() && !word[i].isHighSurrogate()) wrapped += QChar(0x200B);
+      }
+    }
+  }
+  label->setText(wrapped);
+  const int textHeight = label->heightForWidth(labelWidth) + 2;
+  const int buttonsHeight = buttons_.empty() ? 0 : buttons_.front()->sizeHint().height();
+  const int iconHeight = icon_ ? icon_->sizeHint().height() : 0;
+  const int wanted = m.top() + m.bottom() + std::max(textHeight, iconHeight) + spacing + buttonsHeight;
+  setFixedSize(width, std::min(area.height(), wanted));
+}
+
+int RunQtMessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = ProgramMainWindow();
+  QtMessageBoxWindow box(owner, ToQ(text), ToQ(caption), type);
+  PlaceOverMainWindow(&box);
+  box.exec();
+  if (box.Answer() != 0) return box.Answer();
+  return (type & 0xF) == MB_YESNO ? IDNO : IDOK;
 }
 
 }  // namespace lrx

@@ -1,11 +1,21 @@
 #pragma once
-// The dialog host of the real back-end: a QDialog built from the template.
+// The dialog host of the real back-end: a QDialog built from the template,
+// and the program's message boxes.
+//
+// A dialog or box belongs to the main window: a title and a close button, a
+// fixed size, kept above the window it belongs to, and no larger than the main
+// window (which stands for the handheld's screen); the units of the template
+// and the font shrink where the dialog would not fit. A full-screen dialog of
+// the keypad programs covers the main window and lays its fields out in rows
+// over the inside above its soft keys, from the font it shows; there Up and
+// Down move between the fields (a list passes them on at its ends) and Left
+// and Right change a spin list's value or a check box.
 #include <QDialog>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
-#include <QIcon>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <map>
 #include <vector>
@@ -61,9 +71,12 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   // The soft keys of the dialog's bar (null when it has none).
   QPushButton* LeftSoftKey() const { return left_; }
   QPushButton* RightSoftKey() const { return right_; }
+  QWidget* SoftKeyStrip() const { return strip_; }
 
   // The widget of a control (its objectName is the control id); null when none.
   QWidget* ControlWidget(int id) const;
+  // Every control's widget, static texts too, in the template's order.
+  std::vector<QWidget*> ControlWidgets() const;
 
  public slots:
   void accept() override;  // Enter without a default button
@@ -71,26 +84,42 @@ class QtDialogWindow : public QDialog, public DialogWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;  // F1 and F2 press the soft keys
+  bool eventFilter(QObject* watched, QEvent* e) override;  // the keypad's arrows
+  void changeEvent(QEvent* e) override;  // minimised: the program goes with it
 
  private:
   struct Control {
-    ControlKind kind;
+    DialogControl spec;
     QPointer<QWidget> widget;
     std::vector<QIcon> icons;
+    bool placed = false;  // moved by the program: the layout leaves it where it is
   };
   const Control* Find(int id) const;
+  Control* FindMutable(int id);
   void Build(const DialogTemplate& t);
+  void LayOut();
+  void LayOutFromTemplate();
+  bool LayOutRows(bool apply);
+  void UseFontPixels(int pixels);
+  bool KeypadKey(QWidget* field, QKeyEvent* e);
+  std::vector<QWidget*> Fields() const;
+  void FocusFirstFieldWhenNone();
   std::intptr_t Send(const Message& m);
   void Command(int id, int code);
   void Notify(int id, int code);
 
   DialogProc procedure_;
-  std::map<int, Control> controls_;
+  int templateWidth_ = 0;   // dialog units
+  int templateHeight_ = 0;
+  std::vector<Control> controls_;  // template order
   int programmatic_ = 0;  // > 0 while the program changes controls itself
   bool ended_ = false;
   bool running_ = false;
   int result_ = 0;
   bool backOverridden_ = false;
+  bool fullScreen_ = false;
+  int fontPixels_ = 0;     // the interface font's size; the dialog's own may be smaller
+  int stripHeight_ = 0;    // the soft keys' strip, once shown
   QPointer<QWidget> strip_;
   QPointer<QPushButton> left_;
   QPointer<QPushButton> right_;
@@ -104,5 +133,40 @@ class QtDialogHost : public DialogHost {
   int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
           DialogWindow* owner) override;
 };
+
+// The window of a message box (its objectName is "wyn_message_box").
+class QtMessageBoxWindow : public QDialog {
+  Q_OBJECT
+ public:
+  QtMessageBoxWindow(QWidget* owner, const QString& text, const QString& caption, std::uint32_t type);
+  QString Text() const;
+  std::vector<QPushButton*> Buttons() const { return buttons_; }
+  // IDOK, IDYES or IDNO once it has ended.
+  int Answer() const { return answer_; }
+
+ public slots:
+  void reject() override;  // Escape, the close button: "否", or "确定"
+
+ protected:
+  void changeEvent(QEvent* e) override;  // minimised: the program goes with it
+
+ private:
+  void FitTo(QSize area);
+  QString text_;
+  QWidget* label_ = nullptr;
+  QWidget* icon_ = nullptr;
+  QWidget* scroll_ = nullptr;
+  std::vector<QPushButton*> buttons_;
+  int escapeAnswer_ = 0;
+  int answer_ = 0;
+};
+
+// A message box of the program over the dialog in front or the main window:
+// its text wrapped to the width of the main window, "确定" or "是" and "否".
+// Returns IDOK, IDYES or IDNO (Escape and the close button: "否", or "确定").
+int RunQtMessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type);
+
+// The window the program's dialogs and boxes belong to (null before it exists).
+QWidget* ProgramMainWindow();
 
 }  // namespace lrx

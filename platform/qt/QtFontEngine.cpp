@@ -1,11 +1,16 @@
 #include "platform/qt/QtFontEngine.h"
 
+#include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace lrx {
 
@@ -17,12 +22,28 @@ QString ToQString(std::u16string_view text) {
 
 }  // namespace
 
-void QtFontEngine::InstallSongSubstitutions() {
+bool QtFontEngine::InstallSongSubstitutions() {
   // Without these, fontconfig maps the Song names to a Latin serif or to a
   // sans CJK face, depending on the locale.
   const QStringList song{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")};
   QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
   QFont::insertSubstitutions(QString::fromUtf16(u"宋体"), song);
+  if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) return true;
+
+  // No face of the system draws Chinese: every caption and page would be
+  // boxes. Said in English, which the fonts that are there can draw.
+  const QString program = QCoreApplication::applicationName();
+  const QString text =
+      QStringLiteral("No Chinese font is installed, so %1 cannot draw its texts.\n"
+                     "Install the package fonts-noto-cjk (or fonts-arphic-uming) and start %1 again.")
+          .arg(program);
+  std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+  // An unattended run (LRX_AUTO_ANSWER) has its boxes on standard error only.
+  if (const char* answer = std::getenv("LRX_AUTO_ANSWER"); !answer || !*answer) {
+    QMessageBox box(QMessageBox::Critical, program, text, QMessageBox::Ok);
+    box.exec();
+  }
+  return false;
 }
 
 FontHandle QtFontEngine::CreateFont(std::u16string_view face, int pixelHeight, bool bold) {
@@ -61,8 +82,12 @@ FontMetrics QtFontEngine::Metrics(FontHandle font) {
 }
 
 int QtFontEngine::Advance(const Entry& e, char16_t c) {
-  if (e.advances.empty()) e.advances.assign(0x10000, -1);
-  std::int16_t& a = e.advances[c];
+  std::unique_ptr<std::int16_t[]>& block = e.advances[c >> 8];
+  if (!block) {
+    block = std::make_unique<std::int16_t[]>(256);
+    std::fill(block.get(), block.get() + 256, std::int16_t{-1});
+  }
+  std::int16_t& a = block[c & 0xFF];
   if (a < 0) a = static_cast<std::int16_t>(e.metrics.horizontalAdvance(QChar(c)));
   return a;
 }

@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRawFont>
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/FontEngine.h"
@@ -17,7 +19,9 @@ class QtFontEngine : public FontEngine {
  public:
   // Makes the Song face the page fonts ask for ("宋体", "SimSun") resolve to
   // a Song-style CJK face of the system. Call once after QApplication exists.
-  static void InstallSongSubstitutions();
+  // False when the system has no CJK face at all: that has been said on
+  // standard error and in a box, and the program should end.
+  static bool InstallSongSubstitutions();
 
   FontHandle CreateFont(std::u16string_view face, int pixelHeight, bool bold) override;
   void DeleteFont(FontHandle font) override;
@@ -40,8 +44,10 @@ class QtFontEngine : public FontEngine {
     QFontMetrics metrics;
     // Advance of each UTF-16 unit, asked of Qt once; -1 not yet asked. Text
     // widths are the sums of these, as on a device with integer glyph widths,
-    // so that a line measured in pieces has the width of the whole.
-    mutable std::vector<std::int16_t> advances;
+    // so that a line measured in pieces has the width of the whole. Kept in
+    // blocks of 256 units, each made when a unit of it is first measured (a
+    // page's text uses a few blocks of the 256).
+    mutable std::array<std::unique_ptr<std::int16_t[]>, 256> advances;
     // The face's glyphs, made on the first drawing.
     mutable QRawFont raw;
     mutable bool rawMade = false;

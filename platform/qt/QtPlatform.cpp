@@ -26,7 +26,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QFont>
 #include <QIcon>
 #include <QImage>
@@ -34,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageAuthenticationCode>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -42,7 +40,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
-#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -63,6 +60,7 @@
 #include "platform/HandOver.h"
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
+#include "platform/qt/QtBlockedClose.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtHelpWindow.h"
 #include "platform/qt/QtTranslations.h"
@@ -90,6 +88,9 @@ class MessageEvent : public QEvent {
 QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// A picture of the program's own, with its transparency (the images section below).
+QImage ReadPicture(std::span<const std::uint8_t> bytes);
 
 bool EnvFlag(const char* name) {
   const char* v = std::getenv(name);
@@ -434,8 +435,13 @@ bool QtLookupEdit::Create(int x, int y, int width, int height, FontHandle font, 
   QWidget* window = platform_->MainWidget();
   if (!window) return false;
   line_ = new QtLookupLine(this, window);
-  line_->setGeometry(x, y, width, height);
   line_->setFont(platform_->QtFonts().FontOf(font));
+  // As high as the font it shows needs (a larger page font than the layout's
+  // box was drawn for would be cut), centred on the layout's box and kept
+  // inside the window.
+  const int needed = std::max(height, line_->sizeHint().height());
+  const int top = std::clamp(y - (needed - height) / 2, 0, std::max(0, window->height() - needed));
+  line_->setGeometry(x, top, width, needed);
   if (limit > 0) line_->setMaxLength(limit);
   QObject::connect(line_.data(), &QLineEdit::textChanged, line_.data(), [this] { TextChanged(); });
   line_->show();
@@ -501,6 +507,41 @@ void QtLookupEdit::Focus() {
 
 // ---------------------------------------------------------------------------
 
+// The power watch as the program starts and stops it: a start made while the
+// window's first frame is not yet on the screen is carried out once it is
+// (the window shown and drawn first, as the start orders it), so that the
+// watch's connections to the buses do not delay that frame.
+class QtPlatform::PowerAfterFirstFrame : public PowerWatch {
+ public:
+  explicit PowerAfterFirstFrame(QtPlatform* platform) : platform_(platform) {}
+  bool Start(const Message& onSleepOrLock) override {
+    if (platform_->window_ && !platform_->firstFrameShown_) {
+      pending_ = onSleepOrLock;
+      return true;
+    }
+    return Watch()->Start(onSleepOrLock);
+  }
+  void Stop() override {
+    pending_.reset();
+    if (watch_) watch_->Stop();
+  }
+  void StartPending() {
+    if (!pending_) return;
+    const Message m = *pending_;
+    pending_.reset();
+    Watch()->Start(m);
+  }
+
+ private:
+  QtPowerWatch* Watch() {
+    if (!watch_) watch_ = std::make_unique<QtPowerWatch>([p = platform_](const Message& m) { p->PostMessage(m); });
+    return watch_.get();
+  }
+  QtPlatform* platform_;
+  std::optional<Message> pending_;
+  std::unique_ptr<QtPowerWatch> watch_;
+};
+
 QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) {
   // The program ends through its own exit path, never because a window closed.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -527,6 +568,7 @@ QtPlatform::~QtPlatform() {
   if (instanceLockFd_ >= 0) ::close(instanceLockFd_);
   powerWatch_.reset();
   lookupEdit_.reset();
+  blockedClose_.reset();
   StopWatchingEndSignals();
   keyRouter_.reset();
   StopAcceptingForwardedStarts();
@@ -564,19 +606,14 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   window_ = new QtMainWidget(this, width, height);
   window_->setObjectName(QStringLiteral("wyn_main"));
   SetMainWindowTitle(title);
-  // The program's icon, at every size drawn.
-  QIcon icon;
-  for (int size : kXdgIconSizes) {
-    const auto png = FindResource(kXdgIconResourceType, size);
-    QPixmap pixmap;
-    if (!png.empty() && pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG")) icon.addPixmap(pixmap);
-  }
-  if (!icon.isNull()) window_->setWindowIcon(icon);
+  // The window's icon is set once the first frame is on the screen.
+  firstFrameShown_ = false;
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
   viewWidth_ = width;
   viewHeight_ = normalViewHeight_ = height;
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data());
+  blockedClose_ = std::make_unique<QtBlockedClose>(window_.data());
   if (!keyRouter_) {
     keyRouter_ = std::make_unique<QtKeyRouter>(this);
     QCoreApplication::instance()->installEventFilter(keyRouter_.get());
@@ -600,11 +637,15 @@ void QtPlatform::DestroyMainWindow() {
   if (!window_) return;
   QtMainWidget* w = window_.data();
   window_.clear();
+  // A window that goes before its first frame still leaves the file types
+  // registered, as every start does.
+  RegisterPendingFileTypes();
   StopWatchingEndSignals();
   Deliver(Message{WM_DESTROY, 0, 0});
   handler_ = nullptr;
   timers_.clear();
   lookupEdit_.reset();
+  blockedClose_.reset();
   scrollBar_.reset();
   menuBar_.reset();
   backBuffer_ = nullptr;
@@ -671,7 +712,11 @@ int QtPlatform::RunMessageLoop() {
 void QtPlatform::Quit(int code) {
   quitRequested_ = true;
   quitCode_ = code;
-  QCoreApplication::exit(code);
+  // Only the program's own loop is ended. Outside it (before it runs, or a
+  // test driving the program) Qt's quit would stay set, and every box, dialog
+  // and menu opened after it would end at once; RunMessageLoop sees the
+  // request itself.
+  if (inMessageLoop_) QCoreApplication::exit(code);
 }
 
 ScrollBarControl* QtPlatform::ScrollBar() { return window_ ? scrollBar_.get() : nullptr; }
@@ -814,13 +859,51 @@ void QtPlatform::StopWatchingEndSignals() {
 void QtPlatform::FirstFrameShown() {
   if (firstFrameShown_) return;
   firstFrameShown_ = true;
-  if (!EnvFlag("LRX_EXIT_AFTER_FIRST_FRAME")) return;
-  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(
-                      std::chrono::steady_clock::now() - g_processStart)
-                      .count() /
-                  1000.0;
-  std::fprintf(stderr, "lrx: first frame shown %.1f ms after start\n", ms);
-  QTimer::singleShot(0, receiver_.get(), [this] { CloseRequested(); });
+  // Called while the frame is painted: what follows runs from the event
+  // loop once the window system has sent the frame to the display.
+  QTimer::singleShot(0, receiver_.get(), [this] {
+    const bool exit = EnvFlag("LRX_EXIT_AFTER_FIRST_FRAME");
+    if (exit || EnvFlag("LRX_REPORT_FIRST_FRAME")) ReportFrameOnScreen();
+    // What the first frame does not need comes after it.
+    SetWindowIcon();
+    RegisterPendingFileTypes();
+    if (powerWatch_) powerWatch_->StartPending();
+    if (exit) CloseRequested();
+  });
+}
+
+void QtPlatform::ReportFrameOnScreen() {
+  // A round trip to the display server behind the frame: when it returns,
+  // the server has taken the frame and it is on the screen.
+  QGuiApplication::sync();
+  const auto now = std::chrono::steady_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(now - g_processStart).count();
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+  // The monotonic clock's time, for a measurement from outside the process.
+  std::fprintf(stderr, "lrx: first frame shown %.1f ms after start, on screen at %lld ns\n", ms, ns);
+  std::fflush(stderr);
+}
+
+void QtPlatform::SetWindowIcon() {
+  if (!window_) return;
+  // The program's icon at the sizes title bars, task bars and window
+  // switchers draw. The larger ones (128 and 256) are in the desktop's icon
+  // theme with the file types, for launchers; a window carries each of its
+  // icons three times over on its way to the display (about 1 MB for those two).
+  static constexpr int kWindowIconSizes[] = {16, 24, 32, 48, 64};
+  QIcon icon;
+  for (int size : kWindowIconSizes) {
+    QImage image = ReadPicture(FindResource(kXdgIconResourceType, size));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(std::move(image)));
+  }
+  if (!icon.isNull()) window_->setWindowIcon(icon);
+}
+
+void QtPlatform::RegisterPendingFileTypes() {
+  if (!pendingFileTypes_) return;
+  const FileTypeRegistration registration = std::move(*pendingFileTypes_);
+  pendingFileTypes_.reset();
+  RegisterFileTypes(registration);
 }
 
 namespace {
@@ -830,8 +913,9 @@ void PostToMainWindow(const Message& m) {
 }
 
 // The sound module's devices: loaded the first time sound is wanted, from
-// beside the program (the build) or from lib/lrx beside the program's folder
-// (installed). Null (no sound) when the module cannot be loaded.
+// beside the program (the build) or from the private folder
+// lib/<multiarch>/lrx beside the program's folder (installed). Null (no
+// sound) when the module cannot be loaded.
 const QtAudioModule* g_audio = nullptr;
 
 AudioDevices* LoadAudioModule() {
@@ -842,7 +926,9 @@ AudioDevices* LoadAudioModule() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return nullptr;
   std::string file = (exe.parent_path() / kQtAudioModuleFile).string();
-  if (!std::filesystem::exists(file, ec)) file = (exe.parent_path() / ".." / "lib" / "lrx" / kQtAudioModuleFile).string();
+  if (!std::filesystem::exists(file, ec)) {
+    file = (exe.parent_path() / ".." / LRX_PRIVATE_LIBDIR / kQtAudioModuleFile).string();
+  }
   void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     std::fprintf(stderr, "lrx: no sound: %s\n", ::dlerror());
@@ -882,32 +968,6 @@ void QtPlatform::StopTimer(std::uint32_t id) { timers_.erase(id); }
 
 // --- message boxes ----------------------------------------------------------
 
-namespace {
-
-// Beside its caption a title bar holds the window's icon and up to three
-// buttons (openbox, for one, takes about 105 pixels for them). Qt sizes a
-// box for its text and buttons and leaves only 50 pixels beside the
-// caption, so the window manager cut "墨岚移动言川" to "墨...川".
-constexpr int kTitleBarButtonsWidth = 120;
-
-// Keeps the box at least as wide as its caption needs beside a title bar's
-// buttons: a zero-high spacer across the box's first row, which the box's
-// own sizing then respects.
-void MakeRoomForCaption(QMessageBox& box) {
-  auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  if (!grid) return;
-  QFont title = box.font();
-  title.setBold(true);  // title bars mostly use a bold face
-  int wanted = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarButtonsWidth;
-  if (const QScreen* s = box.screen()) wanted = std::min(wanted, s->availableGeometry().width() / 2);
-  const QMargins m = grid->contentsMargins();
-  grid->addItem(new QSpacerItem(std::max(0, wanted - m.left() - m.right()), 0, QSizePolicy::Fixed,
-                                QSizePolicy::Fixed),
-                0, 0, 1, std::max(1, grid->columnCount()));
-}
-
-}  // namespace
-
 int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
   const bool yesNo = (type & 0xF) == MB_YESNO;
   // Without a display nobody can answer: 否 or 确定, as Escape gives.
@@ -918,34 +978,7 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
     if (!yesNo) return IDOK;
     return std::string_view(answer) == "no" ? IDNO : IDYES;
   }
-
-  QWidget* parent = QApplication::activeModalWidget();
-  if (!parent && window_ && window_->isVisible()) parent = window_.data();
-  QMessageBox box(parent);
-  box.setWindowTitle(ToQString(caption));
-  box.setText(ToQString(text));
-  switch (type & 0xF0) {
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-  }
-  QPushButton* yes = nullptr;
-  QPushButton* no = nullptr;
-  if (yesNo) {
-    yes = box.addButton(QString::fromUtf16(u"是"), QMessageBox::YesRole);
-    no = box.addButton(QString::fromUtf16(u"否"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-  } else {
-    QPushButton* ok = box.addButton(QString::fromUtf16(u"确定"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-  }
-  MakeRoomForCaption(box);
-  box.exec();
-  if (!yesNo) return IDOK;
-  return box.clickedButton() == yes ? IDYES : IDNO;
+  return RunQtMessageBox(text, caption, type);  // platform/qt/QtDialogHost.h
 }
 
 // --- images -------------------------------------------------------------------
@@ -963,36 +996,61 @@ std::size_t PngBytesToDecode(std::span<const std::uint8_t> png) {
   return png.size();
 }
 
-bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
-  out = Surface();
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-  // A PNG (every picture of the program's own, and most coursewares') goes
-  // straight to Qt's own PNG reader. Anything else is recognised from its
-  // content, which loads every image format plugin to ask each of them.
-  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const bool png = bytes.size() >= sizeof kPngSignature &&
-                   std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin());
-  if (png) bytes = bytes.first(PngBytesToDecode(bytes));
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size()));
+namespace {
+
+// The picture formats the program reads, told by their first bytes: PNG (the
+// program's own pictures, and most coursewares'), JPEG and GIF (pictures in
+// coursewares). Other bytes are no picture: no other image plugin of Qt is
+// ever asked to read them, and a PNG, read by Qt's own reader, loads none.
+const char* PictureFormat(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr std::uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
+  auto startsWith = [&](const auto& signature) {
+    return bytes.size() >= std::size(signature) && std::equal(std::begin(signature), std::end(signature), bytes.begin());
+  };
+  if (startsWith(kPng)) return "png";
+  if (startsWith(kJpeg)) return "jpeg";
+  if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0 && (bytes[4] == '7' || bytes[4] == '9') &&
+      bytes[5] == 'a')
+    return "gif";
+  return nullptr;
+}
+
+// A reader of the picture in the buffer, for its own format only; false when
+// the bytes are none of the program's formats.
+bool OpenPictureReader(std::span<const std::uint8_t> bytes, QBuffer& buffer, QImageReader& reader) {
+  const char* format = PictureFormat(bytes);
+  if (!format || !buffer.open(QIODevice::ReadOnly)) return false;
+  reader.setDevice(&buffer);
+  reader.setFormat(format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  return true;
+}
+
+QByteArray BytesOf(std::span<const std::uint8_t> bytes) {
+  return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A picture of the program's own (the window's icon), with its transparency.
+QImage ReadPicture(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return {};
+  QByteArray data = BytesOf(bytes);
   QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return false;
-  QImageReader reader(&buffer, png ? QByteArrayLiteral("png") : QByteArray());
-  reader.setAutoDetectImageFormat(!png);
-  reader.setDecideFormatFromContent(!png);
-  // The header's size decides before any pixel is decoded.
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide ||
-      size.height() > kMaxImageSide)
-    return false;
-  QImage image;
-  if (!reader.read(&image) || image.isNull()) return false;
-  if (image.width() > kMaxImageSide || image.height() > kMaxImageSide) return false;
+  QImageReader reader;
+  if (!OpenPictureReader(bytes, buffer, reader)) return {};
+  return reader.read();
+}
+
+// A decoded picture in any other format: made 0xFFRRGGBB and copied into
+// the surface row by row.
+bool CopyIntoSurface(QImage image, Surface& out) {
+  if (image.width() > QtPlatform::kMaxImageSide || image.height() > QtPlatform::kMaxImageSide) return false;
   image = image.convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return false;
   Surface s;
   s.width = image.width();
   s.height = image.height();
-  // Copied as it is, without filling the pixels first.
   s.pixels.reserve(static_cast<std::size_t>(s.width) * s.height);
   for (int y = 0; y < s.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
@@ -1000,6 +1058,46 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
   }
   out = std::move(s);
   return true;
+}
+
+}  // namespace
+
+bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
+  out = Surface();
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  // A PNG chunk that claims more bytes than follow it ends the picture there.
+  if (const char* format = PictureFormat(bytes); format != nullptr && std::strcmp(format, "png") == 0)
+    bytes = bytes.first(PngBytesToDecode(bytes));
+  QByteArray data = BytesOf(bytes);
+  QBuffer buffer(&data);
+  QImageReader reader;
+  if (!OpenPictureReader(bytes, buffer, reader)) return false;
+  // The header's size decides before any pixel is decoded.
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
+    return false;
+  Surface s;
+  s.width = size.width();
+  s.height = size.height();
+  const auto pixelCount = static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+  if (reader.imageFormat() == QImage::Format_RGB32) {
+    // An opaque picture is decoded straight into the surface, whose pixels
+    // have that format: no second copy of it is ever made.
+    s.pixels.resize(pixelCount);
+    QImage image(reinterpret_cast<uchar*>(s.pixels.data()), s.width, s.height, s.width * 4, QImage::Format_RGB32);
+    if (!reader.read(&image) || image.isNull()) return false;
+    if (image.constBits() == reinterpret_cast<const uchar*>(s.pixels.data())) {
+      out = std::move(s);
+      return true;
+    }
+    // The reader made an image of its own after all (another size or format):
+    // taken as any other picture below.
+    s.pixels = {};
+    return CopyIntoSurface(std::move(image), out);
+  }
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return false;
+  return CopyIntoSurface(std::move(image), out);
 }
 
 // --- one program per data folder ----------------------------------------------------
@@ -1338,15 +1436,19 @@ std::vector<std::uint8_t> QtPlatform::DeviceUniqueId(std::span<const std::uint8_
 }
 
 void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
+  // Written (and, on a first start, the desktop's caches updated) once the
+  // first frame is on the screen.
+  if (window_ && !firstFrameShown_) {
+    pendingFileTypes_ = registration;
+    return;
+  }
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   if (program.empty() || program.front() != '/') return;
   InstallXdgFileTypes(registration, program, XdgDataHome(), XdgDataDirs(), RunCommand);
 }
 
 PowerWatch* QtPlatform::Power() {
-  if (!powerWatch_) {
-    powerWatch_ = std::make_unique<QtPowerWatch>([this](const Message& m) { PostMessage(m); });
-  }
+  if (!powerWatch_) powerWatch_ = std::make_unique<PowerAfterFirstFrame>(this);
   return powerWatch_.get();
 }
 

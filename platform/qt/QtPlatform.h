@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/Platform.h"
 #include "platform/qt/QtFontEngine.h"
@@ -25,7 +26,7 @@ class QtForwardedStart;
 class QtScrollBar;
 class QtMenuBarHost;
 class QtLookupEdit;
-class QtPowerWatch;
+class QtBlockedClose;
 class QtHelpWindow;
 
 class QtPlatform : public Platform {
@@ -78,7 +79,9 @@ class QtPlatform : public Platform {
   std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override;
   // The freedesktop registration under $XDG_DATA_HOME (platform/XdgFileTypes.h).
   void RegisterFileTypes(const FileTypeRegistration& registration) override;
-  PowerWatch* Power() override;  // platform/qt/QtPowerWatch.h
+  // platform/qt/QtPowerWatch.h, started once the window's first frame is on
+  // the screen.
+  PowerWatch* Power() override;
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
@@ -119,7 +122,14 @@ class QtPlatform : public Platform {
   // once nothing is open over the window, the message goes to the handler,
   // and when the handler leaves it unhandled, the window is destroyed.
   void CloseRequested(std::uint32_t message = WM_CLOSE);
+  // The first frame of the window is painted; once it is on the screen,
+  // the window gets its icon and pending file types are registered.
   void FirstFrameShown();
+  // With LRX_EXIT_AFTER_FIRST_FRAME or LRX_REPORT_FIRST_FRAME: the line on
+  // standard error that says when the first frame reached the screen.
+  void ReportFrameOnScreen();
+  void SetWindowIcon();
+  void RegisterPendingFileTypes();
   // SIGTERM, SIGHUP and SIGINT end the program as the close box does: the
   // handler only writes to a pipe, which the UI thread watches.
   void WatchEndSignals();
@@ -141,11 +151,13 @@ class QtPlatform : public Platform {
   std::unique_ptr<QtScrollBar> scrollBar_;
   std::unique_ptr<QtMenuBarHost> menuBar_;
   std::unique_ptr<QtLookupEdit> lookupEdit_;
+  std::unique_ptr<QtBlockedClose> blockedClose_;  // the close button under a dialog
   std::unique_ptr<QSocketNotifier> instanceNotifier_;
   int instanceFd_ = -1;
   std::string instancePath_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
-  std::unique_ptr<QtPowerWatch> powerWatch_;
+  class PowerAfterFirstFrame;
+  std::unique_ptr<PowerAfterFirstFrame> powerWatch_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
@@ -155,6 +167,7 @@ class QtPlatform : public Platform {
   bool quitRequested_ = false;
   int quitCode_ = 0;
   bool firstFrameShown_ = false;
+  std::optional<FileTypeRegistration> pendingFileTypes_;
   bool inMessageLoop_ = false;
 };
 

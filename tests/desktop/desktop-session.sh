@@ -112,7 +112,8 @@ if [[ -f "$library/listening-demo.lrx" ]]; then
   cp "$library"/listening-demo.lrx "$library"/listening-demo.mp3 "$LRX_DOCUMENTS_DIR/Lexora/"
   have_listening=1
 fi
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+# A desktop without a session bus, said so: nothing launches one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 title="墨岚移动言川"
 
 start_app() {  # start_app <log> [args...]
@@ -156,7 +157,7 @@ u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 u16_at() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' '; }
 
 check_log() {  # the sanitizers stayed quiet
-  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$1"; then
+  if grep -q "ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:" "$1"; then
     fail "$2: sanitizer report"
     cat "$1"
   fi
@@ -220,6 +221,7 @@ hand_over() {  # hand_over <what> <path>: a later start with the path; the runni
   "$app" "$2" >"$work/second.log" 2>&1
   local rc=$? box=""
   [[ $rc == 0 ]] || fail "the later start with $1 ended with status $rc"
+  check_log "$work/second.log" "the later start with $1"
   for _ in $(seq 300); do
     box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -v "^$window\$" | head -1)
     [[ -n "$box" ]] && break
@@ -245,6 +247,9 @@ if start_app "$work/running.log"; then
   # A second start brings a minimised window back.
   xdotool windowminimize --sync "$window" 2>/dev/null
   "$app" >"$work/third.log" 2>&1
+  rc=$?
+  [[ $rc == 0 ]] || fail "the third start ended with status $rc"
+  check_log "$work/third.log" "the third start"
   sleep 0.5
   xprop -id "$window" WM_STATE | grep -q "Normal" || fail "the minimised window was not restored"
   [[ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ]] || fail "the restored window is not active"

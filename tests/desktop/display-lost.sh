@@ -38,7 +38,8 @@ if [[ ! -s "$work/display" ]]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+# No session bus, said so: nothing launches one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 HOME="$work" XDG_CONFIG_HOME="$work/config" LRX_DOCUMENTS_DIR="$work/docs" LRX_STORAGE_CARDS= \
   "$app" "$work/docs/Lexora/aesop-fables.lrx" >"$work/app.log" 2>&1 &
@@ -68,7 +69,7 @@ fi
 wait "$app_pid"
 echo "display-lost: the program ended with status $?"
 failed=0
-if grep -q "ERROR: AddressSanitizer\|runtime error:" "$work/app.log"; then
+if grep -q "ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:" "$work/app.log"; then
   echo "display-lost: sanitizer report"
   failed=1
 fi

@@ -26,12 +26,13 @@ for k in $(seq "$parallel"); do
   { printf 'T'; head -c 2520 /dev/zero; } >"$work/$k/lrx/lrx.cfg"
 done
 export QT_QPA_PLATFORM=offscreen LRX_EXIT_AFTER_FIRST_FRAME=1 LRX_AUTO_ANSWER=ok
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+# No session bus, said so: nothing launches one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 one() {  # one <slot> <run>
   XDG_CONFIG_HOME="$work/$1" HOME="$work/$1" "$app" "$work/listening-demo.lrx" >"$work/$1.log" 2>&1
   local rc=$?
-  if [[ $rc != 0 ]] || grep -q "无法打开音频设备\|Assertion\|ERROR: AddressSanitizer" "$work/$1.log"; then
+  if [[ $rc != 0 ]] || grep -q "无法打开音频设备\|Assertion\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$work/$1.log"; then
     echo "run $2: status $rc"
     cat "$work/$1.log"
     return 1

@@ -1,5 +1,6 @@
-// The page cache gives what reading the file gives: the same bytes, and a
-// failure exactly where a read of the file fails.
+// The word index's cache gives what reading the file gives: the same bytes
+// of the upper levels, and nothing where a read of the file fails; it keeps
+// leaves as they were handed to it; and it never holds more than its budget.
 #include "engine/PageCache.h"
 
 #include <gtest/gtest.h>
@@ -22,75 +23,106 @@ test::Bytes Pattern(std::size_t n, std::uint8_t seed) {
   return b;
 }
 
-TEST(PageCacheTest, ReadsAsTheFileReads) {
+TEST(PageCacheTest, UpperLevelsReadAsTheFileReads) {
   test::TempDir dir;
-  const std::size_t size = 3 * kPage + 100;  // the last page is short
-  const std::string path = dir.Write("index.lrx", Pattern(size, 1));
-  const FileHandle h = OpenFileForReading(path);
+  const std::size_t size = 4 * kPage + 300;
+  const test::Bytes bytes = Pattern(size, 1);
+  const FileHandle h = OpenFileForReading(dir.Write("index.lrx", bytes));
   ASSERT_NE(h, kInvalidFile);
+  // The upper levels: from byte 316 to 100 bytes before the end (the last
+  // page of them is short).
+  const std::uint64_t start = 316, end = size - 100;
   PageCache cache;
+  cache.Reset(h, start, end - start);
   struct Case {
     const char* what;
     std::uint64_t position;
     std::size_t n;
+    bool inside;
   } cases[] = {
-      {"inside the first page", 10, 8},
-      {"a whole page", kPage, kPage},
-      {"across two pages", kPage - 3, 8},
-      {"across three pages", kPage - 1, kPage + 2},
-      {"up to the end", size - 50, 50},
-      {"one byte past the end", size - 50, 51},
-      {"from the end", size, 1},
-      {"far past the end", 100 * kPage, 4},
-      {"longer than the cache takes", 0, PageCache::kPages * kPage / 4 + 1},
-      {"nothing", 5, 0},
+      {"at the start", start, 8, true},
+      {"a whole page", start + kPage, kPage, true},
+      {"across two pages", start + kPage - 3, 8, true},
+      {"across three pages", start + kPage - 1, kPage + 2, true},
+      {"up to the end", end - 50, 50, true},
+      {"all of them", start, end - start, true},
+      {"nothing", start + 5, 0, true},
+      {"one byte past the end", end - 50, 51, false},
+      {"from the end", end, 1, false},
+      {"before the start", start - 1, 8, false},
+      {"far past the end", 100 * kPage, 4, false},
   };
   // Twice: first from the file, then from the pages kept.
   for (int round = 0; round < 2; ++round) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (round ? ", again" : ""));
-      std::vector<std::uint8_t> want(c.n + 1, 0xEE), got(c.n + 1, 0xEE);
-      const bool wanted = ReadFileAt(h, c.position, want.data(), c.n);
-      EXPECT_EQ(cache.Read(h, c.position, got.data(), c.n), wanted);
-      if (wanted) EXPECT_EQ(got, want);
-    }
-  }
-  CloseFile(h);
-}
-
-TEST(PageCacheTest, PagesPushedOutAndOtherFilesReadRight) {
-  test::TempDir dir;
-  const std::size_t pages = PageCache::kPages * 3;
-  const test::Bytes a = Pattern(pages * kPage, 1), b = Pattern(pages * kPage, 99);
-  const FileHandle ha = OpenFileForReading(dir.Write("a.lrx", a));
-  const FileHandle hb = OpenFileForReading(dir.Write("b.lrx", b));
-  ASSERT_NE(ha, kInvalidFile);
-  ASSERT_NE(hb, kInvalidFile);
-  PageCache cache;
-  // Both files through one cache, over more pages than it keeps, in a
-  // scattered order and back again.
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t i = 0; i < pages; ++i) {
-      const std::size_t page = (i * 37 + round) % pages;
-      const std::uint64_t at = page * kPage + 20;
-      std::uint8_t got[16];
-      for (const auto& [h, bytes] : {std::pair{ha, &a}, std::pair{hb, &b}}) {
-        ASSERT_TRUE(cache.Read(h, at, got, sizeof got));
-        EXPECT_EQ(test::Bytes(got, got + sizeof got), test::Bytes(bytes->begin() + at, bytes->begin() + at + 16));
+      const std::uint8_t* got = cache.Upper(c.position, c.n);
+      ASSERT_EQ(got != nullptr, c.inside);
+      if (got) {
+        EXPECT_EQ(test::Bytes(got, got + c.n), test::Bytes(bytes.begin() + c.position, bytes.begin() + c.position + c.n));
       }
     }
   }
+  EXPECT_LE(cache.BytesHeld(), PageCache::kBudgetBytes);
+
+  // Upper levels that claim more than the file holds: what lies in the file
+  // reads, the rest fails as reading the file does.
+  cache.Reset(h, start, 2 * size);
+  ASSERT_NE(cache.Upper(start, 16), nullptr);
+  EXPECT_EQ(cache.Upper(size - 8, 16), nullptr);
   // Another file on the same descriptor number after Clear: its own bytes.
-  std::uint8_t got[16];
-  ASSERT_TRUE(cache.Read(ha, 20, got, sizeof got));
-  CloseFile(ha);
-  const FileHandle again = OpenFileForReading(dir.Write("c.lrx", b));
-  ASSERT_EQ(again, ha);  // the lowest free descriptor
   cache.Clear();
-  ASSERT_TRUE(cache.Read(again, 20, got, sizeof got));
-  EXPECT_EQ(test::Bytes(got, got + sizeof got), test::Bytes(b.begin() + 20, b.begin() + 36));
+  EXPECT_EQ(cache.Upper(start, 16), nullptr);  // nothing covered
+  CloseFile(h);
+  const test::Bytes other = Pattern(size, 99);
+  const FileHandle again = OpenFileForReading(dir.Write("other.lrx", other));
+  ASSERT_EQ(again, h);  // the lowest free descriptor
+  cache.Reset(again, start, end - start);
+  const std::uint8_t* got = cache.Upper(start, 16);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(test::Bytes(got, got + 16), test::Bytes(other.begin() + start, other.begin() + start + 16));
   CloseFile(again);
-  CloseFile(hb);
+}
+
+TEST(PageCacheTest, TheBudgetBoundsUpperLevelsAndLeaves) {
+  test::TempDir dir;
+  const std::size_t size = PageCache::kBudgetBytes + 3 * kPage;
+  const test::Bytes bytes = Pattern(size, 5);
+  const FileHandle h = OpenFileForReading(dir.Write("big.lrx", bytes));
+  ASSERT_NE(h, kInvalidFile);
+  PageCache cache;
+
+  // Upper levels larger than the budget: the budget's worth is covered and
+  // no room is left for leaves; the rest is read from the file each time.
+  cache.Reset(h, 0, size);
+  ASSERT_NE(cache.Upper(PageCache::kBudgetBytes - 8, 8), nullptr);
+  EXPECT_EQ(cache.Upper(PageCache::kBudgetBytes - 8, 16), nullptr);
+  const test::Bytes leaf = Pattern(500, 3);
+  cache.KeepLeaf(1, leaf.data(), leaf.size());
+  std::size_t n = 0;
+  EXPECT_EQ(cache.FindLeaf(1, &n), nullptr);
+  for (std::size_t at = 0; at < PageCache::kBudgetBytes; at += kPage) ASSERT_NE(cache.Upper(at, 1), nullptr);
+  EXPECT_LE(cache.BytesHeld(), PageCache::kBudgetBytes);
+
+  // Small upper levels: leaves are kept as they were handed over, until the
+  // room is full; then the room starts again empty. A leaf larger than the
+  // room is never kept.
+  cache.Reset(h, 0, 2 * kPage);
+  for (std::uint64_t key = 1; key <= 5000; ++key) {
+    const test::Bytes l = Pattern(100 + key % 900, static_cast<std::uint8_t>(key));
+    cache.KeepLeaf(key, l.data(), l.size());
+    const std::uint8_t* kept = cache.FindLeaf(key, &n);
+    ASSERT_NE(kept, nullptr) << key;
+    ASSERT_EQ(test::Bytes(kept, kept + n), l) << key;
+    ASSERT_LE(cache.BytesHeld(), PageCache::kBudgetBytes);
+  }
+  EXPECT_EQ(cache.FindLeaf(1, &n), nullptr);  // gone when the room was emptied
+  EXPECT_EQ(cache.FindLeaf(123456, &n), nullptr);
+  const test::Bytes huge(PageCache::kBudgetBytes, 1);
+  cache.KeepLeaf(9, huge.data(), huge.size());
+  EXPECT_EQ(cache.FindLeaf(9, &n), nullptr);
+  EXPECT_NE(cache.FindLeaf(5000, &n), nullptr);  // the others stay
+  CloseFile(h);
 }
 
 }  // namespace

@@ -286,6 +286,66 @@ TEST_F(WordIndexTest, WordAudioComesOnlyWithAnExactMatch) {
   EXPECT_EQ(WordIndex::ReadEntryBody(file, 400, 0), nullptr);  // a word-voice library has no entries
 }
 
+// A leaf or an entry comes in one read when it is small, which most are;
+// larger ones (here a leaf of 32 long headwords and entries of long texts)
+// are read whole all the same, in either encoding.
+TEST_P(WordIndexFindTest, LargeLeavesAndEntriesAreReadWhole) {
+  WordIndexSpec s;
+  s.header.encoding = GetParam();
+  s.leafWords = 32;
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 40; ++i) {
+    std::u16string w = u"long";
+    for (int k = 0; k < 90; ++k) w += static_cast<char16_t>(u'a' + (i * 7 + k) % 26);
+    words.push_back(w);
+    HeadwordSpec h = Sectioned(w);
+    h.entry.meanings = {std::u16string(250, u'义'), std::u16string(250, u'释'), u"m" + w};
+    h.entry.examples = {{std::u16string(250, u'e'), std::u16string(250, u'译')}, {w, u"一"}};
+    s.words.push_back(h);
+  }
+  ASSERT_EQ(Open(s), 1);
+  for (int round = 0; round < 2; ++round) {  // read from the file, then kept
+    for (const auto& word : words) {
+      WordLookup l;
+      ASSERT_EQ(WordIndex::FindWord(file, &l, word.data(), static_cast<int>(word.size())), 1);
+      ASSERT_EQ(l.state, kLookupExact);
+      EXPECT_EQ(Found(l), word);
+      char16_t key[256];
+      ASSERT_EQ(WordIndex::ReadEntry(file, &l, key), static_cast<int>(word.size()));
+      const DictionaryEntry* e = l.entry;
+      ASSERT_NE(e, nullptr);
+      const std::uint8_t* meaning = e->At(e->meaningLengths);
+      EXPECT_EQ(Str(e->Text(e->meanings) + meaning[0] + meaning[1], meaning[2]), u"m" + word);
+      const std::uint8_t* pairs = e->At(e->examplePairs);
+      EXPECT_EQ(Str(e->Text(e->sentences) + pairs[0], pairs[2]), word);
+      EXPECT_EQ(Str(e->Text(e->translations) + pairs[1], pairs[3]), u"一");
+    }
+  }
+}
+
+// A record opened again on another index forgets what it kept of the first.
+TEST_F(WordIndexTest, AnotherIndexInTheSameRecordIsReadAfresh) {
+  ASSERT_EQ(Open(DictionarySpec(3)), 1);
+  WordCursor cursor;
+  for (std::uint32_t p = 0; p < image.headwords.size(); ++p) ASSERT_EQ(WordIndex::SeekWord(file, &cursor, p), 1);
+  // The same shape, other headwords: every leaf and node at the same offsets.
+  WordIndexSpec other = DictionarySpec(3);
+  for (HeadwordSpec& h : other.words) h.headword[0] = static_cast<char16_t>(h.headword[0] - u'a' + u'A');
+  const WordIndexImage second = BuildWordIndex(other);
+  ASSERT_EQ(second.bytes.size(), image.bytes.size());
+  CoursewareFile::Close(file);
+  ASSERT_EQ(OpenCoursewareFileForReading(dir.Write("other.lrx", second.bytes), false, kKindDictionary, &file), 0);
+  ASSERT_EQ(WordIndex::Init(file, kDictionaryMode), 1);
+  cursor = WordCursor{};
+  for (std::uint32_t p = 0; p < second.headwords.size(); ++p) {
+    ASSERT_EQ(WordIndex::SeekWord(file, &cursor, p), 1);
+    EXPECT_EQ(At(cursor), second.headwords[p]);
+  }
+  WordLookup l;
+  ASSERT_EQ(WordIndex::FindWord(file, &l, u"Apple", 5), 1);
+  EXPECT_EQ(l.state, kLookupExact);
+}
+
 // Damaged indexes: each either fails Init or answers look-ups with 0 or
 // null; none loops or reads outside the buffer (the sanitizers watch).
 TEST_F(WordIndexTest, DamagedIndexesAreRefusedOrFailSafely) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build and checks it: the package holds both
-# programs, the help file, the desktop entries, the MIME package and the
-# icons; unpacked into a scratch root, the desktop entries are valid and name
-# the installed programs; and the unpacked program, started under Xvfb with a
-# window manager, shows its home screen and ends on Escape.
+# Makes the Debian package of a build and checks it: lintian finds no error
+# and no warning; the package holds both programs, the help file, the desktop
+# entries, the MIME package, the icons, the manual pages and the copyright
+# file, and depends on a CJK face; unpacked into a scratch root, the desktop
+# entries are valid and name the installed programs; the unpacked program,
+# started under Xvfb with a window manager, shows its home screen and ends on
+# Escape; and on a system without a CJK face it says so and ends.
 #   check-package.sh <build folder> <source folder>
 set -euo pipefail
 build=$1
@@ -28,16 +30,28 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.lo
 deb=$(find "$work/pkg" -maxdepth 1 -name '*.deb' | head -n 1)
 [[ -n "$deb" ]] || fail "cpack made no package"
 
+# Lintian, as Debian checks its packages: no error, no warning.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+if grep -q '^[EW]: ' "$work/lintian.log"; then
+  cat "$work/lintian.log" >&2
+  fail "lintian found errors or warnings"
+fi
+
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
-expected=(./usr/bin/lrxppc ./usr/bin/lrxsp ./usr/lib/lrx/liblrx-qtaudio.so ./usr/share/lrx/lexora.htm
+arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expected=(./usr/bin/lrxppc ./usr/bin/lrxsp "./usr/lib/$arch/lrx/liblrx-qtaudio.so" ./usr/share/lrx/lexora.htm
           ./usr/share/applications/lrxppc.desktop ./usr/share/applications/lrxsp.desktop
-          ./usr/share/mime/packages/lrx.xml)
+          ./usr/share/mime/packages/lrx.xml ./usr/share/man/man1/lrxppc.1.gz ./usr/share/man/man1/lrxsp.1.gz
+          ./usr/share/doc/lrx/copyright ./usr/share/doc/lrx/changelog.gz)
 for size in 16 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/lrx.png"); done
 for f in "${expected[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
-dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on Qt"
-dpkg-deb --field "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "the package does not depend on Qt's Chinese texts"
+depends=$(dpkg-deb --field "$deb" Depends)
+grep -q 'libqt6widgets6' <<<"$depends" || fail "the package does not depend on Qt"
+grep -qF 'fonts-noto-cjk | fonts-arphic-uming' <<<"$depends" || fail "the package does not depend on a Song-style CJK face"
+grep -q 'qt6-translations-l10n' <<<"$depends" || fail "the package does not depend on Qt's Chinese texts"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
@@ -60,7 +74,8 @@ sleep 0.5
 home="$work/home"
 mkdir -p "$home/config/lrx" "$home/Documents"
 { printf 'T'; head -c 2520 /dev/zero; } >"$home/config/lrx/lrx.cfg"  # set up before: no first-start dialog
-env -u DBUS_SESSION_BUS_ADDRESS HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+# No session bus, said so: nothing tries to launch one.
+env DBUS_SESSION_BUS_ADDRESS=disabled: HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
   LRX_DOCUMENTS_DIR="$home/Documents" LRX_AUTO_ANSWER=ok QT_QPA_PLATFORM=xcb \
   "$root/usr/bin/lrxppc" >"$work/program.log" 2>&1 &
 program=$!
@@ -90,4 +105,27 @@ if kill -0 "$program" 2>/dev/null; then fail "the program did not end on Escape"
 status=0
 wait "$program" || status=$?
 (( status == 0 )) || { cat "$work/program.log" >&2; fail "the program ended with status $status"; }
-echo "check-package: $(basename "$deb") is complete and its program starts to the home screen"
+
+# --- a system without a CJK face ---------------------------------------------
+# Fontconfig sees DejaVu alone: the program says so on standard error and in
+# a box, and ends once the box is answered, instead of drawing boxes.
+mkdir -p "$work/fc-cache"
+printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+  /usr/share/fonts/truetype/dejavu "$work/fc-cache" >"$work/fonts.conf"
+env DBUS_SESSION_BUS_ADDRESS=disabled: FONTCONFIG_FILE="$work/fonts.conf" HOME="$home" \
+  XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" LRX_DOCUMENTS_DIR="$home/Documents" QT_QPA_PLATFORM=xcb \
+  "$root/usr/bin/lrxppc" >"$work/nocjk.log" 2>&1 &
+program=$!
+pids+=($program)
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^lrxppc$' | head -n 1) || true
+[[ -n "$box" ]] || { cat "$work/nocjk.log" >&2; fail "no box said that no CJK face is installed"; }
+xdotool windowactivate --sync "$box" key Return
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program" 2>/dev/null; then fail "the program went on without a CJK face"; fi
+status=0
+wait "$program" || status=$?
+(( status == 1 )) || { cat "$work/nocjk.log" >&2; fail "without a CJK face the program ended with status $status, not 1"; }
+grep -q "No Chinese font is installed" "$work/nocjk.log" ||
+  { cat "$work/nocjk.log" >&2; fail "nothing on standard error about the missing CJK face"; }
+echo "check-package: $(basename "$deb") is lintian-clean and complete; its program starts to the home screen," \
+  "and says so when no CJK face is installed"

@@ -533,5 +533,55 @@ TEST_F(DictionaryTest, SettingsOfferTheDemoSetAndStoreTheLearnersOrder) {
   EXPECT_NE(app.audioRanges.pronunciation.endMs, 0u);
 }
 
+// The demo English dictionary's definitions and examples are the foreign
+// side of its entries, laid out at word boundaries: a line that goes on in
+// the next one ends after a separator or before one, never inside a word.
+TEST_F(DictionaryTest, TheDemoEnglishDictionaryWrapsItsDefinitionsAtWords) {
+  const char* built = std::getenv("LRX_BINARY_DIR");
+  const std::string demo = std::string(built ? built : "") + "/demo-library/wordnet-english.lrx";
+  if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the demo dictionaries are not built";
+  Bytes cfg(2521, 0);
+  cfg[0] = 'T';
+  PutRef(cfg, 0, Put("wordnet-english.lrx", ReadFileBytes(demo)));
+  WriteFileBytes(data.Path() + "lrx.cfg", cfg);
+  fake = StartProgramOnFake(docs.Path(), data.Path());
+  ASSERT_NE(fake, nullptr);
+  AppContext& app = App();
+  ASSERT_EQ(SwitchMode(&app, kModeDictionary, 1), 0);
+  auto separator = [](char16_t c) {
+    return (c >= 0x20 && c <= 0x3F) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+  };
+  int wrapped = 0;
+  for (const std::u16string word : {u"radiant", u"attribute", u"anticipate", u"run"}) {
+    SCOPED_TRACE(std::string(word.begin(), word.end()));
+    ASSERT_EQ(ShowWordInDictionary(&app, word.data(), static_cast<int>(word.size()), 0, 0), 0);
+    const DictionarySlot& slot = S().slots[0];
+    ASSERT_NE(slot.lookup.entry, nullptr);
+    EXPECT_EQ(slot.sections[kMeanings], kNoSectionLine);  // no text filled character by character
+    const std::uint32_t first = slot.sections[kExamplesTab];
+    ASSERT_NE(first, kNoSectionLine);
+    std::uint32_t end = slot.sections[kBlockEnd];
+    for (int s = kExamplesTab + 1; s < kBlockEnd; ++s) end = std::min(end, slot.sections[s]);
+    // Where one example sentence ends and the next begins (they lie back to
+    // back): a paragraph's end, not a wrap.
+    const DictionaryEntry* e = slot.lookup.entry;
+    std::vector<const char16_t*> ends;
+    const char16_t* at = e->Text(e->sentences);
+    for (int i = 0; i < e->counts[DictionaryEntry::kExamples]; ++i) ends.push_back(at += e->At(e->examplePairs)[2 * i]);
+    const LineLayout* layout = S().layout;
+    LineInfo line, next;
+    for (std::uint32_t n = first + 1; n + 1 < end; ++n) {
+      ASSERT_EQ(layout->GetLine(line, n), 1);
+      ASSERT_EQ(layout->GetLine(next, n + 1), 1);
+      if (line.count == 0 || next.count == 0 || line.streamB || next.text != line.text + line.count) continue;
+      if (std::find(ends.begin(), ends.end(), next.text) != ends.end()) continue;
+      ++wrapped;
+      EXPECT_TRUE(separator(line.text[line.count - 1]) || separator(next.text[0]))
+          << "line " << n << " ends in \"" << std::string(line.text, line.text + line.count) << "\"";
+    }
+  }
+  EXPECT_GT(wrapped, 3);  // the definitions do take more than a line
+}
+
 }  // namespace
 }  // namespace lrx::test

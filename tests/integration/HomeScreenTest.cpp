@@ -3,6 +3,8 @@
 // and the bytes of "lrx.cfg".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +19,9 @@
 #include "shell/MainWindow.h"
 #include "shell/Glue.h"
 #include "shell/Program.h"
+#include "platform/Resources.h"
+#include "tests/fixtures/DemoLibrary.h"
+#include "tests/fixtures/TempFiles.h"
 #include "tests/modes/ModesTestSupport.h"
 
 namespace lrx {
@@ -215,6 +220,59 @@ TEST_F(HomeScreenTest, ALeftModeRedrawsHomeAndKeepsItsSelection) {
   RenderToBackBuffer();
   ExpectFrameSelects(1);
   EXPECT_EQ(App().homeItemCount, 6);
+}
+
+// Counts the decodes of the home screen's picture.
+class HomeDecodeCounting : public FakePlatform {
+ public:
+  bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override {
+    const std::span<const std::uint8_t> home = FindResource("JPG", PocketPcProfile().home.skinImage);
+    if (bytes.size() == home.size() && std::equal(bytes.begin(), bytes.end(), home.begin())) ++homeDecodes;
+    return FakePlatform::DecodeImage(bytes, out);
+  }
+  int homeDecodes = 0;
+};
+
+// The home screen's picture (625x928) is decoded when it is first drawn: for
+// the first frame of a start on the home screen, not at all when a
+// courseware named on the command line opens its mode first, and never on
+// the way out, when the window's clean-up goes home.
+TEST(HomePictureTest, DecodedWhenFirstDrawnOnly) {
+  SetCurrentProfile(PocketPcProfile());
+  test::TempDir docs, data;
+  std::filesystem::create_directories(docs.Path() + "Lexora");
+  const std::string fables = docs.Path() + "Lexora/fables.lrx";
+  WriteAll(fables, DemoFablesCourseware().Build());
+  WriteAll(data.Path() + "lrx.cfg", [] {
+    std::vector<std::uint8_t> cfg(2521, 0);
+    cfg[0] = 'T';
+    return cfg;
+  }());
+  struct Start {
+    const char* what;
+    const char* courseware;
+    LearningMode mode;
+    int decodesAtStart;
+  } starts[] = {{"on the home screen", nullptr, kModeHome, 1}, {"with a courseware", fables.c_str(), kModeReading, 0}};
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.what);
+    HomeDecodeCounting fake;
+    fake.documentsFolder = docs.Path();
+    fake.dataFolder = data.Path();
+    char name[] = "lrxppc";
+    std::string path = start.courseware ? start.courseware : "";
+    char* argv[] = {name, path.data(), nullptr};
+    ASSERT_EQ(StartProgram(PocketPcProfile(), fake, start.courseware ? 2 : 1, argv), 0);
+    fake.DispatchAll();
+    EXPECT_EQ(App().learningMode, start.mode);
+    EXPECT_EQ(fake.homeDecodes, start.decodesAtStart);
+    ASSERT_NE(fake.backBuffer, nullptr);  // the first frame is drawn
+    // The close box: the clean-up leaves the mode for home and ends.
+    fake.DestroyMainWindow();
+    fake.DispatchAll();
+    EXPECT_EQ(fake.homeDecodes, start.decodesAtStart);
+    SetPlatform(nullptr);
+  }
 }
 
 }  // namespace

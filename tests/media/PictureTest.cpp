@@ -70,6 +70,37 @@ TEST_F(PictureTest, ResourceDecodesOnceAndMissingOnesReportZero) {
   EXPECT_FALSE(p.HasBitmap());
 }
 
+TEST_F(PictureTest, AResourceLoadedForDrawingIsDecodedWhenFirstWanted) {
+  Picture p;
+  EXPECT_EQ(p.LoadFromResourceWhenDrawn(111), 1);
+  EXPECT_EQ(p.decodes, 0);  // the size comes from the PNG's header
+  EXPECT_EQ(p.GetWidth(), 96);
+  EXPECT_EQ(p.GetHeight(), 24);
+  EXPECT_EQ(p.LoadFromResourceWhenDrawn(111), 1);
+  EXPECT_EQ(p.LoadFromResource(111), 1);  // the same resource: nothing new
+  EXPECT_EQ(p.decodes, 0);
+  ASSERT_TRUE(p.HasBitmap());
+  EXPECT_EQ(p.decodes, 1);
+  EXPECT_EQ(p.Bitmap().width, 96);
+  EXPECT_EQ(p.Bitmap().height, 24);
+  Picture eager;
+  eager.LoadFromResource(111);
+  EXPECT_EQ(p.Bitmap().pixels, eager.Bitmap().pixels);
+  EXPECT_EQ(p.decodes, 1);
+  // A resource that is no PNG is decoded at once: an empty picture here.
+  EXPECT_EQ(p.LoadFromResourceWhenDrawn(112, "WYN_FONT"), 1);
+  EXPECT_EQ(p.decodes, 2);
+  EXPECT_EQ(p.GetWidth(), 0);
+  EXPECT_FALSE(p.HasBitmap());
+  EXPECT_EQ(p.LoadFromResourceWhenDrawn(9999), 0);
+  // Another load before the first is drawn replaces it undecoded.
+  EXPECT_EQ(p.LoadFromResourceWhenDrawn(111), 1);
+  p.LoadFromFile(kInvalidFile, 0, 10);
+  EXPECT_EQ(p.GetWidth(), 0);
+  EXPECT_FALSE(p.HasBitmap());
+  EXPECT_EQ(p.decodes, 3);
+}
+
 TEST_F(PictureTest, TheProgramsOwnResourcesWinOverTheCommonOnes) {
   // The home skin of the Pocket PC; the Smartphone program draws another
   // picture under the same number.

@@ -133,7 +133,7 @@ TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
   env.insert(QStringLiteral("LRX_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
   env.insert(QStringLiteral("LRX_AUTO_ANSWER"), QStringLiteral("ok"));
   env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-  env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+  env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));  // no session bus
 
   ASSERT_TRUE(Output(program, {}, env).has_value());
   const std::string entry = data + "/applications/lrxppc.desktop";

@@ -6,6 +6,7 @@
 // PrepareForSleep signal pauses a listening lesson that plays on the sound
 // server, as another window coming to the front does.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,8 @@ class PrivateBus {
  public:
   PrivateBus() {
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
+    // The bus ends with the test, also with one that is aborted.
+    daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                           QStringLiteral("--address=unix:dir=") + QString::fromStdString(dir_.Path())});
     daemon_.start();
@@ -218,14 +222,18 @@ TEST(QtPowerWatch, WithoutABusItDoesNotStart) {
   test::TempDir dir;
   const std::string nowhere = "unix:path=" + dir.Path() + "no-bus";
   ScopedEnv system("DBUS_SYSTEM_BUS_ADDRESS", nowhere.c_str());
-  ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", nullptr);
   ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
-  int posts = 0;
-  QtPowerWatch watch([&](const Message&) { ++posts; });
-  EXPECT_FALSE(watch.Start(Message{WM_COMMAND, kCommandPauseAudio, 0}));
-  EXPECT_FALSE(watch.Running());
-  watch.Stop();
-  EXPECT_EQ(posts, 0);
+  // No session bus named, and one said to be disabled.
+  for (const char* sessionAddress : {static_cast<const char*>(nullptr), "disabled:"}) {
+    SCOPED_TRACE(sessionAddress ? sessionAddress : "(none)");
+    ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", sessionAddress);
+    int posts = 0;
+    QtPowerWatch watch([&](const Message&) { ++posts; });
+    EXPECT_FALSE(watch.Start(Message{WM_COMMAND, kCommandPauseAudio, 0}));
+    EXPECT_FALSE(watch.Running());
+    watch.Stop();
+    EXPECT_EQ(posts, 0);
+  }
 }
 
 // A fresh home for the whole program with the demo listening lesson in its
@@ -282,7 +290,7 @@ TEST(QtPowerWatch, PrepareForSleepPausesTheLessonThatPlays) {
   if (bus.address.isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
   const std::string address = bus.address.toStdString();
   ScopedEnv system("DBUS_SYSTEM_BUS_ADDRESS", address.c_str());
-  ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", "disabled:");  // no session bus
 
   SoundQtPlatform platform;
   ASSERT_TRUE(lesson.Start(platform));
@@ -313,7 +321,7 @@ TEST(QtPowerWatch, AnotherWindowInFrontPausesTheLessonAndTheReturnRedrawsIt) {
   if (lesson.lesson.empty()) GTEST_SKIP() << "no demo listening courseware";
   if (QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "no sound server";
   ScopedEnv system("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-  ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", "disabled:");  // no session bus
 
   SoundQtPlatform platform;
   ASSERT_TRUE(lesson.Start(platform));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,11 @@ TEST(QtProgramTest, StartsDrawsRespondsToKeysAndShutsDown) {
     EXPECT_EQ(platform.MainWidget(), nullptr);
     SetPlatform(nullptr);
   }
+  // The end leaves Qt as it was: a dialog opened afterwards runs until it is
+  // answered (a quit left pending would end every later event loop at once).
+  QDialog after;
+  QTimer::singleShot(200, &after, &QDialog::accept);
+  EXPECT_EQ(after.exec(), QDialog::Accepted);
   unsetenv("LRX_AUTO_ANSWER");
   unsetenv("XDG_CONFIG_HOME");
   std::error_code ec;

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFontMetrics>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -39,6 +38,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace lrx {
@@ -594,12 +594,12 @@ TEST_F(QtPlatformTest, MessageBoxesUseTheProgramsButtonsAndCaption) {
   QString caption, text;
   QStringList buttons;
   QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QtMessageBoxWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     caption = box->windowTitle();
-    text = box->text();
-    for (QAbstractButton* b : box->buttons()) buttons << b->text();
-    for (QAbstractButton* b : box->buttons())
+    text = box->Text();
+    for (QPushButton* b : box->Buttons()) buttons << b->text();
+    for (QPushButton* b : box->Buttons())
       if (b->text() == QString::fromUtf16(u"否")) b->click();
   });
   EXPECT_EQ(platform.MessageBox(u"删除此课件？", u"墨岚移动言川", MB_YESNO | MB_ICONQUESTION), IDNO);
@@ -608,21 +608,27 @@ TEST_F(QtPlatformTest, MessageBoxesUseTheProgramsButtonsAndCaption) {
   EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"是")));
   EXPECT_TRUE(buttons.contains(QString::fromUtf16(u"否")));
 
+  // Escape (and the close button) answers 否 in a question, 确定 otherwise.
+  QTimer::singleShot(50, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(platform.MessageBox(u"删除此课件？", u"墨岚移动言川", MB_YESNO | MB_ICONQUESTION), IDNO);
+
   int width = 0, captionWidth = 0;
   QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<QtMessageBoxWindow*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     width = box->width();
     QFont bold = box->font();
     bold.setBold(true);
     captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
-    ASSERT_EQ(box->buttons().size(), 1);
-    EXPECT_EQ(box->buttons()[0]->text(), QString::fromUtf16(u"确定"));
-    box->buttons()[0]->click();
+    ASSERT_EQ(box->Buttons().size(), 1u);
+    EXPECT_EQ(box->Buttons()[0]->text(), QString::fromUtf16(u"确定"));
+    QTest::keyClick(box, Qt::Key_Return);
   });
   EXPECT_EQ(platform.MessageBox(u"好", u"墨岚移动言川", MB_ICONINFORMATION), IDOK);
   // A short text still leaves the caption room beside a title bar's icon
-  // and its three buttons.
+  // and its buttons.
   EXPECT_GE(width, captionWidth + 100);
 }
 
@@ -681,17 +687,52 @@ TEST(QtDecodeImageTest, DecodesAndRefuses) {
   QImage small(3, 2, QImage::Format_RGB32);
   small.fill(QColor(10, 20, 30));
   small.setPixelColor(2, 1, QColor(200, 100, 50));
+  // The same picture with an alpha channel (an RGBA PNG), and as a GIF (Qt
+  // writes none): 3x2, the colour of (2, 1) on the rest.
+  const QImage withAlpha = small.convertToFormat(QImage::Format_ARGB32);
+  static const std::uint8_t kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x03, 0x00, 0x02, 0x00, 0xf0,
+                                      0x00, 0x00, 0x0a, 0x14, 0x1e, 0xc8, 0x64, 0x32, 0x21, 0xf9, 0x04,
+                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x03,
+                                      0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x84, 0x1d, 0x05, 0x00, 0x3b};
   Surface out;
-  for (const char* format : {"PNG", "BMP", "JPG"}) {
-    const auto bytes = Encode(small, format);
-    ASSERT_FALSE(bytes.empty()) << format;
-    ASSERT_TRUE(platform.DecodeImage(bytes, out)) << format;
+  // The program's formats: PNG (decoded straight into the surface, or made
+  // opaque and copied when it has an alpha channel), JPEG and GIF.
+  struct Decoded {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool exact;
+  } decoded[] = {
+      {"PNG", Encode(small, "PNG"), true},
+      {"PNG with alpha", Encode(withAlpha, "PNG"), true},
+      {"GIF", std::vector<std::uint8_t>(std::begin(kGif), std::end(kGif)), true},
+      {"JPEG", Encode(small, "JPG"), false},
+  };
+  for (const Decoded& d : decoded) {
+    SCOPED_TRACE(d.what);
+    ASSERT_FALSE(d.bytes.empty());
+    ASSERT_TRUE(platform.DecodeImage(d.bytes, out));
     EXPECT_EQ(out.width, 3);
     EXPECT_EQ(out.height, 2);
+    ASSERT_EQ(out.pixels.size(), 6u);
+    for (std::uint32_t p : out.pixels) EXPECT_EQ(p >> 24, 0xFFu);  // opaque, as the surface keeps its pixels
+    if (!d.exact) continue;
+    EXPECT_EQ(out.Get(0, 0), MakeColorRef(10, 20, 30));
+    EXPECT_EQ(out.Get(2, 1), MakeColorRef(200, 100, 50));
   }
-  ASSERT_TRUE(platform.DecodeImage(Encode(small, "PNG"), out));
-  EXPECT_EQ(out.Get(0, 0), MakeColorRef(10, 20, 30));
-  EXPECT_EQ(out.Get(2, 1), MakeColorRef(200, 100, 50));
+  // Any other format is no picture: no other image reader is asked.
+  for (const char* format : {"BMP", "PPM", "XPM", "ICO"}) {
+    SCOPED_TRACE(format);
+    const auto bytes = Encode(small, format);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(platform.DecodeImage(Encode(small, "PNG"), out));
+    EXPECT_FALSE(platform.DecodeImage(bytes, out));
+    EXPECT_TRUE(out.Empty());
+  }
+  // A PNG's signature in front of a JPEG: read as a PNG, which it is not.
+  auto disguised = Encode(small, "JPG");
+  const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  disguised.insert(disguised.begin(), std::begin(png), std::end(png));
+  EXPECT_FALSE(platform.DecodeImage(disguised, out));
 
   const auto oversize = Encode(QImage(4097, 1, QImage::Format_RGB32), "PNG");
   EXPECT_FALSE(platform.DecodeImage(oversize, out));

@@ -149,6 +149,24 @@ TEST_F(ModalDialogTest, ChoiceHelpersAndSelectionRules) {
   EXPECT_EQ(fake.dialogs.runs.back().texts.at(1030), u"其它");
 }
 
+// The labels of the settings dialogs name the field at their right: each
+// stands at the right of its box, so that their colons line up in a column
+// whatever the font's widths; the back-end is told so.
+TEST_F(ModalDialogTest, SettingsLabelsStandAtTheRightOfTheirBoxes) {
+  for (int id : {IDD_READING_SETTINGS, IDD_LISTENING_SETTINGS}) {
+    RecordingDialog d;
+    fake.dialogs.runs.clear();
+    ModalDialog::DoModal(&d, id);
+    ASSERT_EQ(fake.dialogs.runs.size(), 1u) << id;
+    const auto& labels = fake.dialogs.runs.back().labels;
+    ASSERT_GE(labels.size(), 4u) << id;
+    for (const auto& [text, align] : labels) {
+      const bool namesAField = text.ends_with(u'\uFF1A') || text.ends_with(u':');
+      EXPECT_EQ(align, namesAField ? TextAlign::kRight : TextAlign::kLeft) << id;
+    }
+  }
+}
+
 TEST(DialogTemplates, BuiltInTemplatesCarryTheirControls) {
   const DialogTemplate* list = FindDialogTemplate(IDD_COURSEWARE_LIST);
   ASSERT_NE(list, nullptr);

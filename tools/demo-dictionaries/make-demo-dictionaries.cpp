@@ -62,10 +62,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::u16string Cut(std::u16string s) {
+// A text longer than kMaxTextChars is cut and ends in "…", or in "..." for a
+// dictionary whose texts are stored one byte a character.
+std::u16string Cut(std::u16string s, bool oneByte = false) {
   if (s.size() > kMaxTextChars) {
-    s.resize(kMaxTextChars - 1);
-    s += u'…';
+    s.resize(kMaxTextChars - (oneByte ? 3 : 1));
+    s += oneByte ? u"..." : u"…";
   }
   return s;
 }
@@ -324,20 +326,30 @@ std::vector<HeadwordSpec> WordNetHeadwords(const WordNet& wn, std::map<std::stri
     if (h.headword.size() > 255) continue;
     std::set<std::string> seen{Lower(written)};
     std::set<std::string> antonymsSeen;
+    std::size_t definitions = 0, examples = 0;
     for (const std::string& key : senses) {
       auto it = wn.synsets.find(key);
       if (it == wn.synsets.end()) continue;
       const Synset& s = it->second;
-      if (h.entry.meanings.size() < kMaxMeanings && !s.definition.empty())
-        h.entry.meanings.push_back(Cut(PosLabel(s.pos) + FromUtf8(s.definition)));
+      // The definitions and examples are English, the foreign-language side
+      // of an entry, which the page lays out at word boundaries: each is an
+      // example sentence of its own, in the dictionary's one-byte encoding,
+      // each definition followed by its examples in quotes. (The meanings of
+      // an entry are its Chinese side, filled character by character.)
+      if (definitions < kMaxMeanings && !s.definition.empty()) {
+        h.entry.examples.push_back({Cut(PosLabel(s.pos) + FromUtf8(s.definition), true), u""});
+        ++definitions;
+      }
       for (const std::string& w : s.words) {
         if (h.entry.synonyms.size() < kMaxSynonyms && seen.insert(Lower(w)).second)
-          h.entry.synonyms.push_back(Cut(Spaced(w)));
+          h.entry.synonyms.push_back(Cut(Spaced(w), true));
       }
       for (const std::string& e : s.examples) {
-        if (h.entry.examples.size() >= kMaxExamples) break;
-        if (Lower(e).find(Lower(std::string(lemma.begin(), lemma.end()))) != std::string::npos)
-          h.entry.examples.push_back({Cut(FromUtf8(e)), u""});
+        if (examples >= kMaxExamples) break;
+        if (Lower(e).find(Lower(std::string(lemma.begin(), lemma.end()))) != std::string::npos) {
+          h.entry.examples.push_back({Cut(u"\"" + FromUtf8(e) + u"\"", true), u""});
+          ++examples;
+        }
       }
       // Antonyms of this word (source number of the word, or 0 for the whole synset).
       int number = 0;
@@ -353,7 +365,7 @@ std::vector<HeadwordSpec> WordNetHeadwords(const WordNet& wn, std::map<std::stri
         if (a == wn.synsets.end() || a->second.words.empty()) continue;
         const std::string& w = a->second.words[static_cast<std::size_t>(to > 0 ? to - 1 : 0) % a->second.words.size()];
         if (h.entry.antonyms.size() < kMaxSynonyms && antonymsSeen.insert(Lower(w)).second)
-          h.entry.antonyms.push_back(Cut(Spaced(w)));
+          h.entry.antonyms.push_back(Cut(Spaced(w), true));
       }
     }
     out.push_back(std::move(h));

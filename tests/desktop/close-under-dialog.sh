@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The main window's close button while a dialog ("素樟设置") or a message box
+# ("书签添加成功!") is up, under a window manager (Xvfb with openbox, real keys
+# through xdotool): the close request comes through the window manager
+# (wmctrl) or straight to the window (WM_DELETE_WINDOW), the dialog or box is
+# cancelled and the program ends with the reading position and the reading
+# mode's last courseware written. The dialog and the box are dialogs of the
+# main window: kept above it (transient for it), of a fixed size, neither
+# resized nor maximised by the window manager.
+#   close-under-dialog.sh <lrxppc> <demo library folder> <send-close-request>
+# Exit 77 (skipped) without Xvfb, the desktop tools or the demo fables.
+set -uo pipefail
+app=$1
+library=$2
+sender=$3
+for tool in Xvfb openbox xdotool wmctrl xprop; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "close-under-dialog: $tool is missing; skipped"
+    exit 77
+  fi
+done
+if [[ ! -f "$library/aesop-fables.lrx" ]]; then
+  echo "close-under-dialog: no reading courseware in $library; skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ $(wc -l <"$work/display") -ge 1 ]] && break; sleep 0.1; done
+if [[ ! -s "$work/display" ]]; then
+  echo "close-under-dialog: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+# A desktop without a session bus, said so: nothing launches one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+unset WAYLAND_DISPLAY
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 300); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.1
+done
+title="墨岚移动言川"
+
+u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+
+window_named() {  # window_named <pattern> [except]: the first visible window whose name matches, within 10 s
+  local w=""
+  for _ in $(seq 200); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v "^${2:-none}\$" | head -1)
+    [[ -n "$w" ]] && break
+    sleep 0.05
+  done
+  echo "$w"
+}
+
+# A dialog of the main window, as the window manager sees it.
+check_owned() {  # check_owned <window> <main window> <what>
+  local transient allowed hints
+  transient=$(xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*')
+  [[ -n "$transient" && $((transient)) == $(($2)) ]] || fail "$3: not kept above the main window (transient for '$transient')"
+  allowed=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)
+  [[ "$allowed" == *_NET_WM_ACTION_CLOSE* ]] || fail "$3: no close button ($allowed)"
+  if [[ "$allowed" == *_NET_WM_ACTION_RESIZE* || "$allowed" == *_NET_WM_ACTION_MAXIMIZE* ]]; then
+    fail "$3: the window manager may resize or maximise it ($allowed)"
+  fi
+  hints=$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null)
+  local min max
+  min=$(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9]* by [0-9]*')
+  max=$(grep -o 'maximum size: [0-9]* by [0-9]*' <<<"$hints" | grep -o '[0-9]* by [0-9]*')
+  [[ -n "$min" && "$min" == "$max" ]] || fail "$3: not of a fixed size (minimum '$min', maximum '$max')"
+}
+
+# One run: the reading courseware moved on a page, the dialog or the box
+# opened from the menu with the keys, then the main window closed.
+run() {  # run <dialog|box> <wm|direct>
+  local what=$1 how=$2 name="$1 closed through $2"
+  local home="$work/$what-$how"
+  mkdir -p "$home/config/lrx" "$home/docs/Lexora"
+  cp "$library/aesop-fables.lrx" "$home/docs/Lexora/"
+  { printf 'T'; head -c 2520 /dev/zero; } >"$home/config/lrx/lrx.cfg"
+  local fables="$home/docs/Lexora/aesop-fables.lrx"
+  local before
+  before=$(u32_at "$fables" $((292 + 508)))
+  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" LRX_DOCUMENTS_DIR="$home/docs" \
+    "$app" "$fables" >"$home/log" 2>&1 &
+  app_pid=$!
+  local main
+  main=$(window_named "^$title\$")
+  [[ -n "$main" ]] || { fail "$name: no main window"; return; }
+  for _ in $(seq 100); do
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$main" ]] && break
+    sleep 0.05
+  done
+  sleep 0.5
+  xdotool key Down
+  sleep 0.3
+  xdotool key Right
+  sleep 0.3
+  # The menu from its last item up: "帮助", "设置", "显示方式", "搜索", then
+  # "添加书签" ("书签" is greyed while there is none).
+  xdotool key F2
+  sleep 0.5
+  local other
+  if [[ $what == dialog ]]; then
+    xdotool key Up Up Return
+    other=$(window_named "^素樟设置\$")
+  else
+    xdotool key Up Up Up Up Up Return
+    other=$(window_named "^$title\$" "$main")
+  fi
+  if [[ -z "$other" ]]; then
+    fail "$name: the $what did not come up"
+  else
+    check_owned "$other" "$main" "$name: the $what"
+  fi
+  if [[ $how == wm ]]; then
+    wmctrl -i -c "$main"
+  else
+    "$sender" "$main" || fail "$name: the close request was not sent"
+  fi
+  local ended=0
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }
+    sleep 0.1
+  done
+  if [[ $ended == 0 ]]; then
+    fail "$name: the program did not end in 10 s"
+    kill "$app_pid" 2>/dev/null
+  fi
+  wait "$app_pid"
+  local rc=$?
+  app_pid=""
+  [[ $ended == 0 || $rc == 0 ]] || fail "$name: the program ended with status $rc"
+  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$home/log"; then
+    fail "$name: sanitizer report"
+    cat "$home/log"
+  fi
+  [[ "$(u32_at "$fables" $((292 + 508)))" != "$before" ]] || fail "$name: the reading position was not written"
+  local last
+  last=$(dd if="$home/config/lrx/lrx.cfg" bs=1 skip=$((121 + 200 * 2 + 4)) count=$((2 * ${#fables})) 2>/dev/null |
+    iconv -f UTF-16LE -t UTF-8 2>/dev/null)
+  [[ "$last" == "$fables" ]] || fail "$name: the last reading courseware was not recorded ('$last')"
+}
+
+for what in dialog box; do
+  for how in wm direct; do
+    run "$what" "$how"
+  done
+done
+
+if [[ $failures -gt 0 ]]; then
+  echo "close-under-dialog: $failures failed"
+  exit 1
+fi
+echo "close-under-dialog: all passed"
