@@ -1,7 +1,11 @@
 // Packages as the format allows them and as they should not come: several
 // entries with a courseware among them (first, later, upper-case), names
 // that would leave the folder or are not terminated, existing names, and
-// entries that point past the end.
+// entries that point past the end; and packages that need more room: the
+// most entries a package holds, and a courseware of several kilobytes.
+#include <string>
+#include <vector>
+
 #include "fuzz/seeds/Seeds.h"
 #include "tests/fixtures/CoursewareBuilder.h"
 #include "tests/fixtures/PackageBuilder.h"
@@ -23,4 +27,12 @@ LRX_FUZZ_SEEDS(package) {
   past[60] = 0xF0;  // the first entry's size runs past the end
   seeds.Add("past-the-end", past);
   seeds.Add("size-off-by-one", BuildPackage({{"x.lrx", {'x'}}}, 1));
+  std::vector<PackageFile> many;
+  for (int i = 0; i < 255; ++i) {
+    many.push_back({"f" + std::to_string(i) + (i == 200 ? ".lrx" : ".txt"), Bytes(1 + i % 7, static_cast<std::uint8_t>(i))});
+  }
+  many[200].data = courseware;
+  seeds.Add("most-entries", BuildPackage(many));
+  seeds.Add("large-courseware", BuildPackage({{"large.lrx", BuildCourseware(HeaderFields{}, Bytes(9000, 3))},
+                                              {"large.mp3", Bytes(3000, 0xFF)}}));
 }

@@ -1,7 +1,9 @@
 // Word indexes: sectioned dictionaries in both encodings with small leaves
 // and node chunks (several chunks, many leaves), a plain dictionary with
 // UTF-16 keys, and word-voice libraries with 8-bit and UTF-16 keys, plain
-// and appended to MP3 bytes.
+// and appended to MP3 bytes; and indexes larger than a few kilobytes: a
+// dictionary of a thousand headwords whose tree goes several levels deep,
+// and a word-voice library of as many.
 #include "fuzz/seeds/Seeds.h"
 #include "tests/fixtures/WordIndexBuilder.h"
 
@@ -33,9 +35,49 @@ WordIndexSpec Sectioned(std::uint8_t encoding, int leafWords, std::uint32_t chun
   return s;
 }
 
+// A thousand headwords that share beginnings: "ab", "aba", ... in turn.
+std::vector<std::u16string> ManyWords() {
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 1000; ++i) {
+    std::u16string w;
+    for (int n = i; ; n /= 5) {
+      w.push_back(static_cast<char16_t>(u'a' + n % 5));
+      if (n < 5) break;
+    }
+    words.push_back(w + u"s");
+  }
+  return words;
+}
+
 }  // namespace
 
 LRX_FUZZ_SEEDS(word_index) {
+  WordIndexSpec large;
+  large.leafWords = 16;
+  large.chunkNodes = 32;
+  for (const std::u16string& w : ManyWords()) {
+    HeadwordSpec h;
+    h.headword = w;
+    h.entry.meanings = {u"义"};
+    large.words.push_back(h);
+  }
+  seeds.Add("large-dictionary", BuildWordIndex(large).bytes);
+  WordIndexSpec manyVoices;
+  manyVoices.header.kind = 7;
+  manyVoices.header.encoding = 2;
+  manyVoices.voice = true;
+  manyVoices.leafWords = 24;
+  std::uint32_t at = 0;
+  for (const std::u16string& w : ManyWords()) {
+    HeadwordSpec h;
+    h.headword = w;
+    h.startMs = at;
+    at += 300;
+    h.endMs = at;
+    manyVoices.words.push_back(h);
+  }
+  seeds.Add("large-voices", BuildWordIndex(manyVoices).bytes);
+
   seeds.Add("sectioned-wide", BuildWordIndex(Sectioned(3, 3, 4)).bytes);
   seeds.Add("sectioned-8bit", BuildWordIndex(Sectioned(2, 4, 64)).bytes);
 

@@ -3,6 +3,7 @@
 // what is already in it, and every entry unpacked holds the bytes its
 // record points at.
 // Covers: engine/CoursewarePackage.cpp
+// Max input: 32768
 #include <sys/stat.h>
 #include <unistd.h>
 

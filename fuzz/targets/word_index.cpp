@@ -8,6 +8,7 @@
 // the reader's buffer; a headword read out is the one the lookup pointed at;
 // the file is never written.
 // Covers: engine/WordIndex.cpp engine/PageCache.cpp
+// Max input: 65536
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -983,6 +983,19 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
 
 // --- images -------------------------------------------------------------------
 
+std::size_t PngBytesToDecode(std::span<const std::uint8_t> png) {
+  constexpr std::size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
+  std::size_t at = kSignature;
+  while (png.size() >= at && png.size() - at >= kChunkFrame) {
+    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    if (length > png.size() - at - kChunkFrame) return at;
+    if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IEND")) break;
+    at += kChunkFrame + length;
+  }
+  return png.size();
+}
+
 namespace {
 
 // The picture formats the program reads, told by their first bytes: PNG (the
@@ -1052,6 +1065,9 @@ bool CopyIntoSurface(QImage image, Surface& out) {
 bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
   out = Surface();
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  // A PNG chunk that claims more bytes than follow it ends the picture there.
+  if (const char* format = PictureFormat(bytes); format != nullptr && std::strcmp(format, "png") == 0)
+    bytes = bytes.first(PngBytesToDecode(bytes));
   QByteArray data = BytesOf(bytes);
   QBuffer buffer(&data);
   QImageReader reader;

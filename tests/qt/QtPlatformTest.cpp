@@ -757,6 +757,53 @@ TEST(QtDecodeImageTest, DecodesAndRefuses) {
   EXPECT_TRUE(out.Empty());
 }
 
+// A chunk that claims more bytes than the picture holds (here a text chunk of
+// about 1.5 GB in a picture of a hundred bytes) made the PNG library allocate
+// and clear that much: the picture is read as if cut where that chunk begins.
+TEST(QtDecodeImageTest, ChunkLongerThanThePictureIsReadAsCutThere) {
+  QtPlatform platform;
+  QImage small(3, 2, QImage::Format_RGB32);
+  small.fill(QColor(10, 20, 30));
+  const auto whole = Encode(small, "PNG");
+  ASSERT_GT(whole.size(), 20u);
+  const std::size_t end = whole.size() - 12;  // where the end chunk begins
+  auto withChunk = [&](std::uint32_t length, std::size_t at) {
+    auto bytes = whole;
+    const std::uint8_t chunk[] = {std::uint8_t(length >> 24), std::uint8_t(length >> 16), std::uint8_t(length >> 8),
+                                  std::uint8_t(length), 't', 'E', 'X', 't', 'd', 'a', 't', 'e', 0, 0, 0, 0};
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::begin(chunk), std::end(chunk));
+    return bytes;
+  };
+  auto cutAt = [](std::vector<std::uint8_t> bytes, std::size_t n) {
+    bytes.resize(n);
+    return bytes;
+  };
+  auto trailing = whole;
+  trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'x'});
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t expected;
+  } cases[] = {
+      {"whole", whole, whole.size()},
+      {"bytes after the end chunk", trailing, trailing.size()},
+      {"text chunk that fits", withChunk(4, end), whole.size() + 16},
+      {"text chunk of 1.5 GB", withChunk(0x5B000025, end), end},
+      {"text chunk of 4 GB", withChunk(0xFFFFFFFF, end), end},
+      {"text chunk of 1.5 GB after the header", withChunk(0x5B000025, 33), 33},
+      {"cut inside the header chunk", cutAt(whole, 20), 8},
+      {"signature alone", cutAt(whole, 8), 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PngBytesToDecode(c.bytes), c.expected) << c.name;
+    // Decoded exactly as the bytes it keeps.
+    Surface out, kept;
+    const bool decoded = platform.DecodeImage(c.bytes, out);
+    EXPECT_EQ(decoded, platform.DecodeImage(cutAt(c.bytes, c.expected), kept)) << c.name;
+    EXPECT_EQ(out.pixels, kept.pixels) << c.name;
+  }
+}
+
 // --- folders and clock -------------------------------------------------------------------------
 
 TEST(QtFoldersTest, DataFolderIsCreatedPrivateUnderTheConfigHome) {
