@@ -10,7 +10,6 @@
 #include "modes/Profile.h"
 #include "modes/WebLinks.h"
 #include "platform/Platform.h"
-#include "platform/Resources.h"
 #include "shell/ShellState.h"
 
 namespace lrx {
