@@ -654,6 +654,9 @@ void QtPlatform::DestroyMainWindow() {
     help_->deleteLater();
     help_.clear();
   }
+  // The window goes with the next turn of the event loop; until then no dialog
+  // or box may take it for the program's main window and be made its child.
+  w->setObjectName(QString());
   w->hide();
   w->deleteLater();
 }

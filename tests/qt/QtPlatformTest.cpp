@@ -288,6 +288,16 @@ TEST_F(QtPlatformTest, TheCloseBoxAsksTheProgramAndThenDestroysTheWindow) {
   EXPECT_EQ(messages[1].id, WM_DESTROY);
 }
 
+// A window on its way out (deleted with the next turn of the event loop) is
+// no longer the program's main window: a box opened before that turn, in a
+// loop of its own, must not become its child and go with it.
+TEST_F(QtPlatformTest, AWindowOnItsWayOutOwnsNoDialog) {
+  ShowWithBuffer();
+  ASSERT_EQ(ProgramMainWindow(), widget);
+  platform.DestroyMainWindow();
+  EXPECT_EQ(ProgramMainWindow(), nullptr);
+}
+
 // The desktop's events for the window as a whole: the window coming to the
 // front or another one taking its place, the keyboard focus, and a change of
 // the desktop's settings.
