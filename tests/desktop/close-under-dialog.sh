@@ -24,44 +24,14 @@ if [[ ! -f "$library/aesop-fables.lrx" ]]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
-  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/desktop-lib.sh"
+start_desktop close-under-dialog
 
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ $(wc -l <"$work/display") -ge 1 ]] && break; sleep 0.1; done
-if [[ ! -s "$work/display" ]]; then
-  echo "close-under-dialog: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
-# A desktop without a session bus, said so: nothing launches one.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-unset WAYLAND_DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 300); do
-  wmctrl -m >/dev/null 2>&1 && break
-  sleep 0.1
-done
 title="墨岚移动言川"
 
 u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
