@@ -219,6 +219,36 @@ std::string ToUtf8(std::u16string_view text) {
 
 namespace {
 
+// The UTF-8 sequence at text[i]: its length and its character in c; 0 when
+// the byte there begins no sequence (a stray continuation, an invalid lead
+// byte, a cut, overlong or surrogate sequence, or one beyond U+10FFFF).
+std::size_t DecodeUtf8At(std::string_view text, std::size_t i, std::uint32_t* c) {
+  const std::uint8_t b = static_cast<std::uint8_t>(text[i]);
+  std::size_t len = 0;
+  std::uint32_t min = 0;
+  if (b < 0x80) {
+    *c = b;
+    return 1;
+  }
+  if ((b & 0xE0) == 0xC0) {
+    len = 2, *c = b & 0x1F, min = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    len = 3, *c = b & 0x0F, min = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    len = 4, *c = b & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > text.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    const std::uint8_t t = static_cast<std::uint8_t>(text[i + k]);
+    if ((t & 0xC0) != 0x80) return 0;
+    *c = (*c << 6) | (t & 0x3F);
+  }
+  if (*c < min || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) return 0;
+  return len;
+}
+
 // Each byte that does not belong to a UTF-8 sequence becomes U+FFFD, or with
 // markBytes the unpaired surrogate U+DC00 + byte.
 std::u16string DecodeUtf8(std::string_view text, bool markBytes) {
@@ -227,32 +257,10 @@ std::u16string DecodeUtf8(std::string_view text, bool markBytes) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
-    std::uint8_t b = static_cast<std::uint8_t>(text[i]);
-    std::uint32_t c = 0xFFFD;
-    std::size_t len = 1;
-    std::uint32_t min = 0;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      len = 2, c = b & 0x1F, min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      len = 3, c = b & 0x0F, min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      len = 4, c = b & 0x07, min = 0x10000;
-    } else {
-      len = 0;  // stray continuation or invalid lead byte
-    }
-    if (len > 1) {
-      bool ok = i + len <= n;
-      for (std::size_t k = 1; ok && k < len; ++k) {
-        std::uint8_t t = static_cast<std::uint8_t>(text[i + k]);
-        if ((t & 0xC0) != 0x80) ok = false;
-        else c = (c << 6) | (t & 0x3F);
-      }
-      if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) len = 0;
-    }
+    std::uint32_t c = 0;
+    std::size_t len = DecodeUtf8At(text, i, &c);
     if (len == 0) {
-      c = markBytes ? 0xDC00u | b : 0xFFFDu;
+      c = markBytes ? 0xDC00u | static_cast<std::uint8_t>(text[i]) : 0xFFFDu;
       len = 1;
     }
     if (c >= 0x10000) {
@@ -271,10 +279,18 @@ std::u16string DecodeUtf8(std::string_view text, bool markBytes) {
 
 std::u16string FromUtf8(std::string_view text) { return DecodeUtf8(text, false); }
 
+bool IsUtf8Path(std::string_view path) {
+  std::uint32_t c = 0;
+  for (std::size_t i = 0, len = 0; i < path.size(); i += len) {
+    len = DecodeUtf8At(path, i, &c);
+    if (len == 0 || c == 0) return false;
+  }
+  return true;
+}
+
 bool PathToUtf16(std::string_view path, std::u16string* out) {
-  std::u16string wide = FromUtf8(path);
-  if (path.find('\0') != std::string_view::npos || ToUtf8(wide) != path) return false;
-  *out = std::move(wide);
+  if (!IsUtf8Path(path)) return false;
+  *out = FromUtf8(path);
   return true;
 }
 

@@ -67,21 +67,23 @@ void CloseFile(FileHandle h);
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
-// Paths are kept as UTF-16 (courseware references, "lrx.cfg", the hand-over
-// of a later start) and used as the bytes the file system knows. A path is
-// used only when it survives the round trip unchanged: the lossy conversion
-// would turn two different names (one not UTF-8) into the same reference and
-// open, reset or delete the other file.
-// The UTF-16 form of a path's bytes; false when they are not UTF-8 or hold a
-// NUL (no reference can name that file).
+// A path travels as the bytes the file system knows and is kept as UTF-16
+// only in a courseware reference ("lrx.cfg") and the hand-over of a later
+// start. A path is used only when it survives the round trip unchanged: the
+// lossy conversion would turn two different names (one not UTF-8) into the
+// same reference and open, reset or delete the other file.
+// True when the path's bytes are UTF-8 without a NUL: a reference can keep it.
+bool IsUtf8Path(std::string_view path);
+// The UTF-16 form of a path's bytes; false when a reference cannot keep
+// them (IsUtf8Path).
 bool PathToUtf16(std::string_view path, std::u16string* out);
 // The bytes of a path kept as UTF-16; false when it holds an unpaired
 // surrogate or a NUL (it names no file, or another one).
 bool PathFromUtf16(std::u16string_view path, std::string* out);
-// For a text that carries a path to where it is used (the command line and
-// what a later start hands over): as PathToUtf16, except that each byte that
-// is not part of a UTF-8 sequence becomes the unpaired surrogate U+DC80 to
-// U+DCFF, so that PathFromUtf16 refuses it instead of naming another file.
+// For the text a later start hands over (its command line): as PathToUtf16,
+// except that each byte that is not part of a UTF-8 sequence becomes the
+// unpaired surrogate U+DC80 to U+DCFF, so that PathFromUtf16 refuses it
+// instead of naming another file.
 std::u16string ArgumentToUtf16(std::string_view text);
 // The text of a path for a message: unpaired surrogates shown as U+FFFD.
 std::u16string PathForDisplay(std::u16string_view path);

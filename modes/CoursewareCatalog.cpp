@@ -112,7 +112,7 @@ int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& pa
   const CoursewareHeader& h = catalog->scratchHeader;
   AppContext* app = catalog->context;
   if (app && h.Number() == app->coursewareNumber && app->openCourseware.kind != 0 &&
-      CoursewareRef::FilePath(&app->openCourseware) == path)
+      CoursewareRef::SamePath(&app->openCourseware, &found))
     return 1;  // the courseware open now
   int kind = h.Kind();
   if (catalog->set == kLearningSet ? !IsLearningKind(kind) : (kind != kKindDictionary && kind != kKindWordVoice))
@@ -128,6 +128,7 @@ int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& pa
     entry->title[i] = static_cast<char16_t>(h.bytes[212 + 2 * i] | (h.bytes[213 + 2 * i] << 8));
   entry->ref = &entry->body;
   entry->body = found;
+  entry->path = path;
   entry->body.kind = foundAsMp3 ? 2 : 1;
   catalog->entries[catalog->count++] = entry;
   return 1;
@@ -151,7 +152,7 @@ void CoursewareCatalog::RemoveEntry(CoursewareCatalog* catalog, int index) {
     }
   }
   CoursewareRef* ref = entry->ref;
-  unlink(CoursewareRef::FilePath(ref).c_str());
+  unlink(entry->path.c_str());
   if (ref->kind == 1 && (entry->kind == kKindListening || entry->kind == kKindExam || entry->kind == kKindWordVoice)) {
     CoursewareRef::SwapExtension(ref, u"mp3");
     unlink(CoursewareRef::FilePath(ref).c_str());
@@ -202,7 +203,7 @@ CatalogEntry* CoursewareCatalog::Act(CoursewareCatalog* catalog, int index, int 
     return moved;
   }
   CatalogEntry* entry = catalog->entries[index];
-  int code = OpenCourseware(app, entry->ref, app && app->learningMode == kModeHome ? 1 : 0);
+  int code = OpenCoursewareAt(app, entry->ref, entry->path, app && app->learningMode == kModeHome ? 1 : 0);
   if (result) *result = code;
   // The list offers only coursewares whose header was good: one that fails
   // now (changed, gone, or refused by its reader) is reported as from the

@@ -14,8 +14,8 @@ struct DictionarySettings;
 
 constexpr int kCatalogTitleChars = 40;
 
-// One found courseware: one allocation holding the fields, the title and the
-// reference body that `ref` points to.
+// One found courseware: one allocation holding the fields, the title, the
+// reference body that `ref` points to and the path it was found at.
 struct CatalogEntry {
   std::uint8_t kind = 0;
   std::uint8_t reserved0 = 0;
@@ -27,6 +27,7 @@ struct CatalogEntry {
   CoursewareRef* ref = nullptr;
   char16_t title[kCatalogTitleChars + 1] = {};  // NUL-terminated
   CoursewareRef body;                           // what ref points to
+  std::string path;  // the system's bytes, opened and deleted as found; body holds them as UTF-16
 };
 
 constexpr int kCatalogCapacity = 200;

@@ -16,8 +16,14 @@ int UsableLength(const CoursewareRef* ref) {
 bool CoursewareRef::Equals(const CoursewareRef* a, const CoursewareRef* b) {
   if (a == b) return true;
   if (!a || !b) return false;
-  if (a->kind != b->kind || a->pathLength != b->pathLength) return false;
-  int n = UsableLength(a);
+  return a->kind == b->kind && a->pathLength == b->pathLength && SamePath(a, b);
+}
+
+bool CoursewareRef::SamePath(const CoursewareRef* a, const CoursewareRef* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  const int n = UsableLength(a);
+  if (UsableLength(b) != n) return false;
   for (int i = 0; i < n; ++i) {
     if (a->path[i] != b->path[i]) return false;
   }

@@ -13,14 +13,18 @@ struct CoursewareRef {
   char16_t savedExtension[3] = {};  // kept by SwapExtension; not stored
 
   static bool Equals(const CoursewareRef* a, const CoursewareRef* b);
+  // The two name the same file: their stored characters (at most 91) are
+  // the same, whatever their kinds.
+  static bool SamePath(const CoursewareRef* a, const CoursewareRef* b);
   static void CopyTo(const CoursewareRef* source, CoursewareRef* destination);
   static void SwapExtension(CoursewareRef* ref, const char16_t* letters);
   // The file the reference names (its stored characters, at most 91), as the
   // file system knows it; empty when they name no file (PathFromUtf16).
   static std::string FilePath(const CoursewareRef* ref);
-  // Makes ref a kind-1 reference to the path; false (ref empty) when the path
-  // is empty, longer than 91 characters or cannot be kept as a reference
-  // (PathToUtf16: it would name another file when used again).
+  // Makes ref a kind-1 reference to the path, the system's bytes: the one
+  // place where a path becomes the reference's UTF-16. False (ref empty) when
+  // the path is empty, longer than 91 characters or cannot be kept as a
+  // reference (PathToUtf16: it would name another file when used again).
   static bool FromPath(const std::string& path, CoursewareRef* ref);
 };
 

@@ -74,6 +74,10 @@ void ReturnToPrevious(AppContext* app, int previousMode, const CoursewareRef* pr
 }  // namespace
 
 int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
+  return OpenCoursewareAt(app, ref, CoursewareRef::FilePath(ref), anyKind);
+}
+
+int OpenCoursewareAt(AppContext* app, CoursewareRef* ref, const std::string& path, int anyKind) {
   if (!app || !ref || ref->kind == 0) return 1;
   const int previousMode = app->learningMode;
   // The courseware open now, to come back to when this one fails.
@@ -81,7 +85,7 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
   if (app->coursewareFile && CoursewareFile::IsOpen(app->coursewareFile)) previous = app->openCourseware;
   std::uint8_t expected = anyKind ? 0 : app->learningMode;
 
-  FileHandle h = OpenFileForWriting(CoursewareRef::FilePath(ref));
+  FileHandle h = OpenFileForWriting(path);
   if (h == kInvalidFile) return 1;
   std::uint32_t base = 0;
   CoursewareHeader header;
@@ -141,27 +145,27 @@ int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind) {
 int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string& path) {
   if (!app || !work || app->modalFlag) return 1;
   if (!CoursewareRef::FromPath(path, work)) return 1;
-  return OpenCourseware(app, work, 1);
+  return OpenCoursewareAt(app, work, path, 1);
 }
 
-bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work) {
+bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work, std::string* destination) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash + 1 >= path.size()) return false;
   std::string name = path.substr(slash + 1);
   std::string library;
   if (!GetLibraryFolder(app, &library)) return false;
-  std::string destination = library + name;
-  if (!CoursewareRef::FromPath(destination, work)) return false;  // would not fit the reference
-  int moved = MoveFileNoReplace(path, destination);
+  *destination = library + name;
+  if (!CoursewareRef::FromPath(*destination, work)) return false;  // would not fit the reference
+  int moved = MoveFileNoReplace(path, *destination);
   if (moved == kMoveFailed) return false;  // kMoveTargetExists: the library's file is used
 
   std::size_t dot = path.find_last_of('.');
   if (dot == std::string::npos || dot < slash) return true;
-  std::size_t destinationDot = destination.find_last_of('.');
+  std::size_t destinationDot = destination->find_last_of('.');
   for (const char* ext : {"mp3", "amr"}) {
     std::string audio = path.substr(0, dot + 1) + ext;
     if (!FileExists(audio)) continue;
-    MoveFileNoReplace(audio, destination.substr(0, destinationDot + 1) + ext);  // a failure is ignored
+    MoveFileNoReplace(audio, destination->substr(0, destinationDot + 1) + ext);  // a failure is ignored
     break;
   }
   return true;
@@ -169,16 +173,18 @@ bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, Coursewar
 
 int MoveAndOpenCourseware(AppContext* app, const std::string& path) {
   CoursewareRef work;
-  if (!MoveCoursewareToLibrary(app, path, &work)) {
+  std::string destination;
+  if (!MoveCoursewareToLibrary(app, path, &work, &destination)) {
     OpenCoursewareByPath(app, &work, path);
     return 0;  // reported as a failure although the courseware may be open
   }
   work.kind = 1;
-  return OpenCourseware(app, &work, 1) == 0 ? 1 : 0;
+  return OpenCoursewareAt(app, &work, destination, 1) == 0 ? 1 : 0;
 }
 
 int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
-  if (!app || path.empty() || !FileExists(path) || FromUtf8(path).size() <= 4) return 0;
+  // Something must come before the extension.
+  if (!app || path.size() <= 4 || !FileExists(path)) return 0;
   CoursewareRef work;
   if (EndsWithIgnoringCase(path, ".lrx")) {
     if (IsOutsideLibraryFolder(app, path) && ShowMessageBox(InterfaceText(kTextMoveQuestion), 2))
@@ -214,16 +220,26 @@ void ReportFailure(std::u16string_view shown) {
   ShowWarningBox(text.c_str());
 }
 
+int OpenPathOrReport(AppContext* app, const std::string& path) {
+  if (!app) return 0;
+  // A path that arrives while a dialog or message box is up is dropped.
+  if (app->modalFlag) return 1;
+  // A path that a reference cannot keep is refused before anything is asked,
+  // moved or unpacked, never opened as another.
+  if (IsUtf8Path(path) && OpenCoursewareOrPackage(app, path) == 1) return 1;
+  ReportFailedOpening(FromUtf8(path));
+  return 0;
+}
+
 int OpenPathOrReport(AppContext* app, const char16_t* path, int length) {
   if (!app || !path) return 0;
   if (length <= 0) length = static_cast<int>(std::char_traits<char16_t>::length(path));
-  // A path that arrives while a dialog or message box is up is dropped.
   if (app->modalFlag) return 1;
-  std::u16string wide(path, static_cast<std::size_t>(length));
+  const std::u16string_view wide(path, static_cast<std::size_t>(length));
   // A path that names no file as it stands (bytes that are not UTF-8, marked
-  // by the command line's conversion) is refused, never opened as another.
+  // by the later start's conversion) is refused, never opened as another.
   std::string native;
-  if (PathFromUtf16(wide, &native) && OpenCoursewareOrPackage(app, native) == 1) return 1;
+  if (PathFromUtf16(wide, &native)) return OpenPathOrReport(app, native);
   ReportFailedOpening(wide);
   return 0;
 }

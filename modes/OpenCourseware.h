@@ -9,9 +9,18 @@ struct AppContext;
 struct CoursewareRef;
 
 // 0 opened; 1 cannot be opened or read; 2 out of memory; -1..-4 header codes.
-// With anyKind 0 the courseware must be of the current mode's kind.
+// With anyKind 0 the courseware must be of the current mode's kind. The file
+// is the one the stored reference names (CoursewareRef::FilePath).
 int OpenCourseware(AppContext* app, CoursewareRef* ref, int anyKind);
-// 1 handled, 0 failed (reported). length 0: the path is NUL-terminated.
+// As OpenCourseware for a reference made from a path (CoursewareRef::FromPath):
+// the file is opened by the path's own bytes.
+int OpenCoursewareAt(AppContext* app, CoursewareRef* ref, const std::string& path, int anyKind);
+// Opens the courseware or package at the path, the system's bytes (the
+// command line); 1 handled, 0 failed (reported).
+int OpenPathOrReport(AppContext* app, const std::string& path);
+// The same for a path handed over as UTF-16 (a later start's hand-over); one
+// that names no file as it stands (PathFromUtf16) fails. length 0: the path
+// is NUL-terminated.
 int OpenPathOrReport(AppContext* app, const char16_t* path, int length);
 // Shows "<file name>\n\n操作失败！" for a courseware that could not be opened
 // (a character that names no file is shown as U+FFFD).
@@ -25,9 +34,9 @@ void ReportFailure(std::u16string_view name);
 int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string& path);
 // Moves the courseware (and its companion ".mp3", else ".amr") into the
 // library folder without replacing anything there; true with the
-// destination reference in work. A courseware of that name already in the
-// library is used as it is.
-bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work);
+// destination reference in work and its path in destination. A courseware
+// of that name already in the library is used as it is.
+bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work, std::string* destination);
 // 1 moved and opened; 0 not moved (then opened where it is) or not opened.
 int MoveAndOpenCourseware(AppContext* app, const std::string& path);
 // 1 handled (opened; a package without a courseware counts), 0 refused or failed.

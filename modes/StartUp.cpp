@@ -77,7 +77,7 @@ int ShutDown(AppContext* app) {
 
 }  // namespace
 
-int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine, int backBufferWidth,
+int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int backBufferWidth,
                int backBufferHeight) {
   if (folder == nullptr) return ShutDown(app);
 
@@ -124,7 +124,7 @@ int StartUpApp(AppContext* app, const char* folder, const char16_t* commandLine,
     // The first start asks for the dictionaries; a path given with it waits.
     RunDictionarySettingsDialog(app);
   } else if (commandLine != nullptr && commandLine[0] != 0) {
-    OpenPathOrReport(app, commandLine, 0);
+    OpenPathOrReport(app, std::string(commandLine));
   }
   return 0;
 }

@@ -27,18 +27,41 @@ namespace {
 constexpr char16_t kPageFontFace[] = u"宋体";
 constexpr char16_t kConfigOpenFailed[] = u"打开配置文件失败！";
 
-char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+template <typename Char>
+Char LowerAscii(Char c) {
+  return (c >= Char('A') && c <= Char('Z')) ? static_cast<Char>(c + 32) : c;
+}
 
-// Position just after the first case-insensitive occurrence of the
+// Position just after the first case-insensitive occurrence of the ASCII
 // extension in [from, text end); npos when there is none.
-std::size_t FindAfter(std::u16string_view text, std::u16string_view ext, std::size_t from) {
-  if (text.size() < ext.size()) return std::u16string_view::npos;
+template <typename Char>
+std::size_t FindAfter(std::basic_string_view<Char> text, std::string_view ext, std::size_t from) {
+  if (text.size() < ext.size()) return std::basic_string_view<Char>::npos;
   for (std::size_t i = from; i + ext.size() <= text.size(); ++i) {
     std::size_t k = 0;
-    while (k < ext.size() && LowerAscii(text[i + k]) == ext[k]) ++k;
+    while (k < ext.size() && LowerAscii(text[i + k]) == static_cast<Char>(ext[k])) ++k;
     if (k == ext.size()) return i + ext.size();
   }
-  return std::u16string_view::npos;
+  return std::basic_string_view<Char>::npos;
+}
+
+// The extension and the separator are ASCII, which a character of a path
+// never holds in either form, so the text is cut at the same character
+// whether it is the system's bytes or UTF-16.
+template <typename Char>
+std::optional<std::basic_string<Char>> CutAfterCoursewareExtension(std::basic_string_view<Char> text) {
+  constexpr std::size_t kNone = std::basic_string_view<Char>::npos;
+  if (text.empty()) return std::nullopt;
+  // Look in the file name first, so that a folder whose name carries the
+  // extension does not cut the path short; then anywhere, as before.
+  const std::size_t slash = text.find_last_of(Char('/'));
+  const std::size_t nameStart = slash == kNone ? 0 : slash + 1;
+  std::size_t end = FindAfter(text, ".lrx", nameStart);
+  if (end == kNone) end = FindAfter(text, ".lrp", nameStart);
+  if (end == kNone) end = FindAfter(text, ".lrx", 0);
+  if (end == kNone) end = FindAfter(text, ".lrp", 0);
+  if (end == kNone) return std::nullopt;
+  return std::basic_string<Char>(text.substr(0, end));
 }
 
 // The two page fonts and their cells, measured as the layout uses them: the
@@ -64,43 +87,36 @@ void DeletePageFonts(AppContext& app, FontEngine& fonts) {
   app.smallPageFont = kNoFont;
 }
 
-std::u16string CommandLineOf(int argc, char** argv) {
+// The arguments joined by spaces, as the system's bytes.
+std::string CommandLineOf(int argc, char** argv) {
   std::string joined;
   for (int i = 1; i < argc && argv && argv[i]; ++i) {
     if (!joined.empty()) joined += ' ';
     joined += argv[i];
   }
-  // A path whose bytes are not UTF-8 keeps them marked, so that it is refused
-  // instead of naming another file (ArgumentToUtf16).
-  return ArgumentToUtf16(joined);
+  return joined;
 }
 
 // A relative path names a file in the folder the program was started in;
 // made absolute, it still names that file when it is reported, moved or kept
 // as a mode's last courseware.
-std::optional<std::u16string> AbsoluteFromWorkingFolder(std::optional<std::u16string> path) {
-  if (!path || path->empty() || path->front() == u'/') return path;
+std::optional<std::string> AbsoluteFromWorkingFolder(std::optional<std::string> path) {
+  if (!path || path->empty() || path->front() == '/') return path;
   std::string folder(4096, '\0');
   if (!::getcwd(folder.data(), folder.size())) return path;
   folder.resize(std::char_traits<char>::length(folder.c_str()));
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return ArgumentToUtf16(folder) + *path;
+  return folder + *path;
 }
 
 }  // namespace
 
+std::optional<std::string> NormaliseCoursewareArgument(std::string_view text) {
+  return CutAfterCoursewareExtension(text);
+}
+
 std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view text) {
-  if (text.empty()) return std::nullopt;
-  // Look in the file name first, so that a folder whose name carries the
-  // extension does not cut the path short; then anywhere, as before.
-  const std::size_t slash = text.find_last_of(u'/');
-  const std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
-  std::size_t end = FindAfter(text, u".lrx", nameStart);
-  if (end == std::u16string_view::npos) end = FindAfter(text, u".lrp", nameStart);
-  if (end == std::u16string_view::npos) end = FindAfter(text, u".lrx", 0);
-  if (end == std::u16string_view::npos) end = FindAfter(text, u".lrp", 0);
-  if (end == std::u16string_view::npos) return std::nullopt;
-  return std::u16string(text.substr(0, end));
+  return CutAfterCoursewareExtension(text);
 }
 
 const Profile* TakeProfileOption(std::string_view program, int& argc, char** argv) {
@@ -151,18 +167,21 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   std::construct_at(&app);
   shell.app = &app;
 
-  const std::u16string arguments = CommandLineOf(argc, argv);
-  const std::optional<std::u16string> commandLine =
-      AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(arguments));
+  // The path stays the system's bytes up to the file's opening; only the
+  // hand-over, a text of the platform, carries it as UTF-16.
+  const std::string arguments = CommandLineOf(argc, argv);
+  const std::optional<std::string> commandLine = AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(arguments));
   // What a later start hands to the running program: its courseware or
   // package, else the whole command line, so that the running program
   // reports what it cannot open; an argument of less than two characters
-  // only brings it to the front.
+  // only brings it to the front. Bytes that are not UTF-8 go over marked, so
+  // that the running program refuses the path instead of naming another file
+  // (ArgumentToUtf16).
   std::u16string handOver;
   if (commandLine) {
-    handOver = *commandLine;
-  } else if (arguments.size() >= 2) {
-    handOver = AbsoluteFromWorkingFolder(arguments).value_or(arguments);
+    handOver = ArgumentToUtf16(*commandLine);
+  } else if (ArgumentToUtf16(arguments).size() >= 2) {
+    handOver = ArgumentToUtf16(AbsoluteFromWorkingFolder(arguments).value_or(arguments));
   }
 
   ResetFullScreen();

@@ -36,7 +36,10 @@ void CleanUpMainWindowState();
 
 // The courseware or package named by a command line: the text cut right
 // after ".lrx" (else ".lrp"), the extension matched without regard to case
-// and the case of the text kept; nullopt when it names neither.
+// and the case of the text kept; nullopt when it names neither. The start
+// cuts its arguments as the system's bytes; the UTF-16 form cuts the same
+// text at the same character.
+std::optional<std::string> NormaliseCoursewareArgument(std::string_view text);
 std::optional<std::u16string> NormaliseCoursewareArgument(std::u16string_view text);
 
 }  // namespace lrx

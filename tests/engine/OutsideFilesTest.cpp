@@ -86,6 +86,7 @@ TEST(OutsideFiles, APathIsUsedOnlyWhenItComesBackAsTheSameBytes) {
     SCOPED_TRACE(c.bytes);
     std::u16string wide;
     ASSERT_EQ(PathToUtf16(c.bytes, &wide), c.kept);
+    EXPECT_EQ(IsUtf8Path(c.bytes), c.kept);
     const std::u16string marked = ArgumentToUtf16(c.bytes);
     std::string back;
     EXPECT_EQ(PathFromUtf16(marked, &back), c.kept);

@@ -164,6 +164,35 @@ TEST_F(UnstorableNameTest, HandedOverByALaterStartItIsRefusedByTheRunningProgram
   EXPECT_EQ(LastCoursewares(), last);
 }
 
+// Outside the library, a name that a reference cannot keep is refused before
+// the move is asked about or a package unpacked: nothing is moved or written.
+TEST_F(OutsideInputTest, AnUnstorableNameOutsideTheLibraryIsRefusedBeforeAnythingIsAskedOrMoved) {
+  test::TempDir downloads;
+  const std::string lesson = downloads.Path() + kNotUtf8;
+  ASSERT_TRUE(DemoFablesCourseware().WriteTo(lesson));
+  const std::string package =
+      downloads.Write("\xff\xfe.lrp", test::BuildPackage({{"fables.lrx", DemoFablesCourseware().Build()}}));
+  const struct {
+    std::string path;
+    std::u16string box;
+  } cases[] = {
+      {lesson, kNotUtf8Failed},
+      {package, u"\uFFFD\uFFFD.lrp\n\n操作失败！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (fake) {
+      fake->DestroyMainWindow();
+      SetPlatform(nullptr);
+    }
+    ASSERT_EQ(Start({c.path}), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::u16string>{c.box});  // no question before it
+    EXPECT_EQ(App().learningMode, kModeHome);
+    EXPECT_TRUE(LibraryFiles().empty());
+    EXPECT_TRUE(std::filesystem::exists(c.path));
+  }
+}
+
 // A FIFO where the program opens a file: it is refused without waiting for a
 // writer, and the program goes on.
 TEST_F(OutsideInputTest, AFifoAsCoursewareAudioPackageOrSettingsFileIsRefusedWithoutWaiting) {

@@ -97,7 +97,7 @@ class ModesTest : public ::testing::Test {
 
   std::string ConfigPath() const { return folder + "lrx.cfg"; }
 
-  int Start(const char16_t* commandLine = nullptr) {
+  int Start(const char* commandLine = nullptr) {
     const int r = StartUpApp(app.get(), folder.c_str(), commandLine, 480, 536);
     started = true;
     return r;
