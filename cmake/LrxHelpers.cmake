@@ -1,14 +1,3 @@
-# lrx_glob_sources(<var> <dir>...): the .cpp files directly in each folder
-# (subfolders are separate targets: platform/qt, platform/fake).
-function(lrx_glob_sources var)
-  set(out)
-  foreach(dir ${ARGN})
-    file(GLOB files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND out ${files})
-  endforeach()
-  set(${var} ${out} PARENT_SCOPE)
-endfunction()
-
 # lrx_embed_resources(<cpp-out> <entries>...): entries are TYPE:ID:FILE; the
 # generated source registers each file as a resource of that type and id in
 # kEmbeddedResources. lrx_embed_resources_as(<cpp-out> <table> <entries>...)

@@ -3,7 +3,7 @@
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
 #include "modes/ModeFramework.h"
-#include "platform/Platform.h"
+#include "platform/SystemServices.h"
 #include "shell/DialogTemplates.h"
 
 namespace lrx {

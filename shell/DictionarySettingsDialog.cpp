@@ -9,7 +9,7 @@
 #include "engine/CoursewareFile.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
-#include "platform/Platform.h"
+#include "platform/SystemServices.h"
 #include "shell/DialogTemplates.h"
 
 namespace lrx {

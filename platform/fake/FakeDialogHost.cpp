@@ -1,6 +1,6 @@
 #include "platform/fake/FakeDialogHost.h"
 
-#include "platform/Platform.h"
+#include "platform/SystemServices.h"
 
 namespace lrx {
 

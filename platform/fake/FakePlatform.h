@@ -11,73 +11,13 @@
 
 #include "platform/Platform.h"
 #include "platform/fake/FakeAudio.h"
+#include "platform/fake/FakeChildControls.h"
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakeFontEngine.h"
 #include "platform/fake/FakeMenuBarHost.h"
 #include "platform/fake/FakePowerWatch.h"
 
 namespace lrx {
-
-// Records what the shell does to the scroll bar.
-class FakeScrollBar : public ScrollBarControl {
- public:
-  void SetVisible(bool v) override { visible = v; }
-  void Move(int x, int y, int width, int height) override { rect = Rect{x, y, x + width, y + height}; }
-  bool GetInfo(ScrollInfo& out) override {
-    if (failReads) return false;
-    out = info;
-    return true;
-  }
-  void SetInfo(const ScrollInfo& in) override {
-    info = in;
-    ++setInfoCalls;
-  }
-
-  bool visible = false;
-  Rect rect;
-  ScrollInfo info;
-  int setInfoCalls = 0;
-  bool failReads = false;
-};
-
-class FakePlatform;
-
-// The look-up box: a text and a caret. Keys come in with Type and Press as
-// the window system would deliver them to the box; a key message's lParam
-// carries the character it types (0 for none).
-class FakeLookupEdit : public LookupEditControl {
- public:
-  explicit FakeLookupEdit(FakePlatform* platform) : platform_(platform) {}
-  bool Create(int x, int y, int width, int height, FontHandle font, int limit) override;
-  void Destroy() override;
-  bool Exists() const override { return exists; }
-  void SetProc(LookupEditProc p) override { proc = p; }
-  std::intptr_t DefaultProc(const Message& m) override;
-  void SetText(std::u16string_view text) override;
-  std::u16string Text() const override { return text; }
-  int SelectionStart() const override { return caret; }
-  void Focus() override { focused = true; }
-
-  // The learner types the characters, or presses a key (VK_ code).
-  void Type(std::u16string_view characters);
-  void Press(std::uint32_t vk);
-
-  bool exists = false;
-  bool focused = false;
-  bool failCreate = false;
-  Rect rect;
-  FontHandle font = kNoFont;
-  int limit = 0;
-  int created = 0;
-  std::u16string text;
-  int caret = 0;
-  LookupEditProc proc = nullptr;
-
- private:
-  void Key(std::uint32_t vk, char16_t c);
-  void Changed();
-  FakePlatform* platform_;
-};
 
 class FakePlatform : public Platform {
  public:
@@ -90,7 +30,7 @@ class FakePlatform : public Platform {
   FakePlatform();
   ~FakePlatform() override;
 
-  // Platform
+  // WindowHost
   bool CreateMainWindow(std::u16string_view title, int width, int height,
                         MessageHandler handler) override;
   void ShowMainWindow() override { windowShown = true; }
@@ -101,8 +41,6 @@ class FakePlatform : public Platform {
   void PostMessage(const Message& m) override;
   int RunMessageLoop() override;
   void Quit(int code) override;
-  ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
-  LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
   void FocusMainWindow() override {
     lookupEdit.focused = false;
     ++mainWindowFocused;
@@ -111,13 +49,34 @@ class FakePlatform : public Platform {
   std::u16string MainWindowTitle() const override { return windowTitle; }
   void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
   void StopTimer(std::uint32_t id) override;
+  void SetScreenSize(int width, int height) override { screenSize = Size{width, height}; }
+  void SetViewArea(int width, int height) override { viewArea = Size{width, height}; }
+
+  // ChildControls
+  ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
+  LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
+
+  // InstanceChannel: a program "already running" takes the text when
+  // runningInstance is set.
+  bool ForwardToRunningInstance(std::u16string_view text) override {
+    if (!runningInstance) return false;
+    forwardedTexts.emplace_back(text);
+    return true;
+  }
+  void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
+  int TakeInstanceLock() override { return instanceLock; }
+
+  // Folders
+  std::string DataFolder() override;
+  std::string DocumentsFolder() override { return documentsFolder; }
+  std::vector<std::string> StorageCards() override { return storageCards; }
+  std::string InstalledDataFolder() override { return installedDataFolder; }
+
+  // SystemServices
   int MessageBox(std::u16string_view text, std::u16string_view caption,
                  std::uint32_t type) override;
   FontEngine& Fonts() override { return fonts; }
   bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override;
-  std::string DataFolder() override;
-  std::string DocumentsFolder() override { return documentsFolder; }
-  std::vector<std::string> StorageCards() override { return storageCards; }
   std::uint64_t FileTimeNow() override { return fileTime + static_cast<std::uint64_t>(clockMs) * 10000; }
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(clockMs); }
   bool OpenUrl(const std::string& url) override {
@@ -128,7 +87,6 @@ class FakePlatform : public Platform {
     shownHelp.push_back({file, topic});
     return true;
   }
-  std::string InstalledDataFolder() override { return installedDataFolder; }
   std::u16string DeviceSerialNumber() override { return serialNumber; }
   std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override {
     deviceIdAppData.assign(appData.begin(), appData.end());
@@ -137,21 +95,10 @@ class FakePlatform : public Platform {
   void RegisterFileTypes(const FileTypeRegistration& r) override {
     fileTypeRegistrations.push_back(r);
   }
-  PowerWatch* Power() override { return &power; }
-  DialogHost* Dialogs() override { return &dialogs; }
-  // A program "already running" takes the text when runningInstance is set.
-  bool ForwardToRunningInstance(std::u16string_view text) override {
-    if (!runningInstance) return false;
-    forwardedTexts.emplace_back(text);
-    return true;
-  }
-  void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
-  int TakeInstanceLock() override { return instanceLock; }
-  void SetScreenSize(int width, int height) override { screenSize = Size{width, height}; }
-  void SetViewArea(int width, int height) override { viewArea = Size{width, height}; }
-
   AudioDevices* Audio() override { return &audio; }
+  DialogHost* Dialogs() override { return &dialogs; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
+  PowerWatch* Power() override { return &power; }
 
   // --- test controls ---------------------------------------------------
   // Delivers queued messages (and those they post) until the queue is empty

@@ -21,18 +21,12 @@
 #include <QVBoxLayout>
 #include <QTimer>
 
-#include "platform/Platform.h"
 #include "platform/Resources.h"
+#include "platform/SystemServices.h"
+#include "platform/qt/QtText.h"
 
 namespace lrx {
 namespace {
-
-QString ToQ(std::u16string_view s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::u16string FromQ(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
-}
 
 QIcon LoadIcon(int resourceId) {
   std::span<const std::uint8_t> bytes = FindResource("ICON", resourceId);
@@ -178,7 +172,7 @@ QWidget* ProgramMainWindow() {
 
 QtDialogWindow::QtDialogWindow(const DialogTemplate& t, DialogProc procedure, QWidget* owner)
     : QDialog(owner, kDialogFlags), procedure_(procedure) {
-  setWindowTitle(ToQ(t.caption));
+  setWindowTitle(ToQString(t.caption));
   setModal(true);
   fontPixels_ = std::max(kMinFontPixels, QFontInfo(QApplication::font()).pixelSize());
   Build(t);
@@ -226,7 +220,7 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         break;
       }
       case ControlKind::kButton: {
-        auto* button = new QPushButton(ToQ(c.text), this);
+        auto* button = new QPushButton(ToQString(c.text), this);
         button->setAutoDefault(false);
         button->setDefault(c.defaultButton);
         connect(button, &QPushButton::clicked, this, [this, id] { Command(id, BN_CLICKED); });
@@ -234,20 +228,20 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         break;
       }
       case ControlKind::kCheckBox: {
-        auto* box = new QCheckBox(ToQ(c.text), this);
+        auto* box = new QCheckBox(ToQString(c.text), this);
         connect(box, &QCheckBox::clicked, this, [this, id] { Command(id, BN_CLICKED); });
         w = box;
         break;
       }
       case ControlKind::kStatic: {
-        auto* label = new QLabel(ToQ(c.text), this);
+        auto* label = new QLabel(ToQString(c.text), this);
         label->setAlignment(AlignmentOf(c.align));
         label->setFocusPolicy(Qt::NoFocus);
         w = label;
         break;
       }
       case ControlKind::kEdit: {
-        auto* edit = new QLineEdit(ToQ(c.text), this);
+        auto* edit = new QLineEdit(ToQString(c.text), this);
         if (c.textLimit > 0) edit->setMaxLength(c.textLimit);
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString&) { Command(id, EN_CHANGE); });
         w = edit;
@@ -536,8 +530,8 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   auto* layout = new QHBoxLayout(strip_);
   const int margin = std::clamp(stripHeight_ / 8, 2, 6);
   layout->setContentsMargins(margin, margin, margin, margin);
-  left_ = new QPushButton(ToQ(bar.left.caption), strip_);
-  right_ = new QPushButton(ToQ(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
+  left_ = new QPushButton(ToQString(bar.left.caption), strip_);
+  right_ = new QPushButton(ToQString(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
   left_->setObjectName(QStringLiteral("wyn_softkey_left"));
   right_->setObjectName(QStringLiteral("wyn_softkey_right"));
   for (QPushButton* b : {left_.data(), right_.data()}) {
@@ -560,7 +554,7 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
       if (item.IsSeparator()) {
         menu_->addSeparator();
       } else if (!item.IsPopup()) {
-        menu_->addAction(ToQ(item.caption))->setData(static_cast<int>(item.id));
+        menu_->addAction(ToQString(item.caption))->setData(static_cast<int>(item.id));
       }
     }
     connect(right_, &QPushButton::clicked, this, [this] {
@@ -636,8 +630,8 @@ void QtDialogWindow::End(int result) {
   if (running_) done(result);
 }
 
-void QtDialogWindow::SetCaption(std::u16string_view caption) { setWindowTitle(ToQ(caption)); }
-std::u16string QtDialogWindow::Caption() const { return FromQ(windowTitle()); }
+void QtDialogWindow::SetCaption(std::u16string_view caption) { setWindowTitle(ToQString(caption)); }
+std::u16string QtDialogWindow::Caption() const { return ToU16String(windowTitle()); }
 
 const QtDialogWindow::Control* QtDialogWindow::Find(int id) const {
   if (id == kStaticControlId) return nullptr;
@@ -668,18 +662,18 @@ void QtDialogWindow::SetText(int id, std::u16string_view text) {
   const Control* c = Find(id);
   if (!c) return;
   ProgrammaticChange guard(programmatic_);
-  if (auto* b = qobject_cast<QAbstractButton*>(c->widget)) b->setText(ToQ(text));
-  else if (auto* l = qobject_cast<QLabel*>(c->widget)) l->setText(ToQ(text));
-  else if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setText(ToQ(text));
+  if (auto* b = qobject_cast<QAbstractButton*>(c->widget)) b->setText(ToQString(text));
+  else if (auto* l = qobject_cast<QLabel*>(c->widget)) l->setText(ToQString(text));
+  else if (auto* e = qobject_cast<QLineEdit*>(c->widget)) e->setText(ToQString(text));
 }
 
 std::u16string QtDialogWindow::GetText(int id) const {
   const Control* c = Find(id);
   if (!c) return {};
-  if (auto* b = qobject_cast<QAbstractButton*>(c->widget)) return FromQ(b->text());
-  if (auto* l = qobject_cast<QLabel*>(c->widget)) return FromQ(l->text());
-  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) return FromQ(e->text());
-  if (auto* k = qobject_cast<QComboBox*>(c->widget)) return k->currentIndex() >= 0 ? FromQ(k->currentText()) : std::u16string();
+  if (auto* b = qobject_cast<QAbstractButton*>(c->widget)) return ToU16String(b->text());
+  if (auto* l = qobject_cast<QLabel*>(c->widget)) return ToU16String(l->text());
+  if (auto* e = qobject_cast<QLineEdit*>(c->widget)) return ToU16String(e->text());
+  if (auto* k = qobject_cast<QComboBox*>(c->widget)) return k->currentIndex() >= 0 ? ToU16String(k->currentText()) : std::u16string();
   return {};
 }
 
@@ -736,7 +730,7 @@ int QtDialogWindow::InsertItem(int id, int index, std::u16string_view text, std:
   ProgrammaticChange guard(programmatic_);
   if (auto* l = qobject_cast<QListWidget*>(c->widget)) {
     if (index < 0 || index > l->count()) index = l->count();
-    auto* item = new QListWidgetItem(ToQ(text));
+    auto* item = new QListWidgetItem(ToQString(text));
     item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(data));
     if (image >= 0 && image < static_cast<int>(c->icons.size())) item->setIcon(c->icons[image]);
     l->insertItem(index, item);
@@ -745,7 +739,7 @@ int QtDialogWindow::InsertItem(int id, int index, std::u16string_view text, std:
   if (auto* k = qobject_cast<QComboBox*>(c->widget)) {
     if (index < 0 || index > k->count()) index = k->count();
     int keep = k->currentIndex();
-    k->insertItem(index, ToQ(text), QVariant::fromValue<qlonglong>(data));
+    k->insertItem(index, ToQString(text), QVariant::fromValue<qlonglong>(data));
     // A combo box selects its first item by itself; keep what was selected.
     k->setCurrentIndex(keep < 0 ? -1 : (keep >= index ? keep + 1 : keep));
     return index;
@@ -785,9 +779,9 @@ std::u16string QtDialogWindow::ItemText(int id, int index) const {
   const Control* c = Find(id);
   if (!c) return {};
   if (auto* l = qobject_cast<QListWidget*>(c->widget))
-    return index >= 0 && index < l->count() ? FromQ(l->item(index)->text()) : std::u16string();
+    return index >= 0 && index < l->count() ? ToU16String(l->item(index)->text()) : std::u16string();
   if (auto* k = qobject_cast<QComboBox*>(c->widget))
-    return index >= 0 && index < k->count() ? FromQ(k->itemText(index)) : std::u16string();
+    return index >= 0 && index < k->count() ? ToU16String(k->itemText(index)) : std::u16string();
   return {};
 }
 
@@ -998,7 +992,7 @@ void QtMessageBoxWindow::FitTo(QSize area) {
 int RunQtMessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = ProgramMainWindow();
-  QtMessageBoxWindow box(owner, ToQ(text), ToQ(caption), type);
+  QtMessageBoxWindow box(owner, ToQString(text), ToQString(caption), type);
   PlaceOverMainWindow(&box);
   box.exec();
   if (box.Answer() != 0) return box.Answer();

@@ -12,15 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/QtText.h"
+
 namespace lrx {
-
-namespace {
-
-QString ToQString(std::u16string_view text) {
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 bool QtFontEngine::InstallSongSubstitutions() {
   // Without these, fontconfig maps the Song names to a Latin serif or to a

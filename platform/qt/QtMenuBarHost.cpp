@@ -17,14 +17,9 @@
 
 #include "platform/Messages.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtText.h"
 
 namespace lrx {
-
-namespace {
-QString ToQ(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-}  // namespace
 
 QAction* ExecSoftKeyMenu(QMenu* menu, const QPoint& corner) {
   if (menu == nullptr) return nullptr;
@@ -115,11 +110,11 @@ void QtMenuBarHost::EnsureStrip() {
 void QtMenuBarHost::AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
   for (const MenuItemTemplate& item : items) {
     if (item.IsPopup()) {
-      AddItems(menu->addMenu(ToQ(item.caption)), item.items);
+      AddItems(menu->addMenu(ToQString(item.caption)), item.items);
     } else if (item.IsSeparator()) {
       menu->addSeparator();
     } else {
-      QAction* a = menu->addAction(ToQ(item.caption));
+      QAction* a = menu->addAction(ToQString(item.caption));
       a->setData(static_cast<int>(item.id));
       actions_[item.id].push_back(a);
     }
@@ -138,8 +133,8 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
   }
   leftCommand_ = bar.left.command;
   rightCommand_ = bar.right.command;
-  left_->setText(ToQ(bar.left.caption));
-  right_->setText(ToQ(bar.right.caption) + QStringLiteral(" ▲"));
+  left_->setText(ToQString(bar.left.caption));
+  right_->setText(ToQString(bar.right.caption) + QStringLiteral(" ▲"));
   left_->setEnabled(true);
   right_->setEnabled(true);
   left_->setVisible(true);
@@ -236,7 +231,7 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
   // captions' face is made smaller until they all fit.
   QStringList captions;
   for (const MenuItemTemplate& item : buttons)
-    captions << ToQ(item.caption) + (item.IsPopup() ? QStringLiteral("▲") : QString());
+    captions << ToQString(item.caption) + (item.IsPopup() ? QStringLiteral("▲") : QString());
   constexpr int kPadding = 8;
   const QMargins margins = row->contentsMargins();
   const int room = strip_->width() - margins.left() - margins.right() -

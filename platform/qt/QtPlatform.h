@@ -28,6 +28,7 @@ class QtMenuBarHost;
 class QtLookupEdit;
 class QtBlockedClose;
 class QtHelpWindow;
+class QtPowerAfterFirstFrame;
 
 class QtPlatform : public Platform {
  public:
@@ -37,6 +38,7 @@ class QtPlatform : public Platform {
   QtPlatform();
   ~QtPlatform() override;
 
+  // --- the window (QtPlatform.cpp; the widget in QtMainWidget.h) -----------
   bool CreateMainWindow(std::u16string_view title, int width, int height,
                         MessageHandler handler) override;
   void ShowMainWindow() override;
@@ -47,33 +49,45 @@ class QtPlatform : public Platform {
   void PostMessage(const Message& m) override;
   int RunMessageLoop() override;
   void Quit(int code) override;
-  ScrollBarControl* ScrollBar() override;
-  LookupEditControl* LookupEdit() override;
   void FocusMainWindow() override;
   void SetMainWindowTitle(std::u16string_view title) override;
+  std::u16string MainWindowTitle() const override;
+  void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
+  void StopTimer(std::uint32_t id) override;
   // The window covers the screen; the soft keys take the band below the
   // view area the window was created with.
   void SetScreenSize(int width, int height) override;
   void SetViewArea(int width, int height) override;
+
+  // --- child controls (QtChildControls.h) -----------------------------------
+  ScrollBarControl* ScrollBar() override;
+  LookupEditControl* LookupEdit() override;
+
+  // --- the instance channel (QtInstanceChannel.cpp) --------------------------
+  // A local socket "lrx.instance" in the data folder, open to this user only;
+  // each side checks that the other runs as the same user.
+  bool ForwardToRunningInstance(std::u16string_view text) override;
+  void AcceptForwardedStarts() override;
   int TakeInstanceLock() override;
-  std::u16string MainWindowTitle() const override;
-  void StartTimer(std::uint32_t id, std::uint32_t intervalMs) override;
-  void StopTimer(std::uint32_t id) override;
+
+  // --- folders (QtFolders.cpp) -------------------------------------------------
+  std::string DataFolder() override;
+  std::string DocumentsFolder() override;
+  std::vector<std::string> StorageCards() override;
+  // "share/lrx/" beside the program's folder (the installed layout, and the
+  // build's).
+  std::string InstalledDataFolder() override;
+
+  // --- system services (QtSystemServices.cpp; images in QtImages.cpp) ---------
   int MessageBox(std::u16string_view text, std::u16string_view caption,
                  std::uint32_t type) override;
   FontEngine& Fonts() override { return fonts_; }
   bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override;
-  std::string DataFolder() override;
-  std::string DocumentsFolder() override;
-  std::vector<std::string> StorageCards() override;
   std::uint64_t FileTimeNow() override;
   std::uint32_t TickCount() override;
   bool OpenUrl(const std::string& url) override;
   // The help window (platform/qt/QtHelpWindow.h), made when first asked for.
   bool ShowHelp(const std::string& file, std::uint32_t topic) override;
-  // "share/lrx/" beside the program's folder (the installed layout, and the
-  // build's).
-  std::string InstalledDataFolder() override;
   // A desktop computer has no serial number; DeviceSerialNumber stays empty.
   // The device id is derived from the machine id (AppSpecificDeviceId).
   std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override;
@@ -85,10 +99,6 @@ class QtPlatform : public Platform {
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
-  // A local socket "lrx.instance" in the data folder, open to this user only;
-  // each side checks that the other runs as the same user.
-  bool ForwardToRunningInstance(std::u16string_view text) override;
-  void AcceptForwardedStarts() override;
 
   // The machine's id (the text of /etc/machine-id: 32 hexadecimal digits)
   // turned into an id of this application: HMAC-SHA256 keyed with the
@@ -111,6 +121,8 @@ class QtPlatform : public Platform {
   friend class QtMenuBarHost;
   friend class QtLookupEdit;
 
+  // The object the window's deferred work runs on (the posted messages' receiver).
+  QObject* Receiver() const;
   // Hands a message to the main window's handler; 0 when there is none.
   std::intptr_t Deliver(const Message& m);
   // A key the views know becomes WM_KEYDOWN (F1 and F2 press the soft keys);
@@ -156,8 +168,7 @@ class QtPlatform : public Platform {
   int instanceFd_ = -1;
   std::string instancePath_;
   std::unique_ptr<QSocketNotifier> endSignalNotifier_;
-  class PowerAfterFirstFrame;
-  std::unique_ptr<PowerAfterFirstFrame> powerWatch_;
+  std::unique_ptr<QtPowerAfterFirstFrame> powerWatch_;
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;

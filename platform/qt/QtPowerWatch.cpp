@@ -133,4 +133,29 @@ void QtPowerWatch::Stop() {
   sessionName_.clear();
 }
 
+bool QtPowerAfterFirstFrame::Start(const Message& onSleepOrLock) {
+  if (frameAwaited_()) {
+    pending_ = onSleepOrLock;
+    return true;
+  }
+  return Watch()->Start(onSleepOrLock);
+}
+
+void QtPowerAfterFirstFrame::Stop() {
+  pending_.reset();
+  if (watch_) watch_->Stop();
+}
+
+void QtPowerAfterFirstFrame::StartPending() {
+  if (!pending_) return;
+  const Message m = *pending_;
+  pending_.reset();
+  Watch()->Start(m);
+}
+
+QtPowerWatch* QtPowerAfterFirstFrame::Watch() {
+  if (!watch_) watch_ = std::make_unique<QtPowerWatch>(post_);
+  return watch_.get();
+}
+
 }  // namespace lrx

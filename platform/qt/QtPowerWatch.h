@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/PowerWatch.h"
 
@@ -46,6 +47,30 @@ class QtPowerWatch : public PowerWatch {
   std::unique_ptr<QtPowerSignals> signals_;
   QString systemName_;
   QString sessionName_;
+};
+
+// The power watch as the program starts and stops it: a start made while the
+// window's first frame is not yet on the screen is carried out once it is
+// (the window shown and drawn first, as the start orders it), so that the
+// watch's connections to the buses do not delay that frame.
+class QtPowerAfterFirstFrame : public PowerWatch {
+ public:
+  // `frameAwaited` tells whether the window's first frame is still to come;
+  // `post` is the watch's (QtPowerWatch).
+  QtPowerAfterFirstFrame(std::function<bool()> frameAwaited, std::function<void(const Message&)> post)
+      : frameAwaited_(std::move(frameAwaited)), post_(std::move(post)) {}
+  bool Start(const Message& onSleepOrLock) override;
+  void Stop() override;
+  // The first frame is on the screen: a start made before it is carried out.
+  void StartPending();
+
+ private:
+  QtPowerWatch* Watch();
+
+  std::function<bool()> frameAwaited_;
+  std::function<void(const Message&)> post_;
+  std::optional<Message> pending_;
+  std::unique_ptr<QtPowerWatch> watch_;
 };
 
 }  // namespace lrx
