@@ -1,8 +1,9 @@
 // What writing a learner's record costs now that every record reaches the
 // disk before the write counts as done: WriteRecord (one positioned write and
 // fdatasync) for the sizes the readers and "lrx.cfg" write, against the same
-// write without the sync. The file lies in the current folder (run it from a
-// folder on the disk the learner's files are on).
+// write without the sync and against a record the file holds already. The
+// file lies in the current folder (run it from a folder on the disk the
+// learner's files are on).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -47,6 +48,16 @@ void BM_WriteRecord(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteRecord)->Arg(2)->Arg(4)->Arg(508)->Arg(2521)->UseRealTime();
+
+// The same record again: the file holds it already, so WriteRecord reads it
+// back and writes nothing (what leaving a mode that changed nothing costs).
+void BM_WriteRecordHeldAlready(benchmark::State& state) {
+  ScratchFile file;
+  std::vector<std::uint8_t> record(static_cast<std::size_t>(state.range(0)), 1);
+  WriteRecord(file.fd(), 292, record.data(), record.size());
+  for (auto _ : state) benchmark::DoNotOptimize(WriteRecord(file.fd(), 292, record.data(), record.size()));
+}
+BENCHMARK(BM_WriteRecordHeldAlready)->Arg(4)->Arg(508)->Arg(2521)->UseRealTime();
 
 void BM_WriteWithoutSync(benchmark::State& state) {
   ScratchFile file;

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "engine/Random.h"
 
@@ -158,25 +161,54 @@ std::int64_t FileSizeOf(FileHandle h) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
-bool SyncFile(FileHandle h) {
-  if (h == kInvalidFile) return false;
-  while (::fdatasync(h) != 0) {
-    if (errno != EINTR) return false;
+namespace {
+RecordWriteObserver g_recordWriteObserver = nullptr;
+// Set for good once a record's write or a sync has failed: what a file holds
+// may then never have reached the disk, so WriteRecord writes and syncs every
+// record again, held already or not.
+std::atomic<bool> g_recordFailed{false};
+
+// Whether the n bytes at the position read back as the record (a few pages
+// at a time; the records lie in the page cache, so this costs microseconds
+// where a write and its sync cost milliseconds).
+bool FileHolds(FileHandle h, std::uint64_t position, const std::uint8_t* data, std::size_t n) {
+  std::uint8_t chunk[4096];
+  for (std::size_t done = 0; done < n;) {
+    const std::size_t want = std::min(n - done, sizeof chunk);
+    if (!ReadFileAt(h, position + done, chunk, want) || std::memcmp(chunk, data + done, want) != 0) return false;
+    done += want;
   }
   return true;
 }
-
-namespace {
-RecordWriteObserver g_recordWriteObserver = nullptr;
 }  // namespace
+
+bool SyncFile(FileHandle h) {
+  if (h == kInvalidFile) return false;
+  while (::fdatasync(h) != 0) {
+    if (errno != EINTR) {
+      g_recordFailed.store(true, std::memory_order_relaxed);
+      return false;
+    }
+  }
+  return true;
+}
 
 void SetRecordWriteObserver(RecordWriteObserver observer) { g_recordWriteObserver = observer; }
 
 bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n) {
   if (h < 0 || offset < 0 || (!data && n)) return false;
+  // A record the file already holds is neither written nor synced again
+  // (leaving a mode saves every record, changed or not).
+  if (!g_recordFailed.load(std::memory_order_relaxed) &&
+      FileHolds(h, static_cast<std::uint64_t>(offset), static_cast<const std::uint8_t*>(data), n)) {
+    return true;
+  }
   const RecordWriteObserver observe = g_recordWriteObserver;
   if (observe) observe(h, offset, data, n, kRecordWriting);
-  if (!WriteFileAt(h, static_cast<std::uint64_t>(offset), data, n)) return false;
+  if (!WriteFileAt(h, static_cast<std::uint64_t>(offset), data, n)) {
+    g_recordFailed.store(true, std::memory_order_relaxed);
+    return false;
+  }
   if (observe) observe(h, offset, data, n, kRecordWritten);
   if (!SyncFile(h)) return false;
   if (observe) observe(h, offset, data, n, kRecordSynced);

@@ -49,13 +49,18 @@ bool SyncFile(FileHandle h);
 // Writes one record of a learner's records or of the settings file: the n
 // bytes at the offset in one positioned write of the whole record (the file
 // position is left alone), then SyncFile; a record is never written in parts
-// that a killed program could leave half done. True when every byte was
-// written and has reached the disk.
+// that a killed program could leave half done. A record the file already
+// holds, byte for byte, is neither written nor synced again (leaving a mode
+// saves every record, most of them unchanged), unless a record's write or a
+// sync has failed since the program started: from then on every record is
+// written and synced. True when every byte was written and has reached the
+// disk, or was there already.
 bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n);
 
-// Test hook: called around every WriteRecord, with the stage kRecordWriting
-// before the write, kRecordWritten after it and kRecordSynced after the
-// sync (only the stages reached are reported). Null: no observer.
+// Test hook: called around every write WriteRecord makes (none for a record
+// the file already holds), with the stage kRecordWriting before the write,
+// kRecordWritten after it and kRecordSynced after the sync (only the stages
+// reached are reported). Null: no observer.
 enum RecordWriteStage : int { kRecordWriting = 0, kRecordWritten = 1, kRecordSynced = 2 };
 using RecordWriteObserver = void (*)(FileHandle h, std::int64_t offset, const void* data, std::size_t n,
                                      RecordWriteStage stage);

@@ -275,10 +275,12 @@ void RunSession(const Library& library) {
   f.DispatchAll();
   Require(App().learningMode == kModeHome);
 
-  // Reading again, at its last courseware; the window is closed right there.
+  // Reading again, at its last courseware, paged back (further on it stays at
+  // the chapter's end, which it reached before, and a record the file holds
+  // already is not written again); the window is closed right there.
   ChooseHomeItem(f, 1);
   Require(App().learningMode == kModeReading);
-  for (int i = 0; i < 40; ++i) f.KeyDown(VK_DOWN);
+  for (int i = 0; i < 40; ++i) f.KeyDown(VK_UP);
   StopProgramOnFake(fake);
 }
 
@@ -395,7 +397,9 @@ TEST_F(KilledProgramTest, EveryRecordIsWholeOrUntouchedWhereverTheProgramIsKille
   EXPECT_GE(perFile[kReading], 5);
   EXPECT_GE(perFile[kListening], 1);
   EXPECT_GE(perFile[kExam], 4);
-  EXPECT_GE(perFile[kVocabulary], 4);
+  // Reset, flags word, status bytes (the list positions stay as they were and
+  // so are not written again).
+  EXPECT_GE(perFile[kVocabulary], 3);
   EXPECT_GE(perFile[kConfig], 4);
 
   // The states the files pass through, one record at a time; the last one is
