@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -71,6 +72,24 @@ class WaveQueue {
   WaveOut* owner_ = nullptr;
   WaveOutCallback callback_ = nullptr;
   void* instance_ = nullptr;
+};
+
+// A device object over a queue it shares (with a test's view of it, or with
+// a worker thread): the WaveOut operations go to the queue.
+class QueuedWaveOut : public WaveOut {
+ public:
+  explicit QueuedWaveOut(std::shared_ptr<WaveQueue> queue) : queue_(std::move(queue)) {}
+
+  bool PrepareHeader(WaveHeader* h) override { return queue_->PrepareHeader(h); }
+  bool UnprepareHeader(WaveHeader* h) override { return queue_->UnprepareHeader(h); }
+  bool Write(WaveHeader* h) override { return queue_->Write(h); }
+  void Pause() override { queue_->Pause(); }
+  void Restart() override { queue_->Restart(); }
+  void Reset() override { queue_->Reset(); }
+  void Close() override { queue_->Close(); }
+
+ private:
+  std::shared_ptr<WaveQueue> queue_;
 };
 
 }  // namespace lrx

@@ -13,21 +13,10 @@ void PostToWindow(std::uint32_t id, std::uintptr_t w, std::intptr_t l) {
   if (HasPlatform()) Sys().PostMessage(Message{id, w, l});
 }
 
-class FakeWaveOut : public WaveOut {
+class FakeWaveOut : public QueuedWaveOut {
  public:
-  explicit FakeWaveOut(std::shared_ptr<FakeOutputCore> core) : core_(std::move(core)) {}
+  using QueuedWaveOut::QueuedWaveOut;
   ~FakeWaveOut() override { Close(); }
-
-  bool PrepareHeader(WaveHeader* h) override { return core_->PrepareHeader(h); }
-  bool UnprepareHeader(WaveHeader* h) override { return core_->UnprepareHeader(h); }
-  bool Write(WaveHeader* h) override { return core_->Write(h); }
-  void Pause() override { core_->Pause(); }
-  void Restart() override { core_->Restart(); }
-  void Reset() override { core_->Reset(); }
-  void Close() override { core_->Close(); }
-
- private:
-  std::shared_ptr<FakeOutputCore> core_;
 };
 
 class FakeWaveIn : public WaveIn {

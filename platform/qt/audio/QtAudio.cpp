@@ -85,9 +85,10 @@ class OutCore : public WaveQueue {
   bool stopping_ = false;  // reset or closed: write nothing more
 };
 
-class QtWaveOut : public WaveOut {
+class QtWaveOut : public QueuedWaveOut {
  public:
-  QtWaveOut(std::shared_ptr<OutCore> core, QtAudioDevices* devices) : core_(std::move(core)), devices_(devices) {}
+  QtWaveOut(std::shared_ptr<OutCore> core, QtAudioDevices* devices)
+      : QueuedWaveOut(core), core_(std::move(core)), devices_(devices) {}
   ~QtWaveOut() override {
     devices_->Gone(this);
     Close();
@@ -97,14 +98,9 @@ class QtWaveOut : public WaveOut {
     return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
   }
 
-  bool PrepareHeader(WaveHeader* h) override { return core_->PrepareHeader(h); }
-  bool UnprepareHeader(WaveHeader* h) override { return core_->UnprepareHeader(h); }
-  bool Write(WaveHeader* h) override { return core_->Write(h); }
-  void Pause() override { core_->Pause(); }
-  void Restart() override { core_->Restart(); }
-  void Reset() override { core_->Reset(); }
+  // Closes the queue, then waits for the worker to release the sink and end.
   void Close() override {
-    core_->Close();
+    QueuedWaveOut::Close();
     if (thread_) {
       thread_->wait();
       delete thread_;
