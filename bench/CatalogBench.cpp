@@ -10,8 +10,8 @@
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/CoursewareFile.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

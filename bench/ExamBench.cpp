@@ -24,10 +24,10 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "tests/fixtures/ExamCoursewareBuilder.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
-#include "tests/fixtures/PngWriter.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/FixedTextMeasurer.h"
+#include "fixtures/PngWriter.h"
+#include "fixtures/TempFiles.h"
 
 #if __has_include("platform/qt/QtFontEngine.h")
 #include <QGuiApplication>

@@ -13,7 +13,7 @@
 
 #include "engine/LineLayout.h"
 #include "media/CanvasTextMeasurer.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
+#include "fixtures/FixedTextMeasurer.h"
 
 #if __has_include("platform/qt/QtFontEngine.h")
 #include <QGuiApplication>

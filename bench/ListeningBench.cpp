@@ -8,8 +8,8 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/ListeningCourseware.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/TextCourseware.h"
-#include "tests/fixtures/TextCoursewareBuilder.h"
+#include "fixtures/TextCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

@@ -23,7 +23,7 @@ endfunction()
 
 # lrx_demo_courseware(<target> GENERATOR <exe> SCRIPT <sh> OUTPUTS <files>... SOURCES <cpp>...):
 # a courseware of the demo library made at build time. The generator program
-# (built from the sources over the fixture builders) and its shell script
+# (built from the sources over the byte builders of fixtures/) and its shell script
 # write the outputs into <build>/demo-library; the target builds them and
 # joins the demo-library target (standing for it when none is defined yet).
 # Skipped with a message when espeak-ng, lame, sox or convert is missing.
@@ -38,8 +38,7 @@ function(lrx_demo_courseware target)
     return()
   endif()
   add_executable(${D_GENERATOR} ${D_SOURCES})
-  target_include_directories(${D_GENERATOR} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${D_GENERATOR} PRIVATE lrx_core)
+  target_link_libraries(${D_GENERATOR} PRIVATE lrx_fixtures)
   set(dir ${PROJECT_BINARY_DIR}/demo-library)
   list(TRANSFORM D_OUTPUTS PREPEND ${dir}/)
   add_custom_command(

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/LittleEndian.h"
+
 namespace lrx {
 
 // ---------------------------------------------------------------------------
@@ -147,15 +149,6 @@ int HangulDataBytes(int size) {
   return kHangulBases * (h.full + h.base) + kHangulFinals * h.final_;
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 struct IndexEntry {
   int width, dy, height, offset;
 };
@@ -213,13 +206,13 @@ std::uint8_t ParseFontBlock(std::span<const std::uint8_t> block, FontDescriptor*
     d.extra = h[1];
     d.size = h[2];
     d.flags = h[3];
-    d.first = ReadU16(r);
-    d.end = ReadU16(r + 2);
+    d.first = LoadU16(r);
+    d.end = LoadU16(r + 2);
     d.limit = limit;
     if (d.size != 12 && d.size != 16) return 0;
     if (d.end < d.first) return 0;
     if (!(d.flags & kFontFlagNoGlyphs)) {
-      const std::uint32_t offset = ReadU32(base + 4 + 8 * n + 4 * i);
+      const std::uint32_t offset = LoadU32(base + 4 + 8 * n + 4 * i);
       if (offset > block.size() - glyphArea) return 0;
       d.glyphs = base + glyphArea + offset;
       if (d.flags & kFontFlagProportional) {

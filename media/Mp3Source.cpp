@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/LittleEndian.h"
+
 namespace lrx {
 
 namespace {
@@ -65,7 +67,7 @@ void Mp3Source::FindDataEnd() {
   if (size <= 15) return;
   std::uint8_t tail[4];
   if (::pread(file, tail, 4, size - 4) != 4) return;
-  std::uint32_t c = tail[0] | (tail[1] << 8) | (tail[2] << 16) | (static_cast<std::uint32_t>(tail[3]) << 24);
+  std::uint32_t c = LoadU32(tail);
   if (c < 11 || static_cast<std::int64_t>(c) >= size - 15) return;
   char magic[11];
   if (::pread(file, magic, 11, c - 11) != 11) return;

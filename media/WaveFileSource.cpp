@@ -4,17 +4,12 @@
 
 #include <cstring>
 
+#include "engine/LittleEndian.h"
+
 namespace lrx {
 
-namespace {
-std::uint32_t U32At(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t U16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-}  // namespace
-
-std::uint32_t WaveFileSource::DataSize() const { return U32At(dataChunk + 4); }
-std::uint32_t WaveFileSource::AvgBytesPerSec() const { return U32At(formatChunk + 16); }
+std::uint32_t WaveFileSource::DataSize() const { return LoadU32(dataChunk + 4); }
+std::uint32_t WaveFileSource::AvgBytesPerSec() const { return LoadU32(formatChunk + 16); }
 
 int WaveFileSource::ReadRiffHeader() {
   if (ReadFully(file, riffHeader, 12) != 12) return 0;
@@ -47,9 +42,9 @@ int WaveFileSource::Open() {
   if (pos < 0) return 0;
   dataStart = static_cast<std::uint32_t>(pos);
   consumed = 0;
-  channels = U16At(formatChunk + 10);
-  rate = U32At(formatChunk + 12);
-  bitsPerSample = U16At(formatChunk + 22);
+  channels = LoadU16(formatChunk + 10);
+  rate = LoadU32(formatChunk + 12);
+  bitsPerSample = LoadU16(formatChunk + 22);
   return 1;
 }
 

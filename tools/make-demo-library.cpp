@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/fixtures/DemoLibrary.h"
+#include "fixtures/DemoLibrary.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -3,7 +3,7 @@
 // explanations), and small papers with stored answers out of range, more
 // references than the paper's counts, and a current paper past the count.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/ExamDemo.h"
+#include "fixtures/ExamDemo.h"
 
 using namespace lrx::test;
 

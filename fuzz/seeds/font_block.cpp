@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/ByteWriter.h"
+#include "fixtures/ByteWriter.h"
 
 using namespace lrx::test;
 

@@ -2,7 +2,7 @@
 // pictures, chapters, reserved runs and sub-blocks, a saved unit in range
 // and past the end, and units whose sizes disagree with their records.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
 
 using namespace lrx::test;
 

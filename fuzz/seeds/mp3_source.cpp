@@ -3,7 +3,7 @@
 // layer I and layer II frames, frames with junk between them, and a
 // courseware appended behind the audio.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/CoursewareBuilder.h"
+#include "fixtures/CoursewareBuilder.h"
 
 using namespace lrx::test;
 

@@ -9,9 +9,9 @@
 
 #include "fuzz/seeds/Seeds.h"
 #include "platform/Surface.h"
-#include "tests/fixtures/ExamDemo.h"
-#include "tests/fixtures/PngWriter.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/ExamDemo.h"
+#include "fixtures/PngWriter.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 using namespace lrx::test;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/PackageBuilder.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/PackageBuilder.h"
 
 using namespace lrx::test;
 

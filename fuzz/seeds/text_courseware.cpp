@@ -4,9 +4,9 @@
 // text, character fill, folders, bookmarks, saved positions in either stream
 // and past the end, and a courseware appended to MP3 bytes.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/TextCoursewareBuilder.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TextCoursewareBuilder.h"
 
 using namespace lrx;
 

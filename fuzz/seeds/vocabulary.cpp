@@ -4,7 +4,7 @@
 // clock, pictures, words with every text and with none, and a list long enough
 // to move the window of records.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 using namespace lrx::test;
 

@@ -2,7 +2,7 @@
 // format chunk, data at 46), a chunk before the data, no data chunk, a data
 // chunk that claims more than the file holds, and no byte rate.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/ByteWriter.h"
+#include "fixtures/ByteWriter.h"
 
 using namespace lrx::test;
 

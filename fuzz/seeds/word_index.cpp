@@ -5,7 +5,7 @@
 // dictionary of a thousand headwords whose tree goes several levels deep,
 // and a word-voice library of as many.
 #include "fuzz/seeds/Seeds.h"
-#include "tests/fixtures/WordIndexBuilder.h"
+#include "fixtures/WordIndexBuilder.h"
 
 using namespace lrx::test;
 

@@ -13,7 +13,7 @@
 #include "engine/ExamCourseware.h"
 #include "engine/LineLayout.h"
 #include "fuzz/FuzzSupport.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
+#include "fixtures/FixedTextMeasurer.h"
 
 using namespace lrx;
 

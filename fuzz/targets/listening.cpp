@@ -15,7 +15,7 @@
 #include "engine/LineLayout.h"
 #include "engine/ListeningCourseware.h"
 #include "fuzz/FuzzSupport.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
+#include "fixtures/FixedTextMeasurer.h"
 
 using namespace lrx;
 

@@ -16,7 +16,7 @@
 #include "engine/TextCourseware.h"
 #include "fuzz/FuzzSupport.h"
 #include "modes/AppContext.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
+#include "fixtures/FixedTextMeasurer.h"
 
 using namespace lrx;
 

@@ -13,64 +13,10 @@ void PostToWindow(std::uint32_t id, std::uintptr_t w, std::intptr_t l) {
   if (HasPlatform()) Sys().PostMessage(Message{id, w, l});
 }
 
-class FakeWaveOut : public WaveOut {
+class FakeWaveOut : public QueuedWaveOut {
  public:
-  explicit FakeWaveOut(std::shared_ptr<FakeOutputCore> core) : core_(std::move(core)) {}
+  using QueuedWaveOut::QueuedWaveOut;
   ~FakeWaveOut() override { Close(); }
-
-  bool PrepareHeader(WaveHeader* h) override {
-    std::lock_guard<std::mutex> g(core_->mutex_);
-    h->flags |= WHDR_PREPARED;
-    return true;
-  }
-  bool UnprepareHeader(WaveHeader* h) override {
-    std::lock_guard<std::mutex> g(core_->mutex_);
-    if (h->flags & WHDR_INQUEUE) return false;
-    h->flags &= ~WHDR_PREPARED;
-    return true;
-  }
-  bool Write(WaveHeader* h) override {
-    std::lock_guard<std::mutex> g(core_->mutex_);
-    if (core_->closed_ || !(h->flags & WHDR_PREPARED)) return false;
-    if (core_->failWrites_ > 0) {
-      --core_->failWrites_;
-      return false;
-    }
-    h->flags = (h->flags | WHDR_INQUEUE) & ~WHDR_DONE;
-    core_->queue_.push_back(h);
-    return true;
-  }
-  void Pause() override {
-    std::lock_guard<std::mutex> g(core_->mutex_);
-    core_->paused_ = true;
-  }
-  void Restart() override {
-    std::lock_guard<std::mutex> g(core_->mutex_);
-    core_->paused_ = false;
-  }
-  void Reset() override {
-    std::unique_lock<std::mutex> lock(core_->mutex_);
-    std::deque<WaveHeader*> pending;
-    pending.swap(core_->queue_);
-    core_->frontConsumed_ = 0;
-    if (core_->closed_) return;
-    for (WaveHeader* h : pending) h->flags = (h->flags & ~WHDR_INQUEUE) | WHDR_DONE;
-    ++core_->inCallback_;
-    lock.unlock();
-    for (WaveHeader* h : pending) core_->callback_(this, WOM_DONE, core_->instance_, h);
-    lock.lock();
-    --core_->inCallback_;
-    core_->idle_.notify_all();
-  }
-  void Close() override {
-    std::unique_lock<std::mutex> lock(core_->mutex_);
-    core_->closed_ = true;
-    core_->queue_.clear();
-    core_->idle_.wait(lock, [&] { return core_->inCallback_ == 0; });
-  }
-
- private:
-  std::shared_ptr<FakeOutputCore> core_;
 };
 
 class FakeWaveIn : public WaveIn {
@@ -131,22 +77,15 @@ int FakeOutputCore::Advance(std::uint32_t ms) {
   const std::uint64_t target = runMs_ * format.avgBytesPerSec / 1000;
   int handedBack = 0;
   while (bytesPlayed_ < target && !queue_.empty() && !closed_ && !paused_) {
-    WaveHeader* h = queue_.front();
-    const std::uint64_t left = h->bufferLength - std::min(frontConsumed_, h->bufferLength);
+    Entry& e = queue_.front();
+    const WaveHeader* h = e.header;
+    const std::uint64_t left = h->bufferLength - std::min(e.taken, h->bufferLength);
     const std::uint64_t take = std::min<std::uint64_t>(left, target - bytesPlayed_);
-    if (keepPlayed_) played_.insert(played_.end(), h->data + frontConsumed_, h->data + frontConsumed_ + take);
-    frontConsumed_ += static_cast<std::uint32_t>(take);
+    if (keepPlayed_) played_.insert(played_.end(), h->data + e.taken, h->data + e.taken + take);
+    e.taken += static_cast<std::uint32_t>(take);
     bytesPlayed_ += take;
-    if (frontConsumed_ < h->bufferLength) break;
-    queue_.pop_front();
-    frontConsumed_ = 0;
-    h->flags = (h->flags & ~WHDR_INQUEUE) | WHDR_DONE;
-    ++inCallback_;
-    lock.unlock();
-    callback_(owner_, WOM_DONE, instance_, h);
-    lock.lock();
-    --inCallback_;
-    idle_.notify_all();
+    if (!e.AllTaken()) break;
+    HandBack(lock, {PopFront()});
     ++handedBack;
   }
   if (queue_.empty()) bytesPlayed_ = target;  // idle time plays nothing
@@ -158,21 +97,22 @@ std::vector<std::uint8_t> FakeOutputCore::Played() const {
   std::lock_guard<std::mutex> g(mutex_);
   return played_;
 }
-bool FakeOutputCore::Paused() const {
-  std::lock_guard<std::mutex> g(mutex_);
-  return paused_;
-}
-bool FakeOutputCore::Closed() const {
-  std::lock_guard<std::mutex> g(mutex_);
-  return closed_;
-}
-std::size_t FakeOutputCore::Queued() const {
-  std::lock_guard<std::mutex> g(mutex_);
-  return queue_.size();
-}
 std::uint64_t FakeOutputCore::BytesPlayed() const {
   std::lock_guard<std::mutex> g(mutex_);
   return bytesPlayed_;
+}
+void FakeOutputCore::KeepPlayed(bool keep) {
+  std::lock_guard<std::mutex> g(mutex_);
+  keepPlayed_ = keep;
+}
+void FakeOutputCore::FailWrites(int n) {
+  std::lock_guard<std::mutex> g(mutex_);
+  failWrites_ = n;
+}
+bool FakeOutputCore::AcceptWrite() {
+  if (failWrites_ <= 0) return true;
+  --failWrites_;
+  return false;
 }
 
 std::unique_ptr<WaveOut> FakeAudioDevices::OpenWaveOut(const WaveFormat& format, WaveOutCallback callback,
@@ -184,11 +124,9 @@ std::unique_ptr<WaveOut> FakeAudioDevices::OpenWaveOut(const WaveFormat& format,
     return nullptr;
   auto core = std::make_shared<FakeOutputCore>();
   core->format = format;
-  core->callback_ = callback;
-  core->instance_ = instance;
-  core->keepPlayed_ = keepPlayed;
+  core->KeepPlayed(keepPlayed);
   auto device = std::make_unique<FakeWaveOut>(core);
-  core->owner_ = device.get();
+  core->Connect(device.get(), callback, instance);
   outputs_.push_back(core);
   return device;
 }
@@ -248,9 +186,7 @@ std::shared_ptr<FakeOutputCore> FakeAudioDevices::LastOutput() const {
 
 void FakeAudioDevices::FailNextWrites(int n) {
   auto o = LastOutput();
-  if (!o) return;
-  std::lock_guard<std::mutex> g(o->mutex_);
-  o->failWrites_ = n;
+  if (o) o->FailWrites(n);
 }
 
 std::shared_ptr<FakeInputCore> FakeAudioDevices::LastInput() const {

@@ -4,7 +4,6 @@
 // back, through the callback, once its last byte has been played; the bytes
 // played are kept for the test to check. Input: Feed() fills the queued
 // buffers, and each full buffer is posted to the main window.
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,35 +12,27 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/WaveQueue.h"
 
 namespace lrx {
 
 // The state of one opened output, shared by the device object and the
 // test's view of it, so that it stays readable after the device is gone.
-class FakeOutputCore {
+class FakeOutputCore : public WaveQueue {
  public:
   WaveFormat format;
   // Advances the device's clock by ms; returns the buffers handed back.
   int Advance(std::uint32_t ms);
   std::vector<std::uint8_t> Played() const;
-  bool Paused() const;
-  bool Closed() const;
-  std::size_t Queued() const;
   std::uint64_t BytesPlayed() const;
+  void KeepPlayed(bool keep);
+  // Makes the next n Write calls fail.
+  void FailWrites(int n);
 
- // Internals, shared with the device object.
+ private:
+  bool AcceptWrite() override;
 
-  mutable std::mutex mutex_;
-  std::condition_variable idle_;
-  WaveOut* owner_ = nullptr;
-  WaveOutCallback callback_ = nullptr;
-  void* instance_ = nullptr;
-  std::deque<WaveHeader*> queue_;
-  std::uint32_t frontConsumed_ = 0;
-  bool paused_ = false;
-  bool closed_ = false;
-  int inCallback_ = 0;
-  std::uint64_t runMs_ = 0;       // time the device has run unpaused
+  std::uint64_t runMs_ = 0;  // time the device has run unpaused
   std::uint64_t bytesPlayed_ = 0;
   bool keepPlayed_ = true;
   std::vector<std::uint8_t> played_;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/CoursewareFile.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "engine/CoursewarePackage.h"
-#include "tests/fixtures/PackageBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/PackageBuilder.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/TextCourseware.h"
-#include "tests/fixtures/DemoLibrary.h"
+#include "fixtures/DemoLibrary.h"
 
 namespace lrx {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
 #include "tests/engine/LayoutTestUtil.h"
-#include "tests/fixtures/ExamCoursewareBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx::test {
 namespace {

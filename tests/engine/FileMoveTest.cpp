@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/FileMove.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

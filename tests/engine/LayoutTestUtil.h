@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/LineLayout.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
+#include "fixtures/FixedTextMeasurer.h"
 
 namespace lrx {
 

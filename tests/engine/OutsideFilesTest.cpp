@@ -13,8 +13,8 @@
 #include "engine/CoursewareFile.h"
 #include "engine/CoursewarePackage.h"
 #include "engine/FileIO.h"
-#include "tests/fixtures/FifoGuard.h"
-#include "tests/fixtures/TempFiles.h"
+#include "tests/support/FifoGuard.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/TextCourseware.h"
 #include "modes/AppContext.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
-#include "tests/fixtures/TextCoursewareBuilder.h"
+#include "fixtures/FixedTextMeasurer.h"
+#include "fixtures/TextCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

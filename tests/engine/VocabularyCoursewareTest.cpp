@@ -13,9 +13,9 @@
 #include "engine/Random.h"
 #include "engine/VocabularyCourseware.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/ScriptedRandom.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "tests/support/ScriptedRandom.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/WordIndex.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/WordIndexBuilder.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WordIndexBuilder.h"
 
 namespace lrx::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/VocabularyCourseware.h"
 #include "engine/WordList.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

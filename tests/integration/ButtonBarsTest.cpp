@@ -18,9 +18,9 @@
 #include "shell/DialogTemplates.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
-#include "tests/fixtures/AllViewsLibrary.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/ListChooserDialog.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TextCoursewareBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TextCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

@@ -14,8 +14,8 @@
 #include "modes/WebLinks.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Program.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

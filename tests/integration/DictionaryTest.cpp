@@ -30,11 +30,11 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 #include "shell/Program.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/FifoGuard.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/WordIndexBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "tests/support/FifoGuard.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WordIndexBuilder.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {

@@ -18,9 +18,9 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/ListChooserDialog.h"
-#include "tests/fixtures/ExamDemo.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/ExamDemo.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

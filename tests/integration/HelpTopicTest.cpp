@@ -14,9 +14,9 @@
 #include "modes/Profile.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/AllViewsLibrary.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

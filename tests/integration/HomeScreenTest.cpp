@@ -20,8 +20,8 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "platform/Resources.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "tests/modes/ModesTestSupport.h"
 
 namespace lrx {

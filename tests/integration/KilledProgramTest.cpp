@@ -48,12 +48,12 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/ListChooserDialog.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/ExamDemo.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ExamDemo.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {

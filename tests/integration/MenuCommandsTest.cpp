@@ -16,9 +16,9 @@
 #include "shell/DialogTemplates.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/DemoLibrary.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -21,13 +21,13 @@
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Program.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/FifoGuard.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/PackageBuilder.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "tests/support/FifoGuard.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/PackageBuilder.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

@@ -16,8 +16,8 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/ListeningLesson.h"
-#include "tests/fixtures/TempFiles.h"
+#include "tests/support/ListeningLesson.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

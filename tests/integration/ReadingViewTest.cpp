@@ -19,10 +19,10 @@
 #include "shell/ListChooserDialog.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/TextCoursewareBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/TextCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

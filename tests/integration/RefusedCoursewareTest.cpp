@@ -19,12 +19,12 @@
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/ByteWriter.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

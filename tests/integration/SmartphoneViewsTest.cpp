@@ -24,12 +24,12 @@
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
 #include "modes/ExamView.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/ExamCoursewareBuilder.h"
-#include "tests/fixtures/ExamDemo.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/ExamDemo.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

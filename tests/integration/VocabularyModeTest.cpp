@@ -21,9 +21,9 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

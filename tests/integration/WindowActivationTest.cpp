@@ -15,9 +15,9 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/ListeningLesson.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "tests/support/ListeningLesson.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -18,8 +18,8 @@
 #include "media/WaveRecorder.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx::test {
 

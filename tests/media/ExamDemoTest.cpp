@@ -14,7 +14,7 @@
 #include "engine/LineLayout.h"
 #include "media/Mp3Source.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/FixedTextMeasurer.h"
+#include "fixtures/FixedTextMeasurer.h"
 
 namespace lrx {
 namespace {

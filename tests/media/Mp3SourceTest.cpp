@@ -6,7 +6,7 @@
 
 #include "media/Mp3Source.h"
 #include "media/WaveFileSource.h"
-#include "tests/fixtures/FifoGuard.h"
+#include "tests/support/FifoGuard.h"
 #include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {

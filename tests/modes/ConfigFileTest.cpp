@@ -6,8 +6,8 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
-#include "tests/fixtures/ByteWriter.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

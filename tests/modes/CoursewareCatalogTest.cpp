@@ -7,9 +7,9 @@
 
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/SmallCourseware.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/SmallCourseware.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

@@ -21,10 +21,10 @@
 #include "shell/ListChooserDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "tests/fixtures/ExamCoursewareBuilder.h"
-#include "tests/fixtures/PngWriter.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/WavBuilder.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/PngWriter.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WavBuilder.h"
 
 namespace lrx::test {
 namespace {

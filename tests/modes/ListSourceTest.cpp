@@ -7,8 +7,8 @@
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
 #include "modes/ListSource.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

@@ -26,10 +26,10 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/ListeningLesson.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/WavBuilder.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "tests/support/ListeningLesson.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WavBuilder.h"
 #include "tests/modes/ModesTestSupport.h"
 
 namespace lrx::test {

@@ -16,7 +16,7 @@
 #include "modes/ModeFramework.h"
 #include "platform/Canvas.h"
 #include "platform/fake/FakePlatform.h"
-#include "tests/fixtures/PngWriter.h"
+#include "fixtures/PngWriter.h"
 
 namespace lrx::testing {
 

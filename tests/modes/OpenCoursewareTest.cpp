@@ -8,11 +8,11 @@
 #include "modes/ConfigFile.h"
 #include "modes/HomeView.h"
 #include "modes/OpenCourseware.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/SmallCourseware.h"
-#include "tests/fixtures/PackageBuilder.h"
-#include "tests/fixtures/HomeApp.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/SmallCourseware.h"
+#include "fixtures/PackageBuilder.h"
+#include "tests/support/HomeApp.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

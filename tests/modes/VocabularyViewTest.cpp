@@ -24,11 +24,11 @@
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
-#include "tests/fixtures/ByteWriter.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/ScriptedRandom.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/ByteWriter.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/ScriptedRandom.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "media/HelpTopic.h"
 #include "platform/qt/QtPlatform.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -44,9 +44,9 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/AllViewsLibrary.h"
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 #include "tests/qt/QtProgramRun.h"
 
 namespace lrx {

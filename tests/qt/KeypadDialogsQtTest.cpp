@@ -14,9 +14,9 @@
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
-#include "tests/fixtures/AllViewsLibrary.h"
-#include "tests/fixtures/TempFiles.h"
-#include "tests/fixtures/WordIndexBuilder.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WordIndexBuilder.h"
 
 #include <gtest/gtest.h>
 

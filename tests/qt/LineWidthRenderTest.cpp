@@ -18,7 +18,7 @@
 #include "modes/PageDrawing.h"
 #include "platform/qt/QtFontEngine.h"
 #include "platform/qt/QtPlatform.h"
-#include "tests/fixtures/DemoLibrary.h"
+#include "fixtures/DemoLibrary.h"
 
 namespace lrx {
 namespace {

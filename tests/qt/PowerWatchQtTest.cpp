@@ -37,7 +37,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -23,8 +23,8 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/AllViewsLibrary.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx::qttest {
 

@@ -11,10 +11,10 @@
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
-#include "tests/fixtures/CoursewareBuilder.h"
-#include "tests/fixtures/SmallCourseware.h"
-#include "tests/fixtures/HomeApp.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/SmallCourseware.h"
+#include "tests/support/HomeApp.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

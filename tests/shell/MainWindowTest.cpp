@@ -16,7 +16,7 @@
 #include "shell/MenuBars.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -22,9 +22,9 @@
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/ModalDialog.h"
-#include "tests/fixtures/SmallCourseware.h"
-#include "tests/fixtures/HomeApp.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/SmallCourseware.h"
+#include "tests/support/HomeApp.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

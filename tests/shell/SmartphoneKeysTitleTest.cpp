@@ -18,9 +18,9 @@
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 #include "shell/Title.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/RunningProgram.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/DemoLibrary.h"
+#include "tests/support/RunningProgram.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

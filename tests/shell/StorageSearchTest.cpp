@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "modes/StorageSearch.h"
-#include "tests/fixtures/StorageTree.h"
+#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

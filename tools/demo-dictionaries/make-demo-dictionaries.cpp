@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "engine/FileIO.h"
-#include "tests/fixtures/DemoLibrary.h"
-#include "tests/fixtures/WordIndexBuilder.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/WordIndexBuilder.h"
 
 namespace {
 

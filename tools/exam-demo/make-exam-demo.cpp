@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/ExamDemo.h"
+#include "fixtures/ExamDemo.h"
 
 int main(int argc, char** argv) {
   using namespace lrx::test;

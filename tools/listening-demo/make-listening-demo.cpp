@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/FileIO.h"
-#include "tests/fixtures/VocabularyCoursewareBuilder.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace {
 

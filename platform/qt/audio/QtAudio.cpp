@@ -11,12 +11,12 @@
 #include <QThread>
 #include <QTimer>
 
-#include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
 
 #include "platform/Messages.h"
+#include "platform/WaveQueue.h"
 
 namespace lrx {
 
@@ -56,35 +56,39 @@ bool StartWorker(QThread*& thread, Core& core, Body body) {
   thread->wait();
   delete thread;
   thread = nullptr;
-  std::lock_guard<std::mutex> g(core.mutex);
-  core.closed = true;
+  core.Fail();
   return false;
 }
 
-struct OutCore {
-  struct Entry {
-    WaveHeader* header;
-    std::uint64_t end;       // stream offset after its last byte
-    std::uint32_t written;   // bytes handed to the sink
-  };
-  std::mutex mutex;
-  std::condition_variable idle;
-  std::deque<Entry> queue;
-  std::uint64_t queuedBytes = 0;   // stream offset behind the last queued byte
-  std::uint64_t writtenBytes = 0;  // stream offset handed to the sink
-  bool paused = false;
-  bool stopping = false;  // reset or closed: write nothing more
-  bool closed = false;
-  int inCallback = 0;
-  WaveOutCallback callback = nullptr;
-  void* instance = nullptr;
-  WaveOut* owner = nullptr;
-  WaveFormat format;
+// The queue of one output, with what the worker has handed to the sink.
+class OutCore : public WaveQueue {
+ public:
+  explicit OutCore(const WaveFormat& f) : format(f) {}
+  const WaveFormat format;
+
+  // One round of feeding the sink and handing back what has been heard;
+  // false once the device is closed. On the worker thread.
+  bool Tick(QAudioSink* sink, QIODevice* io, const QtAudioDevices* devices, std::uint32_t* level);
+  // Ends a worker that could not open its device.
+  void Fail() {
+    std::lock_guard<std::mutex> g(mutex_);
+    closed_ = true;
+  }
+
+ private:
+  bool AcceptWrite() override { return !stopping_; }
+  void Stopping() override { stopping_ = true; }
+  void Feed(QAudioSink* sink, QIODevice* io);
+  std::uint64_t Heard(QAudioSink* sink) const;
+
+  std::uint64_t writtenBytes_ = 0;  // stream offset handed to the sink
+  bool stopping_ = false;  // reset or closed: write nothing more
 };
 
-class QtWaveOut : public WaveOut {
+class QtWaveOut : public QueuedWaveOut {
  public:
-  QtWaveOut(std::shared_ptr<OutCore> core, QtAudioDevices* devices) : core_(std::move(core)), devices_(devices) {}
+  QtWaveOut(std::shared_ptr<OutCore> core, QtAudioDevices* devices)
+      : QueuedWaveOut(core), core_(std::move(core)), devices_(devices) {}
   ~QtWaveOut() override {
     devices_->Gone(this);
     Close();
@@ -94,54 +98,9 @@ class QtWaveOut : public WaveOut {
     return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
   }
 
-  bool PrepareHeader(WaveHeader* h) override {
-    h->flags |= WHDR_PREPARED;
-    return true;
-  }
-  bool UnprepareHeader(WaveHeader* h) override {
-    std::lock_guard<std::mutex> g(core_->mutex);
-    if (h->flags & WHDR_INQUEUE) return false;
-    h->flags &= ~WHDR_PREPARED;
-    return true;
-  }
-  bool Write(WaveHeader* h) override {
-    std::lock_guard<std::mutex> g(core_->mutex);
-    if (core_->closed || core_->stopping || !(h->flags & WHDR_PREPARED)) return false;
-    h->flags = (h->flags | WHDR_INQUEUE) & ~WHDR_DONE;
-    core_->queuedBytes += h->bufferLength;
-    core_->queue.push_back({h, core_->queuedBytes, 0});
-    return true;
-  }
-  void Pause() override {
-    std::lock_guard<std::mutex> g(core_->mutex);
-    core_->paused = true;
-  }
-  void Restart() override {
-    std::lock_guard<std::mutex> g(core_->mutex);
-    core_->paused = false;
-  }
-  void Reset() override {
-    std::unique_lock<std::mutex> lock(core_->mutex);
-    core_->stopping = true;
-    std::deque<OutCore::Entry> pending;
-    pending.swap(core_->queue);
-    if (core_->closed) return;
-    for (auto& e : pending) e.header->flags = (e.header->flags & ~WHDR_INQUEUE) | WHDR_DONE;
-    ++core_->inCallback;
-    lock.unlock();
-    for (auto& e : pending) core_->callback(this, WOM_DONE, core_->instance, e.header);
-    lock.lock();
-    --core_->inCallback;
-    core_->idle.notify_all();
-  }
+  // Closes the queue, then waits for the worker to release the sink and end.
   void Close() override {
-    {
-      std::unique_lock<std::mutex> lock(core_->mutex);
-      core_->stopping = true;
-      core_->closed = true;
-      core_->queue.clear();
-      core_->idle.wait(lock, [&] { return core_->inCallback == 0; });
-    }
+    QueuedWaveOut::Close();
     if (thread_) {
       thread_->wait();
       delete thread_;
@@ -167,7 +126,7 @@ class QtWaveOut : public WaveOut {
     QTimer timer;
     timer.setInterval(kTickMs);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (!Tick(sink, io, &level)) loop.quit();
+      if (!core_->Tick(sink, io, devices_, &level)) loop.quit();
     });
     timer.start();
     loop.exec();
@@ -176,65 +135,59 @@ class QtWaveOut : public WaveOut {
     delete sink;
   }
 
-  // One round of feeding and handing back; false once the device is closed.
-  bool Tick(QAudioSink* sink, QIODevice* io, std::uint32_t* level) {
-    std::vector<WaveHeader*> done;
-    {
-      std::lock_guard<std::mutex> g(core_->mutex);
-      if (core_->closed) return false;
-      if (core_->stopping) {
-        if (sink->state() != QAudio::StoppedState) sink->reset();
-        return true;
-      }
-      if (devices_->Level() != *level) {
-        *level = devices_->Level();
-        sink->setVolume(*level / 65535.0);
-      }
-      if (core_->paused) {
-        if (sink->state() == QAudio::ActiveState || sink->state() == QAudio::IdleState) sink->suspend();
-        return true;
-      }
-      if (sink->state() == QAudio::SuspendedState) sink->resume();
-      // Feed what the sink takes.
-      qsizetype room = sink->bytesFree();
-      for (auto& e : core_->queue) {
-        if (room <= 0) break;
-        if (e.written >= e.header->bufferLength) continue;
-        qsizetype n = std::min<qsizetype>(room, e.header->bufferLength - e.written);
-        qint64 w = io->write(reinterpret_cast<const char*>(e.header->data + e.written), n);
-        if (w <= 0) break;
-        e.written += static_cast<std::uint32_t>(w);
-        core_->writtenBytes += static_cast<std::uint64_t>(w);
-        room -= w;
-        if (w < n) break;
-      }
-      // What has been heard: the sink's played time, or everything once it
-      // has run dry.
-      std::uint64_t played = static_cast<std::uint64_t>(sink->processedUSecs()) * core_->format.avgBytesPerSec / 1000000;
-      const bool allWritten = core_->queue.empty() || core_->queue.back().written >= core_->queue.back().header->bufferLength;
-      if (sink->state() == QAudio::IdleState && allWritten) played = core_->writtenBytes;
-      if (played > core_->writtenBytes) played = core_->writtenBytes;
-      while (!core_->queue.empty() && core_->queue.front().end <= played &&
-             core_->queue.front().written >= core_->queue.front().header->bufferLength) {
-        WaveHeader* h = core_->queue.front().header;
-        core_->queue.pop_front();
-        h->flags = (h->flags & ~WHDR_INQUEUE) | WHDR_DONE;
-        done.push_back(h);
-      }
-      if (done.empty()) return true;
-      ++core_->inCallback;
-    }
-    for (WaveHeader* h : done) core_->callback(core_->owner, WOM_DONE, core_->instance, h);
-    std::lock_guard<std::mutex> g(core_->mutex);
-    --core_->inCallback;
-    core_->idle.notify_all();
-    return true;
-  }
-
   std::shared_ptr<OutCore> core_;
   QtAudioDevices* devices_;
   QThread* thread_ = nullptr;
 };
+
+bool OutCore::Tick(QAudioSink* sink, QIODevice* io, const QtAudioDevices* devices, std::uint32_t* level) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (closed_) return false;
+  if (stopping_) {
+    if (sink->state() != QAudio::StoppedState) sink->reset();
+    return true;
+  }
+  if (devices->Level() != *level) {
+    *level = devices->Level();
+    sink->setVolume(*level / 65535.0);
+  }
+  if (paused_) {
+    if (sink->state() == QAudio::ActiveState || sink->state() == QAudio::IdleState) sink->suspend();
+    return true;
+  }
+  if (sink->state() == QAudio::SuspendedState) sink->resume();
+  Feed(sink, io);
+  const std::uint64_t played = Heard(sink);
+  std::vector<WaveHeader*> done;
+  while (!queue_.empty() && queue_.front().end <= played && queue_.front().AllTaken()) done.push_back(PopFront());
+  if (!done.empty()) HandBack(lock, done);
+  return true;
+}
+
+// Writes what the sink takes.
+void OutCore::Feed(QAudioSink* sink, QIODevice* io) {
+  qsizetype room = sink->bytesFree();
+  for (Entry& e : queue_) {
+    if (room <= 0) break;
+    if (e.AllTaken()) continue;
+    qsizetype n = std::min<qsizetype>(room, e.header->bufferLength - e.taken);
+    qint64 w = io->write(reinterpret_cast<const char*>(e.header->data + e.taken), n);
+    if (w <= 0) break;
+    e.taken += static_cast<std::uint32_t>(w);
+    writtenBytes_ += static_cast<std::uint64_t>(w);
+    room -= w;
+    if (w < n) break;
+  }
+}
+
+// What has been heard: the sink's played time, or everything once it has
+// run dry.
+std::uint64_t OutCore::Heard(QAudioSink* sink) const {
+  std::uint64_t played = static_cast<std::uint64_t>(sink->processedUSecs()) * format.avgBytesPerSec / 1000000;
+  const bool allWritten = queue_.empty() || queue_.back().AllTaken();
+  if (sink->state() == QAudio::IdleState && allWritten) played = writtenBytes_;
+  return std::min(played, writtenBytes_);
+}
 
 // --- input -------------------------------------------------------------------
 
@@ -248,6 +201,10 @@ struct InCore {
   bool closed = false;
   std::uintptr_t token = 0;
 
+  void Fail() {
+    std::lock_guard<std::mutex> g(mutex);
+    closed = true;
+  }
   std::intptr_t IndexOf(WaveHeader* h) {
     for (std::size_t i = 0; i < known.size(); ++i)
       if (known[i] == h) return static_cast<std::intptr_t>(i);
@@ -373,12 +330,9 @@ std::unique_ptr<WaveOut> QtAudioDevices::OpenWaveOut(const WaveFormat& format, W
   if (!ToQtFormat(format, &q)) return nullptr;
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (device.isNull() || !device.isFormatSupported(q)) return nullptr;
-  auto core = std::make_shared<OutCore>();
-  core->callback = callback;
-  core->instance = instance;
-  core->format = format;
+  auto core = std::make_shared<OutCore>(format);
   auto out = std::make_unique<QtWaveOut>(core, this);
-  core->owner = out.get();
+  core->Connect(out.get(), callback, instance);
   if (!out->Start(device, q)) return nullptr;
   Opened(out.get());
   return out;
