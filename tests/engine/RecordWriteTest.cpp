@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/FileIO.h"
-#include "tests/fixtures/TempFiles.h"
+#include "fixtures/TempFiles.h"
 
 namespace lrx::test {
 namespace {
