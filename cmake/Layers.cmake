@@ -34,11 +34,12 @@ lrx_layer(media USES engine platform SOURCES
 
 lrx_layer(modes USES engine platform media SOURCES
   AppContext.cpp ConfigFile.cpp CoursewareCatalog.cpp CoursewareRef.cpp DictionaryOrder.cpp DictionaryPaint.cpp
-  DictionaryView.cpp ExamView.cpp GlobalCommands.cpp HomeView.cpp InterfaceTexts.cpp KeypadLayouts.cpp
-  ListSource.cpp ListeningView.cpp LookupOverlay.cpp ModeFramework.cpp ModeViews.cpp OpenCourseware.cpp
-  PageDrawing.cpp Profile.cpp QuickList.cpp ReadingLists.cpp ReadingView.cpp ScreenLayouts176.cpp
-  ScreenLayouts240.cpp SerialNumber.cpp StartUp.cpp StorageSearch.cpp ViewLayouts.cpp VocabularyGeometry.cpp
-  VocabularyPage.cpp VocabularyView.cpp WebLinks.cpp)
+  DictionaryView.cpp ExamPaint.cpp ExamPlayback.cpp ExamView.cpp GlobalCommands.cpp HomeView.cpp
+  InterfaceTexts.cpp KeypadLayouts.cpp ListSource.cpp ListeningPaint.cpp ListeningPlayback.cpp
+  ListeningView.cpp LookupOverlay.cpp ModeFramework.cpp ModeViews.cpp OpenCourseware.cpp PageDrawing.cpp
+  Profile.cpp QuickList.cpp ReadingLists.cpp ReadingView.cpp ScreenLayouts176.cpp ScreenLayouts240.cpp
+  SerialNumber.cpp StartUp.cpp StorageSearch.cpp ViewLayouts.cpp VocabularyGeometry.cpp VocabularyPage.cpp
+  VocabularyView.cpp WebLinks.cpp)
 
 lrx_layer(shell USES engine platform media modes SOURCES
   AudioGlue.cpp CoursewareListDialog.cpp DialogTemplates.cpp DictionarySettingsDialog.cpp FileTypes.cpp

@@ -1,6 +1,7 @@
-// The exam view: handlers, opening papers, selecting and answering questions,
-// the listening sections, the picture cache, the test paper list and the
-// painting.
+// The exam view: handlers, opening papers, selecting and answering
+// questions, looking words up and the test paper list. The listening
+// sections are played in modes/ExamPlayback.cpp; the picture cache and the
+// painting are in modes/ExamPaint.cpp.
 #include "modes/ExamView.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/CoursewareFile.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/ExamViewInternal.h"
 #include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListSource.h"
@@ -16,41 +18,19 @@
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/ShellOperations.h"
-#include "platform/Canvas.h"
 
 namespace lrx {
 
 namespace {
 
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kRed = 0x0000FF;
-constexpr ColorRef kGreen = 0x00FF00;
-constexpr ColorRef kBlue = 0xFF0000;
+using namespace exam;
+
 constexpr int kTextScoreSummary = 18;
 constexpr std::int32_t kScoreRedraw = 0xA;
-constexpr int kMarkBoxWidth = 100;
-
-const ExamLayout& Geometry() { return CurrentProfile().exam; }
-
-ExamCourseware* Reader(AppContext* app) { return ExamCourseware::Of(app->coursewareFile); }
-
-// The reader with a paper loaded, or null.
-ExamCourseware* LoadedPaper(AppContext* app) {
-  ExamCourseware* x = Reader(app);
-  return (x && x->PaperLoaded()) ? x : nullptr;
-}
-
-bool QuestionCurrent(const ExamViewState& s) { return s.currentQuestion != kNoQuestion; }
-
-void RedrawToolbar(AppContext* app) { app->redrawMask |= kExamRedrawToolbar; }
 
 // Pauses playback when the current question is no longer `before`.
 void PauseWhenChanged(AppContext* app, std::uint16_t before) {
   if (ExamView::State(app).currentQuestion != before) SetPlayback(app, 0);
-}
-
-bool LineVisible(const LineLayout& page, std::uint32_t line) {
-  return line >= page.firstVisible && line < page.firstVisible + page.visibleLines;
 }
 
 void SetPageGeometry(AppContext* app) {
@@ -149,27 +129,6 @@ void ShowExplanation(AppContext* app) {
   ShowMessageBox(text.c_str(), 0);
 }
 
-int PlayOrPauseSection(AppContext* app) {
-  ExamViewState& s = ExamView::State(app);
-  if (s.audioCuePending) {
-    s.audioCuePending = 0;
-    // A word pronounced in the meantime may have taken the player.
-    if (app->coursewareAudio && app->playerSource != app->coursewareAudio) {
-      app->playerSource = PreparePlayer(app->coursewareAudio, 0);
-    }
-    AudioSegment& segment = app->audioRanges.current;
-    segment.startMs = s.result.audioStart * 100u;
-    segment.endMs = s.result.audioEnd * 100u;
-    app->audioRanges.lastPositionMs = segment.startMs;
-    PlaySegment(app, &segment, 1);
-  } else if (SetPlayback(app, 2) == 0) {
-    return 1;
-  }
-  s.buttons[kExamAudio] = app->playbackState;
-  RedrawToolbar(app);
-  return 2;
-}
-
 int ToggleLookupMode(AppContext* app) {
   ExamViewState& s = ExamView::State(app);
   LineLayout& page = app->mainPage;
@@ -193,35 +152,6 @@ int ToggleLookupMode(AppContext* app) {
   }
   RedrawToolbar(app);
   return 2;
-}
-
-// --- painting ------------------------------------------------------------------------
-
-void PaintToolbar(AppContext* app, const ExamViewState& s) {
-  const ExamLayout& g = Geometry();
-  Canvas* dc = app->paintCanvas;
-  const int w = g.button.width, h = g.button.height;
-  for (int i = 0; i < kExamButtons; ++i) {
-    DrawPicturePart(dc, g.toolbar.x + w * i, g.toolbar.y, w, h, &app->skin, w * i,
-                    s.buttons[i] ? g.enabledRow : g.disabledRow);
-  }
-  if (s.buttons[kExamAudio] == kPlaybackPaused) {
-    DrawPicturePart(dc, g.toolbar.x + w * kExamAudio, g.toolbar.y, w, h, &app->skin, g.stoppedImage.x,
-                    g.stoppedImage.y);
-  }
-}
-
-void PaintTitleBar(AppContext* app, const ExamViewState& s) {
-  const ExamLayout& g = Geometry();
-  Canvas* dc = app->paintCanvas;
-  if (g.titleBar.width == 0) return;  // the window caption names the paper
-  DrawPicturePart(dc, 0, 0, g.titleBar.width, g.titleBar.height, &app->skin, 0, 0);
-  if (!s.title || s.titleLength == 0) return;
-  SelectPageFont(app, kSmallPageFont);
-  dc->SetTextColor(kBlue);
-  const Rect& box = g.titleBox;
-  DrawSystemText(dc, s.title, s.titleLength, box.left, box.top, box.Width(), box.Height(),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE, &app->bitmapFont.draw);
 }
 
 // --- the test paper list -------------------------------------------------------------
@@ -373,119 +303,6 @@ int SelectExamQuestion(AppContext* app, int n) {
   return 1;
 }
 
-// --- pictures ------------------------------------------------------------------------------
-
-ExamPictureSlot* GetCachedExamPicture(AppContext* app, int number, int lookOnly) {
-  ExamViewState& s = ExamView::State(app);
-  ExamPictureSlot* slot = nullptr;
-  ExamPictureSlot* fewest = &s.pictures[0];
-  for (ExamPictureSlot& candidate : s.pictures) {
-    if (candidate.number == number) {
-      slot = &candidate;
-      break;
-    }
-    if (candidate.counter < fewest->counter) fewest = &candidate;
-  }
-  if (!slot) {
-    if (lookOnly) return nullptr;
-    slot = fewest;
-    FreePicture(&slot->picture);
-    slot->counter = 0xFFFF;
-    slot->number = static_cast<std::uint16_t>(number);
-  }
-  if (!slot->picture.Loaded()) {
-    if (lookOnly) return nullptr;
-    std::uint32_t offset = 0, size = 0;
-    ExamCourseware* x = Reader(app);
-    if (x && x->Picture(number, &offset, &size)) {
-      LoadPictureFromCourseware(app, &slot->picture, offset, size);
-    } else {
-      FreePicture(&slot->picture);
-    }
-  }
-  --slot->counter;
-  return slot;
-}
-
-void DrawVisibleExamPictures(AppContext* app, int draw) {
-  ExamCourseware* x = LoadedPaper(app);
-  if (!x || !x->laidOut) return;
-  LineLayout& page = app->mainPage;
-  const std::uint32_t first = page.firstVisible;
-  const std::uint32_t end = first + page.visibleLines;
-  for (int k = 0; k < x->pictureRefCount; ++k) {
-    const ExamReference* ref = x->PictureReference(k);
-    const std::uint32_t line = ref->line;
-    if (line >= end || line + x->PictureLineCount(k) <= first) continue;
-    if (!draw) {
-      GetCachedExamPicture(app, ref->index, 0);
-    } else if (ExamPictureSlot* slot = GetCachedExamPicture(app, ref->index, 1)) {
-      DrawPageImage(app->paintCanvas, &page, &slot->picture, line, page.top);
-    }
-  }
-}
-
-namespace {
-
-// Where a question's answer is written in its line: characters [start, end).
-struct AnswerBlank {
-  std::size_t start = 0;
-  std::size_t end = 0;
-};
-
-// The blank at the label column: the run of spaces that starts there, or the
-// label column's one character when it is no space (none past the line's end).
-AnswerBlank FindAnswerBlank(const char16_t* text, int count, int column) {
-  const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; };
-  AnswerBlank b;
-  b.start = static_cast<std::size_t>(std::clamp(column, 0, std::max(count, 0)));
-  b.end = b.start;
-  if (!text || b.end >= static_cast<std::size_t>(count)) return b;
-  ++b.end;
-  if (isSpace(text[b.start])) {
-    while (b.end < static_cast<std::size_t>(count) && isSpace(text[b.end])) ++b.end;
-  }
-  return b;
-}
-
-}  // namespace
-
-void DrawAnswerMarks(AppContext* app, int resultsShown) {
-  DrawVisibleExamPictures(app, 1);
-  ExamCourseware* x = LoadedPaper(app);
-  Canvas* dc = app->paintCanvas;
-  if (!x || !dc) return;
-  const LineLayout& page = app->mainPage;
-  BitmapFont& font = app->bitmapFont;
-  for (int q = 0; q < x->questionCount; ++q) {
-    const ExamQuestion& e = *x->Question(q);
-    const std::uint8_t answer = x->Answer(q);
-    // An answer the question does not offer has no mark.
-    if (answer == 0 || answer > e.OptionCount() || !LineVisible(page, e.line)) continue;
-    char16_t mark;
-    if (e.Choice()) {
-      mark = static_cast<char16_t>(u'A' + answer - 1);
-    } else {
-      mark = answer == 1 ? u'√' : u'×';
-    }
-    LineInfo info;
-    if (!page.GetLine(info, e.line) || !info.text) continue;
-    // The mark stands centred in the blank at the label column, where the line
-    // is drawn.
-    const MeasureMode measure = info.bitmapFont ? kMeasureBitmap : kMeasureSystem;
-    const AnswerBlank blank = FindAnswerBlank(info.text, info.count, e.labelColumn);
-    const int left = LineTextLeft(page, info);
-    const int from = left + font.MeasureText(info.text, blank.start, measure, nullptr);
-    const int to = left + font.MeasureText(info.text, blank.end, measure, nullptr);
-    const int x0 = from + (to - from - font.MeasureText(&mark, 1, kMeasureSystem, nullptr)) / 2;
-    const int y = page.top + static_cast<int>(e.line - page.firstVisible) * page.linePitch;
-    ColorRef colour = kBlack;
-    if (resultsShown) colour = answer == e.Key() ? kGreen : kRed;
-    dc->SetTextColor(colour);
-    DrawSystemText(dc, &mark, 1, x0, y, kMarkBoxWidth, page.linePitch, DT_LEFT | DT_SINGLELINE, &font.draw);
-  }
-}
-
 // --- events ------------------------------------------------------------------------------
 
 int MoveExamSelection(AppContext* app, int key) {
@@ -566,15 +383,6 @@ int ExamView::Tap(AppContext* app, int x, int y, int penDown) {
   return result;
 }
 
-int ExamView::AudioEvent(AppContext* app, int type, std::uint32_t) {
-  ExamViewState& s = State(app);
-  if (type == kAudioProgress || s.buttons[kExamAudio] == 0) return 0;
-  if (type == kAudioEnd) s.audioCuePending = 1;
-  s.buttons[kExamAudio] = app->playbackState;
-  RedrawToolbar(app);
-  return 2;
-}
-
 int ExamView::Command(AppContext* app, int id) {
   ExamViewState& s = State(app);
   switch (id) {
@@ -611,27 +419,6 @@ int ExamView::MenuState(AppContext* app, MenuItemState* pairs) {
   const bool several = x && x->valid && x->paperCount >= 2;
   pairs[0] = MenuItemState{static_cast<std::uint16_t>(kCommandTestPapers), static_cast<std::uint16_t>(several ? 2 : 1)};
   return 1;
-}
-
-void ExamView::Paint(AppContext* app) {
-  ExamViewState& s = State(app);
-  Canvas* dc = app->paintCanvas;
-  if (!dc) return;
-  const ExamLayout& g = Geometry();
-  const bool all = app->redrawMask == kRedrawAll;
-  if (app->redrawMask & kExamRedrawHeader) {
-    PaintTitleBar(app, s);
-    if (all) dc->FillRect(g.fullFill, app->whiteBrush);
-    if (!g.frame.Empty()) dc->FrameRect(g.frame, s.framePen);
-  }
-  if (app->redrawMask & kExamRedrawToolbar) PaintToolbar(app, s);
-  if (!all) dc->FillRect(g.pageFill, app->whiteBrush);
-  ExamCourseware* x = LoadedPaper(app);
-  if (!x || !x->laidOut) return;
-  SelectPageFont(app, kSmallPageFont);
-  const ColorRef colours[2] = {kBlack, kRed};
-  PaintTextPage(app, &app->mainPage, s.spans.line != kNoWordLine ? &s.spans : nullptr, nullptr, colours);
-  DrawAnswerMarks(app, s.resultsShown);
 }
 
 }  // namespace lrx

@@ -1,9 +1,9 @@
-// The listening and speaking view: handlers, sentence loading and playing,
-// the follow-along recording and the painting.
+// The listening and speaking view: handlers, sentence loading, keys, taps
+// and commands, and the chapter list. The playing and recording are in
+// modes/ListeningPlayback.cpp, the painting in modes/ListeningPaint.cpp.
 #include "modes/ListeningView.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "engine/CoursewareFile.h"
@@ -15,79 +15,20 @@
 #include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
 #include "modes/ListSource.h"
+#include "modes/ListeningViewInternal.h"
 #include "modes/ModeFramework.h"
 #include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/ShellOperations.h"
-#include "platform/Canvas.h"
 
 namespace lrx {
 
 namespace {
 
+using namespace listening;
+
 constexpr std::uint32_t kTickMs = 1000;
-constexpr ColorRef kBlack = 0x000000;
-constexpr ColorRef kGrey = 0x808080;
-constexpr ColorRef kRed = 0x0000FF;
 constexpr std::uint32_t kBoxLineBytes = 1024;
-
-// Where everything is drawn on this screen.
-const ListeningLayout& Geometry() { return CurrentProfile().listening; }
-
-// Buttons.
-constexpr int kButtonPicture = 0;
-constexpr int kButtonPlay = 1;
-constexpr int kButtonExplanation = 2;
-constexpr int kButtonRepeat = 3;
-constexpr int kButtonPrevious = 4;
-constexpr int kButtonContent = 5;
-constexpr int kButtonNext = 6;
-constexpr int kButtonLoop = 7;
-constexpr int kButtonRecord = 8;
-
-// Interface texts of the recording.
-constexpr int kTextRecording = 35;
-constexpr int kTextPlayingRecording = 36;
-constexpr int kTextStopped = 37;
-constexpr int kTextCannotRecord = 38;
-constexpr int kTextNoRecording = 39;
-constexpr int kTextPlayingSentence = 48;
-
-constexpr std::int32_t kCountdownMarker = -100;
-constexpr std::int32_t kNoCountdown = -1;
-
-ListeningCourseware* Reader(AppContext* app) { return ListeningCourseware::Of(app->coursewareFile); }
-
-// The reader with a unit loaded, or null.
-ListeningCourseware* LoadedUnit(AppContext* app) {
-  ListeningCourseware* l = Reader(app);
-  return (l && l->valid && l->unitIndex != kNoUnit) ? l : nullptr;
-}
-
-int UnitCount(AppContext* app) {
-  ListeningCourseware* l = Reader(app);
-  return (l && l->valid) ? l->unitCount : 0;
-}
-
-std::uint8_t& Setting(AppContext* app, int i) { return app->modeSettings.bytes[i]; }
-
-int FontIndex(AppContext* app) { return Setting(app, kSetLargeFont) ? 1 : 0; }
-
-bool PictureHeld(const ListeningViewState& s) { return s.picture.width != 0; }
-bool PictureShown(const ListeningViewState& s) { return PictureHeld(s) && (s.display & kShowPicture); }
-bool ForeignWithLines(AppContext* app, const ListeningViewState& s) {
-  return (s.display & kShowForeign) && app->mainPage.lineCount > 0;
-}
-// The translation box is shown when the translation is, or when the foreign
-// text is hidden or empty.
-bool TranslationInView(AppContext* app, const ListeningViewState& s) {
-  return (s.display & kShowTranslation) || !ForeignWithLines(app, s);
-}
-
-void ResetWordCursor(ListeningViewState& s) {
-  if (s.wordSpans) s.wordSpans->line = kNoWordLine;
-  s.wordSelection = nullptr;
-}
 
 void SetUpBox(AppContext* app, LineLayout* box, const Box& at) {
   const FontMetrics& m = app->pageFontMetrics[FontIndex(app)];
@@ -102,337 +43,6 @@ void SetUpBox(AppContext* app, LineLayout* box, const Box& at) {
   box->linesPerPage = static_cast<std::uint8_t>(std::min(255, at.height / box->linePitch));
   box->flags = kLayoutTwoStreams;
   box->Reset(nullptr);
-}
-
-// Pauses the player when the play/pause button shows playing.
-void PausePlayer(AppContext* app);
-
-int PlayPause(AppContext* app);
-
-void RedrawToolbar(AppContext* app) { app->redrawMask |= kRedrawToolbar; }
-
-// The current segment again.
-void PlayCurrentSegment(AppContext* app, int play) { PlaySegment(app, &app->audioRanges.current, play); }
-
-void LoadUnitAndSentence(AppContext* app, std::uint16_t unit, int autoplay) {
-  if (ListeningCourseware::LoadUnit(app->coursewareFile, unit)) ListeningView::LoadSentence(app, autoplay);
-}
-
-// --- recording -------------------------------------------------------------------
-
-int StartRecording(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  s.countdown = kNoCountdown;
-  PausePlayer(app);
-  // The look-up cursor would let the overlay open while the recorder runs.
-  if (s.wordSelection) {
-    ResetWordCursor(s);
-    app->redrawMask |= kRedrawText;
-  }
-  RecordingSession* session = CreateRecordingSession();
-  if (!session) {
-    ShowMessageBox(InterfaceText(kTextCannotRecord), 1);
-    return 2;
-  }
-  s.session = session;
-  s.savedShownSeconds = s.shownSeconds;
-  s.shownSeconds = 0;
-  s.recordingState = kRecording;
-  app->lookupItemState = 1;
-  app->redrawMask |= kRedrawToolbar | kRedrawStatus;
-  return 2;
-}
-
-void LeaveRecording(AppContext* app, int command) {
-  ListeningViewState& s = ListeningView::State(app);
-  s.recordingState = kNotRecording;
-  SetPlayback(app, 0);
-  DestroyRecordingSession(app, s.session);
-  s.session = nullptr;
-  s.shownSeconds = s.savedShownSeconds;
-  if (LoadedUnit(app)) ListeningView::PrepareSentenceAudio(app, command == 11 ? 0 : 1);
-  s.buttons[kButtonPlay] = app->playbackState;
-  app->lookupItemState = app->dictionaryState == 1 ? 1 : 2;
-  app->redrawMask |= kRedrawToolbar | kRedrawStatus;
-}
-
-int RecordingCommand(AppContext* app, int id);
-
-int RecordingFinished(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  if (PlayRecording(s.session)) {
-    s.recordingState = kRecordingStopped;
-    s.shownSeconds = 0;
-    RecordingCommand(app, 1);
-  } else {
-    ShowMessageBox(InterfaceText(kTextNoRecording), 1);
-    RecordingCommand(app, 2);
-  }
-  return 2;
-}
-
-int RecordingCommand(AppContext* app, int id) {
-  ListeningViewState& s = ListeningView::State(app);
-  app->redrawMask |= kRedrawToolbar | kRedrawStatus;
-  if (id == 1) {
-    switch (s.recordingState) {
-      case kRecording:
-        s.recordingState = kRecordingStopped;
-        StopRecording(s.session);
-        return RecordingFinished(app);
-      case kPlayingRecording:
-        PlayRecordingFrom(s.session, 0);
-        s.recordingState = kRecordingStopped;
-        return 2;
-      case kPlayingSentence:
-        SetPlayback(app, 0);
-        s.recordingState = kRecordingStopped;
-        return 2;
-      default:
-        if (app->coursewareAudio && LoadedUnit(app)) {
-          s.recordingState = kPlayingSentence;
-          ListeningView::PrepareSentenceAudio(app, 1);
-        } else {
-          s.recordingState = kPlayingRecording;
-          PlayRecordingFrom(s.session, 1);
-        }
-        return 2;
-    }
-  }
-  if (id == 3 || id == 8) {
-    if (s.recordingState == kRecording) return 1;
-    LeaveRecording(app, id);
-    return StartRecording(app);
-  }
-  LeaveRecording(app, id);
-  return 2;
-}
-
-// --- painting ---------------------------------------------------------------------
-
-void DrawSkinCell(AppContext* app, Point at, Size size, Point cell) {
-  DrawPicturePart(app->paintCanvas, at.x, at.y, size.width, size.height, &app->skin, cell.x, cell.y);
-}
-
-void Fill(AppContext* app, const Rect& r) { app->paintCanvas->FillRect(r, app->whiteBrush); }
-
-void Frame(AppContext* app, const Rect& r) { app->paintCanvas->FrameRect(r, ListeningView::State(app).framePen); }
-
-void PaintRecordingBar(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  const ListeningLayout& g = Geometry();
-  SelectPageFont(app, 0);
-  Frame(app, g.recordFrame);
-  int text = kTextRecording;
-  int chars = 6;
-  switch (s.recordingState) {
-    case kPlayingRecording: text = kTextPlayingRecording; break;
-    case kPlayingSentence: text = kTextPlayingSentence; break;
-    case kRecordingStopped: text = kTextStopped; chars = 7; break;
-    default: break;
-  }
-  const char16_t* t = InterfaceText(text);
-  int n = 0;
-  while (n < chars && t[n]) ++n;
-  Canvas* dc = app->paintCanvas;
-  dc->SetTextColor(kRed);
-  // Centred in its box and cut to it: a box lower than the font's cell (the
-  // Smartphone's 13 pixels) cuts the cell's empty rows, not the characters.
-  const Rect& box = g.recordText;
-  DrawSystemText(dc, t, n, box.left, box.top, box.Width(), box.Height(), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                 &app->bitmapFont.draw);
-  DrawSkinCell(app, g.recordPlayAt, g.button,
-               s.recordingState == kRecordingStopped ? g.recordStoppedCell : g.recordPlayCell);
-  DrawSkinCell(app, g.recordLeaveAt, g.button, g.recordLeaveCell);
-  DrawSkinCell(app, g.recordAgainAt, g.button, g.recordAgainCell);
-}
-
-Point ButtonAt(const ListeningLayout& g, int i) { return Point{g.toolbar.x + g.button.width * i, g.toolbar.y}; }
-
-void PaintToolbar(AppContext* app, bool all) {
-  ListeningViewState& s = ListeningView::State(app);
-  const ListeningLayout& g = Geometry();
-  if (!all) Fill(app, g.toolbarFill);
-  if (s.recordingState != kNotRecording) {
-    PaintRecordingBar(app);
-    return;
-  }
-  for (int i = 0; i < kListeningButtons; ++i) {
-    DrawSkinCell(app, ButtonAt(g, i), g.button,
-                 Point{g.button.width * i, s.buttons[i] ? g.enabledCellY : g.disabledCellY});
-  }
-  const struct {
-    int button;
-    Point cell;
-  } alternatives[] = {{kButtonPlay, g.playPausedCell}, {kButtonContent, g.translationOnlyCell}, {kButtonLoop, g.loopSetCell}};
-  for (const auto& a : alternatives) {
-    if (s.buttons[a.button] == 2) DrawSkinCell(app, ButtonAt(g, a.button), g.button, a.cell);
-  }
-}
-
-// x of a progress mark: unit x span / (N - 1) + 1; 1 for a single unit.
-int ProgressX(int unit, int span, int n) { return n > 1 ? unit * span / (n - 1) + 1 : 1; }
-
-void PaintTextArea(AppContext* app, bool all) {
-  ListeningViewState& s = ListeningView::State(app);
-  const ListeningLayout& g = Geometry();
-  const int font = FontIndex(app);
-  SelectPageFont(app, font);
-  Frame(app, g.textFrame);
-  const ColorRef black[2] = {kBlack, kBlack};
-  if (s.display & kShowExplanation) {
-    Frame(app, g.explanationFrame);
-    if (!all) Fill(app, g.explanationInside);
-    PaintTextPage(app, s.explanationBox, s.wordSelection, nullptr, black);
-  } else if (PictureShown(s)) {
-    Frame(app, g.pictureFrameOuter);
-    Frame(app, g.pictureFrameInner);
-    if (app->redrawMask & kRedrawPicture) {
-      const Rect& area = g.pictureArea;
-      if (!all) Fill(app, area);
-      // Centred, or cut to the area from its top left corner, each axis on its own.
-      const int w = s.picture.width, h = s.picture.height;
-      const int x = w > area.Width() ? area.left : area.left + (area.Width() - w) / 2;
-      const int y = h > area.Height() ? area.top : area.top + (area.Height() - h) / 2;
-      DrawPicturePart(app->paintCanvas, x, y, std::min(w, area.Width()), std::min(h, area.Height()), &s.picture, 0, 0);
-    }
-    if (!all) Fill(app, g.pictureTextFill);
-    SelectPageFont(app, font);
-    PaintTextPage(app, s.pictureTextBox, s.wordSelection, nullptr, black);
-  } else {
-    if (!all) Fill(app, g.sentencesInside);
-    Frame(app, g.sentenceFrame);
-    Frame(app, g.translationFrame);
-    if (ForeignWithLines(app, s)) PaintTextPage(app, &app->mainPage, s.wordSelection, nullptr, black);
-    if (TranslationInView(app, s)) {
-      const ColorRef c = s.wordSelection ? kGrey : kBlack;
-      const ColorRef colours[2] = {c, c};
-      PaintTextPage(app, s.translationBox, nullptr, nullptr, colours);
-    }
-  }
-  app->redrawMask |= kRedrawStatus;
-
-  // The progress bar.
-  const int n = UnitCount(app);
-  ListeningCourseware* l = LoadedUnit(app);
-  if (s.abState != 0) DrawSkinCell(app, Point{ProgressX(s.loopA, g.markSpan, n), g.markY}, g.mark, g.markACell);
-  if (s.abState == 2) DrawSkinCell(app, Point{ProgressX(s.loopB, g.markSpan, n), g.markY}, g.mark, g.markBCell);
-  Fill(app, g.progressStrip);
-  if (l) DrawSkinCell(app, Point{ProgressX(l->unitIndex, g.thumbSpan, n), g.thumbY}, g.thumb, g.thumbCell);
-}
-
-// --- pausing and playing -----------------------------------------------------------
-
-void PausePlayer(AppContext* app) {
-  if (ListeningView::State(app).buttons[kButtonPlay] == 1) PlayPause(app);
-}
-
-int Restart(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  s.countdown = kNoCountdown;
-  PausePlayer(app);
-  LoadUnitAndSentence(app, 0, 1);
-  return 2;
-}
-
-int PlayPause(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  std::uint8_t& button = s.buttons[kButtonPlay];
-  if (button == 0) return 1;
-  if (button != app->playbackState) {
-    if (button == 1) s.countdown = kNoCountdown;
-    button = app->playbackState;
-    RedrawToolbar(app);
-    return 2;
-  }
-  if (app->playbackState == kPlaybackPaused) {
-    if (s.buttons[kButtonNext] == 0) return Restart(app);
-    if (s.countdown > 1) {
-      s.countdown = 1;
-      return ListeningView::Tick(app, ID_TICK_TIMER);
-    }
-    if (s.wordSelection) {
-      ResetWordCursor(s);
-      app->redrawMask |= kRedrawText;
-    }
-  }
-  SetPlayback(app, 2);
-  s.countdown = kNoCountdown;
-  button = app->playbackState;
-  RedrawToolbar(app);
-  return 2;
-}
-
-int AdvanceSentence(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  ListeningCourseware* l = LoadedUnit(app);
-  if (!l) return 1;
-  if (s.buttons[kButtonNext] == 1 && ListeningCourseware::NavigateUnit(app->coursewareFile, 1)) {
-    ListeningView::LoadSentence(app, 1);
-    return 2;
-  }
-  if (l->unitIndex == 0) return 1;
-  s.countdown = kNoCountdown;
-  PausePlayer(app);
-  LoadUnitAndSentence(app, 0, 0);
-  return 2;
-}
-
-// The end of the loop: back to A, playing.
-int JumpToLoopStart(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  s.countdown = kNoCountdown;
-  PausePlayer(app);
-  LoadUnitAndSentence(app, s.loopA, 1);
-  return 2;
-}
-
-int SentenceEnded(AppContext* app) {
-  ListeningViewState& s = ListeningView::State(app);
-  ListeningCourseware* l = LoadedUnit(app);
-  if (!l) return 1;
-  const std::uint16_t unit = l->unitIndex;
-  const int pause = Setting(app, kSetPause);
-  int result = 1;
-  s.countdown = kCountdownMarker;
-  if (s.abState == 2 && unit >= s.loopA && unit < s.loopB) {
-    if (Setting(app, kSetLoopPause) != 0 && pause != 0) {
-      s.countdown = pause;
-    } else {
-      result = AdvanceSentence(app);
-    }
-  } else if (s.abState == 2 && unit == s.loopB) {
-    return JumpToLoopStart(app);
-  } else if (s.repeatsLeft > 0) {
-    s.countdown = kNoCountdown;
-    PausePlayer(app);
-    --s.repeatsLeft;
-    PlayCurrentSegment(app, 1);
-  } else if (pause > 0) {
-    s.countdown = kNoCountdown;
-    PausePlayer(app);
-    s.countdown = pause;
-  } else if (s.buttons[kButtonRepeat]) {
-    s.countdown = kNoCountdown;
-    PausePlayer(app);
-    PlayCurrentSegment(app, 1);
-  } else {
-    result = AdvanceSentence(app);
-  }
-  if (s.countdown == kCountdownMarker) s.countdown = kNoCountdown;
-  if (s.countdown < 0) {
-    s.buttons[kButtonPlay] = app->playbackState;
-    RedrawToolbar(app);
-  }
-  return result;
-}
-
-void UpdateShownSeconds(AppContext* app, std::uint32_t ms) {
-  ListeningViewState& s = ListeningView::State(app);
-  if (ms / 1000 != s.shownSeconds) {
-    s.shownSeconds = ms / 1000;
-    app->redrawMask |= kRedrawStatus;
-  }
 }
 
 // The box that keys, look-up and word taps act on; null when none.
@@ -705,21 +315,6 @@ int ListeningView::BuildCombinedText(AppContext* app) {
   return 1;
 }
 
-void ListeningView::PrepareSentenceAudio(AppContext* app, int play) {
-  ListeningCourseware* l = LoadedUnit(app);
-  if (!l) return;
-  AudioSegment& seg = app->audioRanges.current;
-  seg.startMs = l->unitStart * 100u;
-  seg.endMs = l->unitEnd == kToEndOfAudio ? 0xFFFFFFFFu : l->unitEnd * 100u;
-  app->audioRanges.lastPositionMs = seg.startMs;
-  if (app->coursewareAudio) {
-    app->playerSource = PreparePlayer(app->coursewareAudio, app->speed);
-    PlaySegment(app, &seg, play);
-  } else {
-    app->playbackState = kPlaybackNone;
-  }
-}
-
 // --- events ---------------------------------------------------------------------------
 
 int ListeningView::Key(AppContext* app, int key) {
@@ -738,62 +333,6 @@ int ListeningView::Key(AppContext* app, int key) {
   }
   if (result == 2) app->redrawMask |= kRedrawText;
   return result;
-}
-
-int ListeningView::Tick(AppContext* app, std::uint32_t timerId) {
-  if (timerId != ID_TICK_TIMER) return 0;
-  ListeningViewState& s = State(app);
-  if (s.countdown < 0) return 0;
-  --s.countdown;
-  if (s.countdown >= 0) return 0;
-  // The pause is over.
-  ListeningCourseware* l = LoadedUnit(app);
-  if (s.buttons[kButtonRepeat]) {
-    PlayCurrentSegment(app, 1);
-    return 1;
-  }
-  if (l && s.abState == 2 && l->unitIndex == s.loopB) return JumpToLoopStart(app);
-  return Command(app, CMD_ADVANCE_SENTENCE);
-}
-
-int ListeningView::AudioEvent(AppContext* app, int type, std::uint32_t data) {
-  ListeningViewState& s = State(app);
-  if (s.recordingState != kNotRecording) {
-    if (type == kAudioRecordingStopped) return RecordingFinished(app);
-    if (type == kAudioEnd) {
-      if (s.recordingState == kPlayingSentence) {
-        RedrawToolbar(app);
-        s.recordingState = kPlayingRecording;
-        PlayRecordingFrom(s.session, 1);
-      } else if (s.recordingState == kPlayingRecording) {
-        s.recordingState = kRecordingStopped;
-        PlayRecordingFrom(s.session, 0);
-        RedrawToolbar(app);
-      }
-      // While the sentence or the recording plays the time shown is theirs.
-      if (s.recordingState != kRecording) UpdateShownSeconds(app, data);
-    } else {
-      UpdateShownSeconds(app, data);
-    }
-    return app->redrawMask ? 2 : 1;
-  }
-  ListeningCourseware* l = LoadedUnit(app);
-  const std::uint16_t before = l ? l->unitIndex : kNoUnit;
-  if (type == kAudioEnd) {
-    const int r = SentenceEnded(app);
-    // A jump back to A returns at once.
-    if (r == 2 && s.abState == 2 && l && before == s.loopB && l->unitIndex == s.loopA) return 2;
-  } else if (type != kAudioProgress) {
-    if (s.countdown < 0) {
-      s.buttons[kButtonPlay] = app->playbackState;
-      RedrawToolbar(app);
-    }
-  }
-  // The event's time belongs to the sentence that played: when the event
-  // brought another sentence (the next one, or the first after the last),
-  // that sentence's start time stays shown.
-  if (type != kAudioRecordingStopped && (!l || l->unitIndex == before)) UpdateShownSeconds(app, data);
-  return app->redrawMask ? 2 : 1;
 }
 
 void ListeningView::CoursewareChanged(AppContext* app, int opened) {
@@ -1024,32 +563,6 @@ int ListeningView::Tap(AppContext* app, int x, int y, int penDown) {
     return 2;
   }
   return 1;
-}
-
-void ListeningView::Paint(AppContext* app) {
-  ListeningViewState& s = State(app);
-  if (!app->paintCanvas || !s.heap) return;
-  const ListeningLayout& g = Geometry();
-  const bool all = app->redrawMask == kRedrawAll;
-  if (app->redrawMask & kRedrawHeader) {
-    if (g.headerStrip) {
-      DrawSkinCell(app, Point{0, 0}, g.headerSize, Point{0, 0});
-      const Rect& t = g.titleBox;
-      DrawCoursewareTitle(app, t.left, t.top, t.Width(), t.Height());
-    }
-    if (all) {
-      Fill(app, g.area);
-    } else {
-      Fill(app, g.bottomBand);
-      app->redrawMask |= kRedrawToolbar | kRedrawStatus;
-    }
-  }
-  if (app->redrawMask & kRedrawToolbar) PaintToolbar(app, all);
-  if (app->redrawMask & kRedrawText) PaintTextArea(app, all);
-  if (app->redrawMask & kRedrawStatus) {
-    DrawSkinCell(app, g.statusAt, g.status, g.statusCell);
-    DrawElapsedTime(app, g.timeBox.x, g.timeBox.y, g.timeBox.width, g.timeBox.height, s.shownSeconds);
-  }
 }
 
 // --- used by the dialogs ----------------------------------------------------------------
