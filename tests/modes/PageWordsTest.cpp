@@ -37,6 +37,7 @@ TEST_F(PageWordsTest, ScrollArrowsAnswerOnlyWhereTextIsHidden) {
     std::uint32_t first;
     int x, y, result;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 210, 35, 0},   // top arrow, but nothing above
       {0, 210, 206, 2},  // bottom arrow: first of its 24 pixels
@@ -50,6 +51,7 @@ TEST_F(PageWordsTest, ScrollArrowsAnswerOnlyWhereTextIsHidden) {
       {5, 233, 54, 0},
       {5, 220, 29, 0},   // above the page
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + ": " + std::to_string(c.x) + "," + std::to_string(c.y));
     ASSERT_TRUE(page->GoToLine(c.first, c.first));
