@@ -20,6 +20,8 @@ DialogControl RightLabel(int x, int y, int w, int h, std::u16string text) {
 
 std::map<int, DialogTemplate> BuiltIn() {
   std::map<int, DialogTemplate> t;
+  // The tables as laid out by hand: one control per line.
+  // clang-format off
 
   DialogTemplate list{IDD_COURSEWARE_LIST, u"选择课件", 138, 126, {}};
   DialogControl view = Ctl(1019, K::kListView, 3, 1, 131, 105);
@@ -70,6 +72,7 @@ std::map<int, DialogTemplate> BuiltIn() {
                                  Ctl(1, K::kButton, 3, 108, 38, 14, u"确定"),
                                  Ctl(1031, K::kButton, 49, 108, 38, 14, u"删除字典"),
                                  Ctl(1032, K::kButton, 94, 108, 38, 14, u"删除发音")}};
+  // clang-format on
   return t;
 }
 

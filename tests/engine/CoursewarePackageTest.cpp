@@ -119,8 +119,10 @@ TEST(CoursewarePackage, EntryNamesThatAreNotPlainFileNamesWriteNothing) {
   dir.Write("evil", keep);
   const Bytes payload = Data(16, 7);
   // Each unsafe name stops the extraction at that entry; what came before stays.
+  // clang-format off
   const std::string unsafe[] = {"../evil", "/etc/x", "sub/x", "..", ".", "", std::string("a\x01" "b", 3),
                                 "..\\evil", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.lrx" /* no NUL in 20 bytes */};
+  // clang-format on
   for (const std::string& name : unsafe) {
     CoursewarePackage* p = OpenCoursewarePackage(
         dir.Write("p.lrp", BuildPackage({{"sound.mp3", payload}, {name, Data(8, 1)}, {"late.mp3", payload}})));

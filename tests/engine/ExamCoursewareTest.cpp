@@ -148,6 +148,7 @@ TEST_F(ExamCoursewareTest, RunsShareALineOnlyWhileTheyContinueInOneStream) {
     std::vector<int> counts;  // characters per line
   };
   const std::u16string ten(10, u'a'), twenty(20, u'b');
+  // clang-format off
   const std::vector<Case> cases = {
       {"separate runs", [&](ExamPaperSpec& p) { p.A(ten); p.A(twenty); }, {10, 20}},
       {"continued runs", [&](ExamPaperSpec& p) { p.ContinueRuns(); p.A(ten); p.A(twenty); }, {30}},
@@ -161,6 +162,7 @@ TEST_F(ExamCoursewareTest, RunsShareALineOnlyWhileTheyContinueInOneStream) {
        [&](ExamPaperSpec& p) { p.A(ten); p.program.insert(p.program.end(), {1, 1, 200}); }, {10}},
       {"an empty paper", [](ExamPaperSpec&) {}, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExamCoursewareSpec spec;
@@ -370,6 +372,7 @@ TEST_F(ExamCoursewareTest, DamagedCoursewaresOpenSafelyAndAreNeverWrittenTo) {
     int paper0;    // LoadPaper(0)'s result
     std::function<void(ExamCourseware*)> check;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"block size below its tables", [&](Bytes& b) { put16(b, descriptor + 8, 10); }, 0, 0, nullptr},
       {"block size past the record", [&](Bytes& b) { put16(b, descriptor + 8, 0xFFFF); }, 0, 0, nullptr},
@@ -422,6 +425,7 @@ TEST_F(ExamCoursewareTest, DamagedCoursewaresOpenSafelyAndAreNeverWrittenTo) {
        nullptr},
       {"a second paper past the end of the file", [&](Bytes& b) { b.resize(paper1 + 10); }, 1, 1, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes bytes = BuildExamCourseware(spec);

@@ -216,6 +216,7 @@ TEST_F(VocabularyCoursewareTest, GradesMoveLevelsAndFinishWords) {
     int grade;
     std::uint8_t want;
   };
+  // clang-format off
   const Case cases[] = {
       {0x10, 10, 0x11}, {0x10, 0, 0x11}, {0x10, 3, 0x11},   // a presentation only goes to level 1
       {0x11, 10, 0x11}, {0x11, 0, 0x10}, {0x11, 1, 0x11}, {0x11, 2, 0x12}, {0x11, 3, 0x00},
@@ -223,6 +224,7 @@ TEST_F(VocabularyCoursewareTest, GradesMoveLevelsAndFinishWords) {
       {0x33, 3, 0x20},  // notes bit kept when finished
       {0x1B, 1, 0x11},  // a grade of 0 or 1 clears the done bit
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << int(c.status) << " grade " << std::dec << c.grade);
     ASSERT_EQ(Open(Initialised(2, {0x10, c.status})), kRecordsOpened);
@@ -441,6 +443,7 @@ TEST_F(VocabularyCoursewareTest, DamagedCoursewaresAreRefusedOrReadSafelyAndNeve
     bool opens;
     int loadable;  // words LoadWord gives, from word 0
   };
+  // clang-format off
   const Case cases[] = {
       {"record shorter than 12 bytes",
        [](BuiltVocabulary& b) { b.bytes[b.recordOffsets[2]] = 6, b.bytes[b.recordOffsets[2] + 1] = 0; }, true, 2},
@@ -463,6 +466,7 @@ TEST_F(VocabularyCoursewareTest, DamagedCoursewaresAreRefusedOrReadSafelyAndNeve
        true, 0},
       {"descriptor cut short", [](BuiltVocabulary& b) { b.bytes.resize(292 + 20); }, false, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VocabularyCoursewareSpec spec = Initialised(4);
