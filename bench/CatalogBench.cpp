@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/StorageTree.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/CoursewareBuilder.h"
-#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

@@ -22,8 +22,8 @@ BENCHMARK(BM_ValidatePlain);
 
 void BM_ValidateAppended(benchmark::State& state) {
   test::TempDir dir;
-  std::string path = dir.Write(
-      "c.mp3", test::AppendCourseware(test::Bytes(1 << 20, 0xFF), test::BuildCourseware(test::HeaderFields{})));
+  std::string path = dir.Write("c.mp3", test::AppendCourseware(test::Bytes(1 << 20, 0xFF),
+                                                               test::BuildCourseware(test::HeaderFields{})));
   for (auto _ : state) {
     std::uint8_t kind = 0;
     std::uint32_t base = 0;

@@ -15,6 +15,10 @@
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
 #include "engine/LineLayout.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/FixedTextMeasurer.h"
+#include "fixtures/PngWriter.h"
+#include "fixtures/TempFiles.h"
 #include "media/CanvasTextMeasurer.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
@@ -24,10 +28,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "fixtures/ExamCoursewareBuilder.h"
-#include "fixtures/FixedTextMeasurer.h"
-#include "fixtures/PngWriter.h"
-#include "fixtures/TempFiles.h"
 
 #if __has_include("platform/qt/QtFontEngine.h")
 #include <QGuiApplication>

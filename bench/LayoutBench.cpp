@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/LineLayout.h"
-#include "media/CanvasTextMeasurer.h"
 #include "fixtures/FixedTextMeasurer.h"
+#include "media/CanvasTextMeasurer.h"
 
 #if __has_include("platform/qt/QtFontEngine.h")
 #include <QGuiApplication>
@@ -28,19 +28,21 @@ namespace {
 constexpr std::size_t kChapterChars = 64000;
 
 struct Chapter {
-  std::u16string a;  // English sentences, one after the other
-  std::u16string b;  // Chinese translations
-  std::u16string mixed;  // each sentence followed by its translation
+  std::u16string a;                                            // English sentences, one after the other
+  std::u16string b;                                            // Chinese translations
+  std::u16string mixed;                                        // each sentence followed by its translation
   std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;  // lengths of each pair
 };
 
 const Chapter& TheChapter() {
   static const Chapter chapter = [] {
-    static const char* const kWords[] = {
-        "the", "learner", "listens", "to", "each", "sentence", "and", "repeats", "it", "slowly",
-        "while", "reading", "along", "with", "translation", "on", "small", "screen", "of", "device",
-        "every", "morning", "before", "work", "she", "practises", "new", "words", "pronunciation", "carefully",
-        "don't", "forget", "review", "schedule", "chapter", "twenty-one", "3", "o'clock", "well", "language"};
+    static const char* const kWords[] = {"the",   "learner",   "listens",     "to",       "each",          "sentence",
+                                         "and",   "repeats",   "it",          "slowly",   "while",         "reading",
+                                         "along", "with",      "translation", "on",       "small",         "screen",
+                                         "of",    "device",    "every",       "morning",  "before",        "work",
+                                         "she",   "practises", "new",         "words",    "pronunciation", "carefully",
+                                         "don't", "forget",    "review",      "schedule", "chapter",       "twenty-one",
+                                         "3",     "o'clock",   "well",        "language"};
     std::mt19937 rng(64000);
     Chapter c;
     while (c.a.size() + c.b.size() < kChapterChars) {

@@ -74,7 +74,9 @@ struct Rig {
     layout.segmentB.text = b.data();
     BitmapFont* font = BeginPageText(app.get(), 1);
     layout.Reset(font);
-    const auto len = [](const char16_t* s) { return static_cast<std::uint32_t>(std::char_traits<char16_t>::length(s)); };
+    const auto len = [](const char16_t* s) {
+      return static_cast<std::uint32_t>(std::char_traits<char16_t>::length(s));
+    };
     for (int i = 0; i < pairs; ++i) {
       layout.AddText(len(sentence), kWordWrapA, false);
       layout.AddText(len(kChinese), kCharFillB, false);
@@ -94,8 +96,7 @@ struct Rig {
     } else {
       layout.ScrollBy(layout.linesPerPage);
     }
-    canvas->FillRect(Rect{layout.left, layout.top, layout.left + layout.width + 24,
-                          layout.top + layout.height},
+    canvas->FillRect(Rect{layout.left, layout.top, layout.left + layout.width + 24, layout.top + layout.height},
                      kPaper);
     PaintTextPage(app.get(), &layout, nullptr, nullptr, kColours);
   }
@@ -135,7 +136,12 @@ void BM_PageTurnFake(benchmark::State& state) {
   }
   SetPlatform(nullptr);
 }
-BENCHMARK(BM_PageTurnFake)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageTurnFake)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(kFontKindHangul)
+    ->Arg(kFontKindCyrillic)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PageTurnOwnWork(benchmark::State& state) {
   FakePlatform fake;
@@ -151,7 +157,12 @@ void BM_PageTurnOwnWork(benchmark::State& state) {
   }
   SetPlatform(nullptr);
 }
-BENCHMARK(BM_PageTurnOwnWork)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageTurnOwnWork)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(kFontKindHangul)
+    ->Arg(kFontKindCyrillic)
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef LRX_BENCH_QT
 void StartQtOnce() {
@@ -180,7 +191,12 @@ void BM_PageTurnQt(benchmark::State& state) {
   }
   SetPlatform(nullptr);
 }
-BENCHMARK(BM_PageTurnQt)->ArgName("kind")->Arg(0)->Arg(kFontKindHangul)->Arg(kFontKindCyrillic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageTurnQt)
+    ->ArgName("kind")
+    ->Arg(0)
+    ->Arg(kFontKindHangul)
+    ->Arg(kFontKindCyrillic)
+    ->Unit(benchmark::kMicrosecond);
 
 // One line of a 176x220 page (217 pixels of English and Chinese at 16 px)
 // drawn with the real fonts unturned (0) and turned a quarter turn (1).

@@ -65,8 +65,8 @@ double LoadAverage() {
 }
 
 struct Run {
-  double frameMs = 0;   // spawn to the first frame on screen
-  double exitMs = 0;    // SIGTERM to the end of the process (when asked)
+  double frameMs = 0;  // spawn to the first frame on screen
+  double exitMs = 0;   // SIGTERM to the end of the process (when asked)
   double peakRssMb = 0;
   bool ok = false;
 };
@@ -288,15 +288,25 @@ void BM_ExitFromModeAgainstHome(benchmark::State& state, const char* courseware)
   state.counters["load_after"] = LoadAverage();
 }
 BENCHMARK_CAPTURE(BM_ExitFromModeAgainstHome, listening, "listening-demo.lrx")
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK_CAPTURE(BM_ExitFromModeAgainstHome, reading, "aesop-fables.lrx")
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK_CAPTURE(BM_ExitFromModeAgainstHome, vocabulary, "vocabulary-demo.lrx")
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK_CAPTURE(BM_ExitFromModeAgainstHome, sentences, "everyday-sentences.lrx")
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK_CAPTURE(BM_ExitFromModeAgainstHome, exam, "exam-demo.lrx")
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/VocabularyCourseware.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
 #include "modes/ModeFramework.h"
@@ -22,8 +24,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "tests/modes/ModesTestSupport.h"
 
 #if __has_include(<QGuiApplication>)

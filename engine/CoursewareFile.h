@@ -56,7 +56,9 @@ struct CoursewareFile {
   // is closed.
   std::unique_ptr<PageCache> pageCache;
 
-  std::size_t AreaSize() const { return allocatedSize > kCoursewareFixedFieldsSize ? allocatedSize - kCoursewareFixedFieldsSize : 0; }
+  std::size_t AreaSize() const {
+    return allocatedSize > kCoursewareFixedFieldsSize ? allocatedSize - kCoursewareFixedFieldsSize : 0;
+  }
   std::uint8_t* Area() { return area.get(); }
 
   static CoursewareFile* Allocate(std::uint32_t size);  // null on failure
@@ -84,8 +86,8 @@ int ReadCoursewareHeader(FileHandle h, CoursewareHeader* header);
 int CheckCoursewareHeader(FileHandle h, std::uint8_t* expected_kind_inout, std::uint32_t* base_out,
                           CoursewareHeader* header);
 // -1 when the file cannot be opened, else CheckCoursewareHeader's result.
-int ValidateCoursewareFile(const std::string& path, std::uint8_t* expected_kind_inout,
-                           std::uint32_t* base_out, CoursewareHeader* header);
+int ValidateCoursewareFile(const std::string& path, std::uint8_t* expected_kind_inout, std::uint32_t* base_out,
+                           CoursewareHeader* header);
 // 0 ok, 1 cannot be opened or read, 2 out of memory. The file is opened for
 // reading and writing, shared for reading (see OpenFileForWriting).
 int OpenCoursewareFile(const std::string& path, bool appended, CoursewareFile** record_inout);

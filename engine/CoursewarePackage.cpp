@@ -67,14 +67,13 @@ std::uint64_t SpaceToUnpack(CoursewarePackage* package, int dir, std::uint64_t b
   std::uint8_t raw[kPackageEntrySize];
   std::vector<std::string> counted;
   for (int i = 0; i < package->header[0]; ++i) {
-    if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * i, raw, sizeof raw))
-      return UINT64_MAX;
+    if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * i, raw, sizeof raw)) return UINT64_MAX;
     char name[kPackageNameSize];
     std::memcpy(name, raw + 8, kPackageNameSize);
     if (!CoursewarePackage::IsPlainEntryName(name)) continue;
     const std::string plain = ToUtf8(WidenName(name));  // the file's name, as ExtractEntry makes it
     struct stat st;
-    if (fstatat(dir, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;  // left as it is
+    if (fstatat(dir, plain.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;         // left as it is
     if (std::find(counted.begin(), counted.end(), plain) != counted.end()) continue;  // written once
     counted.push_back(plain);
     const std::uint64_t size = LoadU32(raw);
@@ -187,8 +186,7 @@ int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const
                                     bool findCourseware) {
   if (!package || index < 0 || index >= package->header[0]) return 0;
   std::uint8_t raw[kPackageEntrySize];
-  if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * index, raw, sizeof raw))
-    return 0;
+  if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * index, raw, sizeof raw)) return 0;
   PackageEntry& e = package->entry;
   e.size = LoadU32(raw);
   e.offset = LoadU32(raw + 4);

@@ -37,8 +37,7 @@ struct CoursewarePackage {
   // first entry that fails. With findCourseware, `path` then
   // holds folder + the first courseware entry's name (empty when none).
   static int ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware);
-  static int ExtractEntry(CoursewarePackage* package, int index, const std::string& folder,
-                          bool findCourseware);
+  static int ExtractEntry(CoursewarePackage* package, int index, const std::string& folder, bool findCourseware);
   // folder + the current entry's name into `path`; empty when the name is
   // not a plain file name or the path is too long.
   static const std::string& BuildEntryPath(CoursewarePackage* package, const std::string& folder);

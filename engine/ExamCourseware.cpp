@@ -132,7 +132,8 @@ int ExamCourseware::LoadPaper(CoursewareFile* file, int i) {
       ReadBytes(file->handle, h, sizeof h) != sizeof h) {
     return 0;
   }
-  const std::uint32_t q = LoadU16(h + 2), bLength = LoadU16(h + 4), explanationStart = LoadU16(h + 6), areaSize = LoadU16(h + 8);
+  const std::uint32_t q = LoadU16(h + 2), bLength = LoadU16(h + 4), explanationStart = LoadU16(h + 6),
+                      areaSize = LoadU16(h + 8);
   const std::uint32_t aLength = LoadU16(h + 12), middleSize = LoadU16(h + 14), r = LoadU16(h + 16), m = LoadU16(h + 18);
   const std::uint32_t charBytes = (file->encoding & 0x0F) == 3 ? 2 : 1;
 
@@ -317,9 +318,7 @@ void ExamCourseware::LayoutPaper(CoursewareFile* file, LineLayout* layout, int l
       case kOpNoAudio:
         if (s->audioRefCount < s->audioRefCapacity) audio[s->audioRefCount++] = ExamReference{kNoExamAudio, line16()};
         break;
-      case kOpContinueRuns:
-        layout->flags = kLayoutTwoStreams | kLayoutContinueRuns;
-        break;
+      case kOpContinueRuns: layout->flags = kLayoutTwoStreams | kLayoutContinueRuns; break;
       case kOpSeparateRuns:
         layout->flags = kLayoutTwoStreams;
         layout->AppendToLine(0, false);
@@ -451,9 +450,7 @@ void ExamCourseware::Close(CoursewareFile* file) {
 
 // --- the loaded paper's parts ------------------------------------------------------
 
-const char16_t* ExamCourseware::StreamA() const {
-  return reinterpret_cast<const char16_t*>(Base() + streamA);
-}
+const char16_t* ExamCourseware::StreamA() const { return reinterpret_cast<const char16_t*>(Base() + streamA); }
 
 const char16_t* ExamCourseware::StreamB() const {
   return reinterpret_cast<const char16_t*>(Base() + middle + 4u * questionCount);

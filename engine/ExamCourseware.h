@@ -51,10 +51,10 @@ struct ExamQuestion {
   std::uint8_t group;         // explanation group, 0 none
   std::uint16_t labelOffset;  // in the stream the flags name
   std::uint8_t explanationCount;
-  std::uint8_t labelColumn;   // label offset minus the offset of its line's start
+  std::uint8_t labelColumn;  // label offset minus the offset of its line's start
   std::uint16_t line;
-  std::uint32_t lineStart;          // character offset of the line's start in its stream
-  std::uint32_t explanationText;    // character offset in stream B of the group's first text
+  std::uint32_t lineStart;           // character offset of the line's start in its stream
+  std::uint32_t explanationText;     // character offset in stream B of the group's first text
   std::uint32_t explanationLengths;  // byte offset of the group's lengths in the explanation area
 
   bool Choice() const { return (flags & kChoiceQuestion) != 0; }
@@ -76,8 +76,8 @@ static_assert(sizeof(ExamReference) == kExamReferenceBytes);
 struct QuestionResult {
   std::uint8_t state = kUnanswered;
   std::uint8_t points = 0;
-  std::uint8_t answer = 0;    // as stored; 0 unanswered
-  std::uint8_t hasAudio = 0;  // the question's listening section
+  std::uint8_t answer = 0;       // as stored; 0 unanswered
+  std::uint8_t hasAudio = 0;     // the question's listening section
   std::uint16_t audioStart = 0;  // tenths of a second
   std::uint16_t audioEnd = 0;
   std::uint16_t index = kNoQuestion;  // kNoQuestion: no question

@@ -77,8 +77,7 @@ int SplitWords(const char16_t* text, std::uint32_t n, WordSpan* spans, int max) 
   return count;
 }
 
-std::uint8_t MeasureFit(TextMeasurer* font, int w, const char16_t* text, std::uint32_t n, int pixels,
-                        int* used) {
+std::uint8_t MeasureFit(TextMeasurer* font, int w, const char16_t* text, std::uint32_t n, int pixels, int* used) {
   if (w <= 0) w = 1;
   std::uint32_t counted = 0;
   int taken = 0;
@@ -612,8 +611,7 @@ int LineLayout::MoveCursor(int move) {
       if (v != p) return 0;
       ScrollBy(static_cast<int>(std::min<std::int64_t>(p, static_cast<std::int64_t>(total) - f - p)));
       return 2;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -695,14 +693,9 @@ int LineLayout::MoveWordCursor(int move, WordSpans& words) {
       }
       forward = true;
       break;
-    case kMoveUp:
-      forward = false;
-      break;
-    case kMoveDown:
-      forward = true;
-      break;
-    default:
-      return 0;
+    case kMoveUp: forward = false; break;
+    case kMoveDown: forward = true; break;
+    default: return 0;
   }
   if (!lines) return 0;
   std::uint32_t l = words.line;

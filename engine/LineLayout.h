@@ -30,8 +30,8 @@ struct LineInfo {
   std::uint8_t bitmapFont = 0;  // the line holds bitmap-font text
   std::uint8_t count = 0;       // characters, 0..63
   const char16_t* text = nullptr;
-  std::uint32_t offsetB = 0;    // characters of stream B before this line
-  std::uint32_t offsetA = 0;    // characters of stream A before this line
+  std::uint32_t offsetB = 0;  // characters of stream B before this line
+  std::uint32_t offsetA = 0;  // characters of stream A before this line
   std::uint32_t line = 0;
   TextSegment* segment = nullptr;
 };
@@ -82,8 +82,8 @@ enum LayoutMode : int {
 enum CursorMove : int {
   kMoveUp = 0,
   kMoveDown = 1,
-  kMovePageUp = 2,        // MoveWordCursor: previous word
-  kMovePageDown = 3,      // MoveWordCursor: next word
+  kMovePageUp = 2,    // MoveWordCursor: previous word
+  kMovePageDown = 3,  // MoveWordCursor: next word
   kMovePageDownClipped = 5,
 };
 
@@ -101,24 +101,24 @@ struct LineLayout {
   TextSegment* chainB = nullptr;
   TextSegment* currentA = nullptr;  // segment text of A is taken from now
   TextSegment* currentB = nullptr;
-  std::uint8_t fillWidth = 0;      // pixels per character assumed by character fill
-  std::uint8_t wrapWidth = 0;      // pixels per character assumed by word wrap
+  std::uint8_t fillWidth = 0;  // pixels per character assumed by character fill
+  std::uint8_t wrapWidth = 0;  // pixels per character assumed by word wrap
   std::uint8_t linesPerPage = 0;
-  std::uint8_t visibleLines = 0;   // 0 while text is being added
+  std::uint8_t visibleLines = 0;  // 0 while text is being added
   std::uint8_t flags = 0;
-  std::uint8_t cursorLine = 0;     // relative to the first visible line
+  std::uint8_t cursorLine = 0;  // relative to the first visible line
   std::uint8_t linePitch = 0;
   std::uint8_t lineGap = 0;
   std::uint16_t left = 0;
   std::uint16_t top = 0;
-  std::uint16_t width = 0;   // the pixel budget of every line
+  std::uint16_t width = 0;  // the pixel budget of every line
   std::uint16_t height = 0;
-  std::uint32_t lineCount = 0;     // closed lines; also the index of the open line
+  std::uint32_t lineCount = 0;  // closed lines; also the index of the open line
   std::uint32_t firstVisible = 0;
   TextMeasurer* font = nullptr;
   std::int32_t pixelsLeft = 0;
-  std::uint32_t capacity = 0;      // bytes in the line buffer
-  std::uint8_t* lines = nullptr;   // one line byte per line
+  std::uint32_t capacity = 0;     // bytes in the line buffer
+  std::uint8_t* lines = nullptr;  // one line byte per line
   // The buffer belongs to the record (Init); a borrowed buffer (a part of
   // another layout's, set by the caller together with capacity) never grows
   // and is never freed here.
@@ -190,8 +190,7 @@ bool IsCjkChar(char16_t c);
 
 // How many of n characters fit into pixels by the estimate of w pixels per
 // character; used (when given) receives the pixels measured.
-std::uint8_t MeasureFit(TextMeasurer* font, int w, const char16_t* text, std::uint32_t n, int pixels,
-                        int* used);
+std::uint8_t MeasureFit(TextMeasurer* font, int w, const char16_t* text, std::uint32_t n, int pixels, int* used);
 // Splits a text into words for the word cursors; returns the word count.
 int SplitWords(const char16_t* text, std::uint32_t n, WordSpan* spans, int max);
 // Characters of whole words (with their leading separators) that fit the

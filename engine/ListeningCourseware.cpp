@@ -135,10 +135,8 @@ int ListeningCourseware::Open(CoursewareFile* file) {
 
 void ListeningCourseware::Close(CoursewareFile* file) {
   ListeningCourseware* s = Of(file);
-  if (s && s->valid && CoursewareFile::IsOpen(file) && s->unitIndex != kNoUnit &&
-      s->unitIndex != s->savedUnit) {
-    std::uint8_t b[2] = {static_cast<std::uint8_t>(s->unitIndex & 0xFF),
-                         static_cast<std::uint8_t>(s->unitIndex >> 8)};
+  if (s && s->valid && CoursewareFile::IsOpen(file) && s->unitIndex != kNoUnit && s->unitIndex != s->savedUnit) {
+    std::uint8_t b[2] = {static_cast<std::uint8_t>(s->unitIndex & 0xFF), static_cast<std::uint8_t>(s->unitIndex >> 8)};
     const std::int64_t at = static_cast<std::int64_t>(file->base) + static_cast<std::int64_t>(kCoursewareHeaderSize);
     if (WriteRecord(file->handle, at, b, 2)) s->savedUnit = s->unitIndex;
   }
@@ -184,8 +182,7 @@ int ListeningCourseware::NavigateUnit(CoursewareFile* file, int how) {
     case 2:
       if (s->unitIndex >= last) return 0;
       return LoadUnit(file, last);
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

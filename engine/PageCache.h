@@ -65,7 +65,7 @@ class PageCache {
   std::unique_ptr<std::uint8_t[]> upper_;
   std::unique_ptr<bool[]> loaded_;  // per page of the upper levels
   std::size_t pagesLoaded_ = 0;
-  std::size_t leafRoom_ = 0;        // bytes for the leaves (0: none kept)
+  std::size_t leafRoom_ = 0;  // bytes for the leaves (0: none kept)
   std::unique_ptr<std::uint8_t[]> leaves_;
   struct FreeSlots {
     void operator()(Slot* s) const;

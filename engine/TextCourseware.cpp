@@ -239,10 +239,12 @@ int TextCourseware::LoadChapterText(CoursewareFile* cw, int chapter) {
   const int w = StreamAWidth(cw);
   bool ok = ReadAt(cw, start, area + f->bufferAt, static_cast<std::size_t>(2 * p));
   if (!ok) std::memset(area + f->bufferAt, 0, static_cast<std::size_t>(2 * p));
-  ok = ReadTextAt(cw, start + 2 * p, reinterpret_cast<char16_t*>(area + f->streamAAt), static_cast<std::size_t>(a),
-                  w) && ok;
+  ok =
+      ReadTextAt(cw, start + 2 * p, reinterpret_cast<char16_t*>(area + f->streamAAt), static_cast<std::size_t>(a), w) &&
+      ok;
   ok = ReadTextAt(cw, start + 2 * p + a * w, reinterpret_cast<char16_t*>(area + f->streamBAt),
-                  static_cast<std::size_t>(b), 2) && ok;
+                  static_cast<std::size_t>(b), 2) &&
+       ok;
   return ok ? 1 : 0;
 }
 

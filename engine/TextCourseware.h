@@ -34,11 +34,11 @@ constexpr int kMaxBookmarks = 100;
 
 // The 508-byte state block, exactly as stored at data offset 0.
 struct TextCoursewareState {
-  std::uint8_t lastChapter;     // while open: the current chapter
-  std::uint8_t bookmarkCount;   // at most 100
-  std::uint8_t chapterCount;    // N
-  std::uint8_t nameChars;       // T, total characters of the chapter names
-  std::uint16_t folderCount;    // A
+  std::uint8_t lastChapter;       // while open: the current chapter
+  std::uint8_t bookmarkCount;     // at most 100
+  std::uint8_t chapterCount;      // N
+  std::uint8_t nameChars;         // T, total characters of the chapter names
+  std::uint16_t folderCount;      // A
   std::uint16_t folderNameChars;  // B
   std::uint8_t bookmarkChapter[kMaxBookmarks];
   std::uint32_t bookmarkPosition[kMaxBookmarks];
@@ -74,7 +74,7 @@ static_assert(sizeof(TextWindow) == 16);
 // area are kept as offsets from its start, so that the record has the size
 // and the capacities of the 32-bit memory image the format was sized for.
 constexpr std::uint8_t kStatusOpened = 0x01;
-constexpr std::uint8_t kStatusStateValid = 0x02;  // the state block passed its checks: it may be written back
+constexpr std::uint8_t kStatusStateValid = 0x02;    // the state block passed its checks: it may be written back
 constexpr std::uint8_t kStatusWindowLayout = 0x04;  // the page was last laid out from a long-text window
 
 struct TextCoursewareFields {
@@ -82,8 +82,8 @@ struct TextCoursewareFields {
   std::uint32_t chapterTableAt;
   std::uint8_t nameLength;
   char16_t name[14];
-  std::uint8_t status;    // kStatus* bits
-  std::uint8_t viewMode;  // view mode of the pair chapters while a long text is shown
+  std::uint8_t status;             // kStatus* bits
+  std::uint8_t viewMode;           // view mode of the pair chapters while a long text is shown
   std::uint32_t audioTableOffset;  // header-relative; 0 none
   std::uint32_t windowCapacity;    // W
   std::uint32_t windowAt;          // 0: pair chapter

@@ -35,8 +35,7 @@ void EmptyLayout(LineLayout* layout) {
 }
 
 // Opens a chapter at its saved position, or at start when one is given.
-int OpenChapterAt(CoursewareFile* cw, int chapter, LineLayout* layout, TextMeasurer* font,
-                  const TextPosition* start) {
+int OpenChapterAt(CoursewareFile* cw, int chapter, LineLayout* layout, TextMeasurer* font, const TextPosition* start) {
   TextCoursewareFields* f = TextCourseware::Fields(cw);
   if (!IsOpen(f) || chapter == f->state.lastChapter || chapter < 0 || chapter >= f->state.chapterCount ||
       !CheckChapter(cw, chapter)) {

@@ -55,9 +55,8 @@ bool HasFilterBitNotDone(std::uint8_t status, std::uint8_t filter) {
 
 }  // namespace
 
-std::size_t WordRecordSize(std::uint8_t word, std::uint8_t phonetic, std::uint8_t explanation,
-                           std::uint8_t example1, std::uint8_t translation1, std::uint8_t example2,
-                           std::uint8_t translation2) {
+std::size_t WordRecordSize(std::uint8_t word, std::uint8_t phonetic, std::uint8_t explanation, std::uint8_t example1,
+                           std::uint8_t translation1, std::uint8_t example2, std::uint8_t translation2) {
   return kWordRecordFixedBytes +
          2 * (static_cast<std::size_t>(word) + explanation + example1 + translation1 + example2 + translation2) +
          phonetic;

@@ -31,8 +31,8 @@ enum : std::uint8_t {
   kFilterNew = 0x10,
   kFilterNotes = 0x20,
   kFilterDue = 0x40,
-  kFilterNone = 0,          // after a quick list was closed: the next SetMode starts a new pass
-  kFilterOpened = 255,      // after Open
+  kFilterNone = 0,      // after a quick list was closed: the next SetMode starts a new pass
+  kFilterOpened = 255,  // after Open
 };
 enum : std::uint8_t {
   kStatusLevelMask = 0x07,
@@ -52,8 +52,8 @@ inline constexpr std::uint32_t kReviewMinutes[6] = {20, 480, 1440, 2880, 8640, 4
 // One word as the reader hands it out. The pointers lie inside the window
 // and stay valid until the window is reloaded (or the records are saved).
 struct VocabularyWord {
-  std::uint8_t notes = 0;   // status & 0x20
-  std::uint8_t level = 0;   // status & 7
+  std::uint8_t notes = 0;  // status & 0x20
+  std::uint8_t level = 0;  // status & 7
   std::uint8_t status = 0;
   std::uint16_t index = 0;
   const char16_t* word = nullptr;
@@ -61,19 +61,19 @@ struct VocabularyWord {
   const char16_t* translations = nullptr;  // translation 1 then translation 2
   const char16_t* explanation = nullptr;
   const std::uint8_t* phonetic = nullptr;
-  std::uint8_t choiceLengths[3] = {};      // 0: no choice (too few records to draw from)
+  std::uint8_t choiceLengths[3] = {};  // 0: no choice (too few records to draw from)
   const char16_t* choices[3] = {};
-  const std::uint8_t* record = nullptr;    // null: no word
+  const std::uint8_t* record = nullptr;  // null: no word
 
   std::uint16_t RecordSize() const { return static_cast<std::uint16_t>(record[0] | record[1] << 8); }
   std::uint16_t PictureNumber() const { return static_cast<std::uint16_t>(record[2] | record[3] << 8); }
-  std::uint8_t WordLength() const { return record[4]; }         // L1
-  std::uint8_t PhoneticLength() const { return record[5]; }     // L0
-  std::uint8_t ExplanationLength() const { return record[6]; }  // L2
-  std::uint8_t Example1Length() const { return record[8]; }     // E1
-  std::uint8_t Translation1Length() const { return record[9]; } // T1
-  std::uint8_t Example2Length() const { return record[10]; }    // E2
-  std::uint8_t Translation2Length() const { return record[11]; } // T2
+  std::uint8_t WordLength() const { return record[4]; }           // L1
+  std::uint8_t PhoneticLength() const { return record[5]; }       // L0
+  std::uint8_t ExplanationLength() const { return record[6]; }    // L2
+  std::uint8_t Example1Length() const { return record[8]; }       // E1
+  std::uint8_t Translation1Length() const { return record[9]; }   // T1
+  std::uint8_t Example2Length() const { return record[10]; }      // E2
+  std::uint8_t Translation2Length() const { return record[11]; }  // T2
 };
 
 // The reader's fields, at the start of the CoursewareFile's reader area.
@@ -85,23 +85,23 @@ struct VocabularyCourseware {
   std::uint16_t newCount;
   std::uint16_t notesCount;
   std::uint16_t dueCount;
-  std::uint16_t left;            // words of the filter not finished in this pass
+  std::uint16_t left;  // words of the filter not finished in this pass
   std::uint32_t windowFileOffset;
-  std::uint16_t windowFirst;     // kNoWord: no window
+  std::uint16_t windowFirst;  // kNoWord: no window
   std::uint16_t windowLast;
-  std::uint32_t sharedOffset;    // the schedule array or the window
-  std::uint32_t statusOffset;    // the N status bytes
-  std::uint32_t now;             // minutes since 1601 when the records were opened
-  std::uint32_t base;            // base time of the records
+  std::uint32_t sharedOffset;  // the schedule array or the window
+  std::uint32_t statusOffset;  // the N status bytes
+  std::uint32_t now;           // minutes since 1601 when the records were opened
+  std::uint32_t base;          // base time of the records
   std::uint8_t keepMask;
   std::uint8_t filter;
   std::uint8_t newInARow;
-  std::uint8_t opened;           // 1 while the records are open and passed their checks
-  std::uint16_t start;           // S: first word of the pass not yet finished
+  std::uint8_t opened;  // 1 while the records are open and passed their checks
+  std::uint16_t start;  // S: first word of the pass not yet finished
   std::uint16_t randomIndex;
   std::uint8_t frontierFlag;
   std::uint8_t pad;
-  std::uint16_t frontier;        // F: the newest word brought into play
+  std::uint16_t frontier;  // F: the newest word brought into play
 
   // The reader's fields in the record (null when the area is too small).
   static VocabularyCourseware* Of(CoursewareFile* file);
@@ -154,8 +154,7 @@ struct VocabularyCourseware {
 };
 
 // Size of a word record with the given lengths {L1, L0, L2, E1, T1, E2, T2}.
-std::size_t WordRecordSize(std::uint8_t word, std::uint8_t phonetic, std::uint8_t explanation,
-                           std::uint8_t example1, std::uint8_t translation1, std::uint8_t example2,
-                           std::uint8_t translation2);
+std::size_t WordRecordSize(std::uint8_t word, std::uint8_t phonetic, std::uint8_t explanation, std::uint8_t example1,
+                           std::uint8_t translation1, std::uint8_t example2, std::uint8_t translation2);
 
 }  // namespace lrx

@@ -80,8 +80,7 @@ const std::uint8_t* NodesAt(CoursewareFile* file, std::uint64_t offset, std::uin
 
 // Looks for the key in the array of count nodes at the offset, taking it in
 // chunks of C nodes. 1 found (node_out), 0 not in the array, -1 read failed.
-int FindInArray(CoursewareFile* file, std::uint32_t offset, std::uint32_t count, char16_t key,
-                WordIndexNode* out) {
+int FindInArray(CoursewareFile* file, std::uint32_t offset, std::uint32_t count, char16_t key, WordIndexNode* out) {
   const WordIndex* index = WordIndex::Of(file);
   std::uint64_t at = offset;
   std::uint32_t left = count;
@@ -193,7 +192,8 @@ int WordIndex::Init(CoursewareFile* file, int mode) {
   const std::uint64_t end = kFirstLevelTableOffset + 8ull * index->firstLevelCount + 8ull * index->nodeCount;
   if (size < 0 || static_cast<std::uint64_t>(size) < file->base + end) return 0;
   // The cache covers the upper levels: the first-level table and the node area.
-  if (file->pageCache) file->pageCache->Reset(file->handle, file->base + kFirstLevelTableOffset, end - kFirstLevelTableOffset);
+  if (file->pageCache)
+    file->pageCache->Reset(file->handle, file->base + kFirstLevelTableOffset, end - kFirstLevelTableOffset);
   index->valid = 1;
   return 1;
 }
@@ -395,7 +395,8 @@ const DictionaryEntry* WordIndex::ReadEntryBody(CoursewareFile* file, std::uint3
   // The head, the body and the trailing text in one read, placed so that
   // the body lands right behind the entry's fields.
   std::uint8_t* raw = buffer + kDictionaryEntryFieldBytes - kEntryHeadBytes;
-  const std::size_t room = capacity > kDictionaryEntryFieldBytes ? capacity - (kDictionaryEntryFieldBytes - kEntryHeadBytes) : 0;
+  const std::size_t room =
+      capacity > kDictionaryEntryFieldBytes ? capacity - (kDictionaryEntryFieldBytes - kEntryHeadBytes) : 0;
   std::size_t got = room ? ReadFileAtMost(file->handle, static_cast<std::uint64_t>(file->base) + offset, raw,
                                           std::min(room, kEntryReadAhead))
                          : 0;
@@ -411,7 +412,8 @@ const DictionaryEntry* WordIndex::ReadEntryBody(CoursewareFile* file, std::uint3
   const bool wide = WideEncoding(file);
   const std::size_t textBytes = wide ? 2ull * m : m;
   if (!ReadRest(file, offset, raw, &got, kEntryHeadBytes + b + textBytes)) return nullptr;
-  if (body != kDictionaryEntryFieldBytes) std::memmove(buffer + body, buffer + kDictionaryEntryFieldBytes, b + textBytes);
+  if (body != kDictionaryEntryFieldBytes)
+    std::memmove(buffer + body, buffer + kDictionaryEntryFieldBytes, b + textBytes);
   PlaceText(buffer + body + b, buffer + trailing, m, wide);
   auto* entry = reinterpret_cast<DictionaryEntry*>(buffer);
   std::memset(entry, 0, sizeof *entry);
@@ -517,8 +519,7 @@ int WordIndex::SeekWord(CoursewareFile* file, WordCursor* cursor, std::uint32_t 
   return 0;
 }
 
-int WordIndex::FindPrefix(CoursewareFile* file, WordCursor* cursor, WordLookup* lookup, const char16_t* query,
-                          int k) {
+int WordIndex::FindPrefix(CoursewareFile* file, WordCursor* cursor, WordLookup* lookup, const char16_t* query, int k) {
   if (!query || k <= 0 || k > kMaxQueryChars) return 0;
   // The cached leaf holds the first match of the previous query; a query that
   // extends it has its first match there or after it.

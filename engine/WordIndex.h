@@ -37,8 +37,8 @@ enum WordIndexMode : std::uint8_t { kWordVoiceMode = 0, kDictionaryMode = 1 };
 enum : std::uint8_t { kLookupNone = 0, kLookupExact = 1, kLookupPrefix = 2, kLookupLeadingPart = 3 };
 
 struct WordIndexNode {
-  std::uint16_t key = 0;    // a UTF-16 character; 0 marks a leaf pointer
-  std::uint16_t count = 0;  // nodes in its array, or headwords in its leaf
+  std::uint16_t key = 0;     // a UTF-16 character; 0 marks a leaf pointer
+  std::uint16_t count = 0;   // nodes in its array, or headwords in its leaf
   std::uint32_t offset = 0;  // base-relative: its array, or the leaf block
 };
 
@@ -47,13 +47,13 @@ struct WordIndexNode {
 struct WordLeaf {
   std::uint8_t keyFlag;     // non-zero: UTF-16 keys and plain entries
   std::uint8_t dictionary;  // 1: entry sizes, 0: time boundaries
-  std::uint16_t count;    // headwords
-  std::uint32_t number;   // index of its leaf pointer in the node area
+  std::uint16_t count;      // headwords
+  std::uint32_t number;     // index of its leaf pointer in the node area
   std::uint32_t firstWord;
   std::uint32_t entryBase;  // base-relative; 0 in a word-voice library
   std::uint32_t sizes;      // entry sizes (u16 each), or the count + 1 time boundaries (u32 each)
   std::uint32_t keyLengths;
-  std::uint32_t keyText;    // UTF-16, the headwords back to back
+  std::uint32_t keyText;  // UTF-16, the headwords back to back
 
   const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(this); }
   const char16_t* Keys() const { return reinterpret_cast<const char16_t*>(Bytes() + keyText); }
@@ -101,11 +101,11 @@ struct WordLookup {
   // kLookupNone .. kLookupLeadingPart; after ReadEntry the headword's length
   // (0 when it was not copied).
   std::uint8_t state = 0;
-  std::uint16_t index = 0;         // of the headword in its leaf
-  std::uint32_t entryOffset = 0;   // base-relative (dictionary only)
+  std::uint16_t index = 0;             // of the headword in its leaf
+  std::uint32_t entryOffset = 0;       // base-relative (dictionary only)
   const char16_t* headword = nullptr;  // in the leaf's key text; after ReadEntry the caller's copy
-  std::uint32_t firstWord = 0;     // of the leaf
-  const WordLeaf* leaf = nullptr;  // cleared by ReadEntry
+  std::uint32_t firstWord = 0;         // of the leaf
+  const WordLeaf* leaf = nullptr;      // cleared by ReadEntry
   const DictionaryEntry* entry = nullptr;
 };
 
@@ -114,9 +114,9 @@ struct WordLookup {
 struct WordCursor {
   std::uint32_t word = 0;
   std::uint32_t entryOffset = 0;
-  std::uint16_t inLeaf = 0;             // index of the word in the cached leaf
-  const char16_t* headword = nullptr;   // null: no position
-  const WordLeaf* leaf = nullptr;       // cached leaf or null
+  std::uint16_t inLeaf = 0;            // index of the word in the cached leaf
+  const char16_t* headword = nullptr;  // null: no position
+  const WordLeaf* leaf = nullptr;      // cached leaf or null
   // The query of the last prefix search that positioned the cursor in the
   // cached leaf; a longer query that starts with it is looked for there first.
   std::uint8_t queryLength = 0;
@@ -133,13 +133,13 @@ struct WordCursor {
 
 // The reader's fields, at the start of the record's reader area.
 struct WordIndex {
-  std::uint32_t wordCount;       // W
-  std::uint32_t firstLevelCount; // F
-  std::uint32_t nodeCount;       // N
+  std::uint32_t wordCount;        // W
+  std::uint32_t firstLevelCount;  // F
+  std::uint32_t nodeCount;        // N
   std::uint32_t reserved[2];
-  std::uint32_t chunkNodes;      // C
-  std::uint8_t mode;             // kDictionaryMode or kWordVoiceMode
-  std::uint8_t valid;            // Init succeeded
+  std::uint32_t chunkNodes;  // C
+  std::uint8_t mode;         // kDictionaryMode or kWordVoiceMode
+  std::uint8_t valid;        // Init succeeded
   std::uint8_t pad[2];
 
   // The reader of the record (null when the record is too small).

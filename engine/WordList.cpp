@@ -29,8 +29,8 @@ int WordList::PositionSlot(std::uint8_t category) {
   }
 }
 
-WordList* WordList::Create(CoursewareFile* reader, std::uint8_t category, int glyphHeight, int fillWidth,
-                           int wrapWidth, int x, int y, int width, int height) {
+WordList* WordList::Create(CoursewareFile* reader, std::uint8_t category, int glyphHeight, int fillWidth, int wrapWidth,
+                           int x, int y, int width, int height) {
   VocabularyCourseware* v = VocabularyCourseware::Of(reader);
   if (!v) return nullptr;
   const std::uint32_t n = v->WordCount();
@@ -79,8 +79,8 @@ void WordList::Build(WordList* list, std::uint8_t category) {
       first = count;
       firstFound = true;
     }
-    list->items[count++] = WordListItem{static_cast<std::uint8_t>(status[i] & kRowStatusBits), 0,
-                                        static_cast<std::uint16_t>(i)};
+    list->items[count++] =
+        WordListItem{static_cast<std::uint8_t>(status[i] & kRowStatusBits), 0, static_cast<std::uint16_t>(i)};
   }
   if (category == kListAll) first = saved;  // the saved position is a row index here
   // A saved position past the rows (a damaged or foreign descriptor) opens at the top.

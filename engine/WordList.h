@@ -48,8 +48,8 @@ struct WordList {
 
   // Null when memory runs out. glyphHeight, fillWidth and wrapWidth are those
   // of the small page font; {x, y, width, height} is the list box.
-  static WordList* Create(CoursewareFile* reader, std::uint8_t category, int glyphHeight, int fillWidth,
-                          int wrapWidth, int x, int y, int width, int height);
+  static WordList* Create(CoursewareFile* reader, std::uint8_t category, int glyphHeight, int fillWidth, int wrapWidth,
+                          int x, int y, int width, int height);
   static void Build(WordList* list, std::uint8_t category);
   static void ClearChecked(WordList* list);
   static void ToggleNote(WordList* list);

@@ -14,7 +14,7 @@ namespace lrx {
 class AudioSource;
 struct CoursewareFile;
 struct LineLayout;
-}
+}  // namespace lrx
 
 namespace lrx::fuzz {
 
@@ -81,7 +81,7 @@ std::uint64_t ReadSourceToEnd(AudioSource& source, std::uint32_t frameBytes, std
 
 }  // namespace lrx::fuzz
 
-#define FUZZ_CHECK(condition) \
-  do {                        \
+#define FUZZ_CHECK(condition)                                            \
+  do {                                                                   \
     if (!(condition)) ::lrx::fuzz::Fail(__FILE__, __LINE__, #condition); \
   } while (0)

@@ -57,8 +57,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
 // One line of system text placed in the box by the horizontal flags.
-void DrawSystemLine(Canvas* dc, std::u16string_view line, const Rect& box, int y,
-                    std::uint32_t format) {
+void DrawSystemLine(Canvas* dc, std::u16string_view line, const Rect& box, int y, std::uint32_t format) {
   int x = box.left;
   if (format & (DT_CENTER | DT_RIGHT)) {
     const int w = dc->MeasureText(line);
@@ -74,8 +73,8 @@ void DrawSystemLine(Canvas* dc, std::u16string_view line, const Rect& box, int y
 // Draws the text turned with the page: its box's corner goes through the
 // context's forward transform, and the font engine turns the letters about
 // it (drawn as smooth as unturned text).
-void DrawTurnedText(Canvas* dc, const char16_t* text, int length, int x, int y,
-                    const FontDrawContext* ctx, bool clockwise) {
+void DrawTurnedText(Canvas* dc, const char16_t* text, int length, int x, int y, const FontDrawContext* ctx,
+                    bool clockwise) {
   if (!dc || !text || length <= 0) return;
   Point corner{x, y};
   if (ctx && ctx->forward) ctx->forward(ctx, &corner);
@@ -84,8 +83,8 @@ void DrawTurnedText(Canvas* dc, const char16_t* text, int length, int x, int y,
 
 }  // namespace
 
-void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, int width,
-                    int height, std::uint32_t format, const FontDrawContext*) {
+void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, int width, int height,
+                    std::uint32_t format, const FontDrawContext*) {
   if (!dc || !text || length <= 0 || width <= 0 || height <= 0) return;
   const Rect box{x, y, x + width, y + height};
   const Rect saved = dc->Clip();
@@ -115,13 +114,13 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
   dc->SetClip(saved);
 }
 
-void DrawTextClockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int,
-                       int, std::uint32_t, const FontDrawContext* ctx) {
+void DrawTextClockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int, int, std::uint32_t,
+                       const FontDrawContext* ctx) {
   DrawTurnedText(dc, text, length, x, y, ctx, true);
 }
 
-void DrawTextCounterclockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int,
-                              int, std::uint32_t, const FontDrawContext* ctx) {
+void DrawTextCounterclockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int, int, std::uint32_t,
+                              const FontDrawContext* ctx) {
   DrawTurnedText(dc, text, length, x, y, ctx, false);
 }
 
@@ -135,8 +134,8 @@ constexpr int kHangulFinals = 27;
 constexpr int kHangulSyllables = kHangulBases * 28;  // 11172
 
 struct HangulSizes {
-  int full, base, final_;      // bytes of a full glyph, a short base, a final
-  int baseRows, finalRows;     // rows of a short base and of a final
+  int full, base, final_;   // bytes of a full glyph, a short base, a final
+  int baseRows, finalRows;  // rows of a short base and of a final
 };
 
 HangulSizes HangulSizesOf(int size) {
@@ -163,9 +162,7 @@ IndexEntry ReadIndex(const FontDescriptor* font, char16_t code) {
   return r;
 }
 
-std::size_t BitsBytes(int width, int height) {
-  return (static_cast<std::size_t>(width) * height + 7) / 8;
-}
+std::size_t BitsBytes(int width, int height) { return (static_cast<std::size_t>(width) * height + 7) / 8; }
 
 // Checks that every glyph the sub-font can be asked for lies inside the block.
 bool GlyphDataFits(const FontDescriptor& d) {
@@ -189,8 +186,7 @@ bool GlyphDataFits(const FontDescriptor& d) {
 
 }  // namespace
 
-std::uint8_t ParseFontBlock(std::span<const std::uint8_t> block, FontDescriptor* out,
-                            int capacity) {
+std::uint8_t ParseFontBlock(std::span<const std::uint8_t> block, FontDescriptor* out, int capacity) {
   if (block.size() < 4 || !out) return 0;
   const int n = block[0];
   if (n == 0 || n > capacity) return 0;
@@ -271,18 +267,17 @@ int ProportionalAdvance(const FontDescriptor* font, char16_t code) {
   return e.width == 0 ? 0 : e.width + 1;
 }
 
-int DrawProportionalGlyph(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
-                          char16_t code) {
+int DrawProportionalGlyph(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y, char16_t code) {
   if (!font || !font->index || !font->glyphs || !font->Contains(code)) return 0;
   const IndexEntry e = ReadIndex(font, code);
   if (e.width == 0) return 0;
-  DrawGlyphBits(font->glyphs + e.offset, static_cast<std::uint8_t>(e.width),
-                static_cast<std::uint8_t>(e.height), x, y + e.dy, ctx);
+  DrawGlyphBits(font->glyphs + e.offset, static_cast<std::uint8_t>(e.width), static_cast<std::uint8_t>(e.height), x,
+                y + e.dy, ctx);
   return e.width + 1;
 }
 
-int BitmapFont::DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
-                           const char16_t* text, int count) {
+int BitmapFont::DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y, const char16_t* text,
+                           int count) {
   if (!font || !font->glyphs || !text || count <= 0) return 0;
   if (font->flags & kFontFlagProportional) {
     int total = 0;
@@ -303,12 +298,10 @@ int BitmapFont::DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* fon
       const int c = text[i] - font->first;
       const int b = c / 28, f = c % 28;
       if (f == 0) {
-        DrawGlyphBits(data + b * h.full, static_cast<std::uint8_t>(size),
-                      static_cast<std::uint8_t>(size), x, y, ctx);
+        DrawGlyphBits(data + b * h.full, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size), x, y, ctx);
       } else {
-        DrawGlyphBits(data + kHangulBases * (h.full + h.base) + (f - 1) * h.final_,
-                      static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(h.finalRows), x,
-                      y + h.baseRows, ctx);
+        DrawGlyphBits(data + kHangulBases * (h.full + h.base) + (f - 1) * h.final_, static_cast<std::uint8_t>(size),
+                      static_cast<std::uint8_t>(h.finalRows), x, y + h.baseRows, ctx);
         DrawGlyphBits(data + kHangulBases * h.full + b * h.base, static_cast<std::uint8_t>(size),
                       static_cast<std::uint8_t>(h.baseRows), x, y, ctx);
       }
@@ -318,8 +311,8 @@ int BitmapFont::DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* fon
   const int glyphBytes = size * size / 8;
   for (int i = 0; i < count; ++i, x += size) {
     if (!font->Contains(text[i])) continue;
-    DrawGlyphBits(font->glyphs + (text[i] - font->first) * glyphBytes,
-                  static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size), x, y, ctx);
+    DrawGlyphBits(font->glyphs + (text[i] - font->first) * glyphBytes, static_cast<std::uint8_t>(size),
+                  static_cast<std::uint8_t>(size), x, y, ctx);
   }
   (void)drawn;
   return size * count;
@@ -343,8 +336,7 @@ void BitmapFont::Select(std::uint8_t kind) {
   }
   if (descriptorCount == 0) {
     resource = loadResource ? loadResource() : std::span<const std::uint8_t>();
-    const std::uint8_t n =
-        resource.empty() ? 0 : ParseFontBlock(resource, descriptors, kMaxFontDescriptors - 1);
+    const std::uint8_t n = resource.empty() ? 0 : ParseFontBlock(resource, descriptors, kMaxFontDescriptors - 1);
     if (n == 0) {
       // Missing or refused: system font only; the load is tried again next time.
       resource = {};
@@ -452,8 +444,8 @@ int BitmapFont::MeasureText(const char16_t* text, int count, BitmapFont* font, s
   return width;
 }
 
-void BitmapFont::DrawText(int x, int y, int width, int height, const char16_t* text, int count,
-                          std::uint32_t format, int useBitmapFont) {
+void BitmapFont::DrawText(int x, int y, int width, int height, const char16_t* text, int count, std::uint32_t format,
+                          int useBitmapFont) {
   if (count <= 0 || !text) return;
   if (dropTrailingControl && text[count - 1] < 0x20) --count;
   if (count == 0) return;
@@ -572,9 +564,8 @@ int MeasurePhonetic(BitmapFont* font, const std::uint8_t* codes, int count) {
   return font ? font->MeasurePhonetic(codes, count) : 0;
 }
 
-void BitmapFont::DrawPhonetic(Canvas* dc, ColorRef colour, int x, int y, int width, int height,
-                              int textHeight, std::uint32_t format, const std::uint8_t* codes,
-                              int count) {
+void BitmapFont::DrawPhonetic(Canvas* dc, ColorRef colour, int x, int y, int width, int height, int textHeight,
+                              std::uint32_t format, const std::uint8_t* codes, int count) {
   if (!LoadPhonetic()) return;
   if (format & (DT_CENTER | DT_RIGHT)) {
     const int total = MeasurePhonetic(codes, count);

@@ -49,8 +49,8 @@ struct FontDescriptor {
   const std::uint8_t* glyphs = nullptr;  // null when the sub-font has no glyphs
   std::uint16_t first = 0;               // range: first <= code < end
   std::uint16_t end = 0;
-  const std::uint8_t* index = nullptr;   // 3-byte entries of a proportional sub-font
-  const std::uint8_t* limit = nullptr;   // one past the last byte of the block
+  const std::uint8_t* index = nullptr;  // 3-byte entries of a proportional sub-font
+  const std::uint8_t* limit = nullptr;  // one past the last byte of the block
 
   bool Contains(char16_t c) const { return c >= first && c < end; }
 };
@@ -58,15 +58,14 @@ struct FontDescriptor {
 // Maps a point between page and device coordinates in place.
 using PointTransform = void (*)(const FontDrawContext* ctx, Point* p);
 // Draws a run the bitmap font does not cover.
-using SystemTextDrawer = void (*)(Canvas* dc, const char16_t* text, int length, int x, int y,
-                                  int width, int height, std::uint32_t format,
-                                  const FontDrawContext* ctx);
+using SystemTextDrawer = void (*)(Canvas* dc, const char16_t* text, int length, int x, int y, int width, int height,
+                                  std::uint32_t format, const FontDrawContext* ctx);
 
 // Where glyphs and system text go.
 struct FontDrawContext {
-  std::uint16_t surfaceWidth = 0;   // used by the rotating transforms
+  std::uint16_t surfaceWidth = 0;  // used by the rotating transforms
   std::uint16_t surfaceHeight = 0;
-  ColorRef colour = 0;              // ink of bitmap glyphs
+  ColorRef colour = 0;  // ink of bitmap glyphs
   Canvas* dc = nullptr;
   AppContext* app = nullptr;
   PointTransform backward = nullptr;
@@ -77,9 +76,9 @@ struct FontDrawContext {
 // The transform of unrotated contexts: the point is left unchanged.
 void DoNothing(const FontDrawContext* ctx, Point* p);
 // Turned pages (176x220 screens): W and H are the context's surface size.
-void RotatePointClockwise(const FontDrawContext* ctx, Point* p);         // (W - y, x)
-void UnrotatePointClockwise(const FontDrawContext* ctx, Point* p);       // (y, W - x)
-void RotatePointCounterclockwise(const FontDrawContext* ctx, Point* p);  // (y, H - x)
+void RotatePointClockwise(const FontDrawContext* ctx, Point* p);           // (W - y, x)
+void UnrotatePointClockwise(const FontDrawContext* ctx, Point* p);         // (y, W - x)
+void RotatePointCounterclockwise(const FontDrawContext* ctx, Point* p);    // (y, H - x)
 void UnrotatePointCounterclockwise(const FontDrawContext* ctx, Point* p);  // (H - y, x)
 
 // The device pixel that the page pixel (x, y) lands on through the context's
@@ -89,14 +88,13 @@ Point MapPagePixel(const FontDrawContext* ctx, int x, int y);
 
 // The default system-text drawer: the text in the canvas's selected font in
 // the box {x, y, x + width, y + height}, clipped to it, placed by the format.
-void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, int width,
-                    int height, std::uint32_t format, const FontDrawContext* ctx);
+void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, int width, int height,
+                    std::uint32_t format, const FontDrawContext* ctx);
 // The drawers of turned pages: the text starts at the mapped corner of its box.
-void DrawTextClockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int width,
-                       int height, std::uint32_t format, const FontDrawContext* ctx);
-void DrawTextCounterclockwise(Canvas* dc, const char16_t* text, int length, int x, int y,
-                              int width, int height, std::uint32_t format,
-                              const FontDrawContext* ctx);
+void DrawTextClockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int width, int height,
+                       std::uint32_t format, const FontDrawContext* ctx);
+void DrawTextCounterclockwise(Canvas* dc, const char16_t* text, int length, int x, int y, int width, int height,
+                              std::uint32_t format, const FontDrawContext* ctx);
 
 // --- the font block ---------------------------------------------------------
 constexpr int kMaxFontDescriptors = 20;  // 19 sub-fonts and the end mark
@@ -106,16 +104,14 @@ constexpr int kMaxFontRuns = 100;
 // sub-fonts, or 0 when the block is malformed (a count above the capacity, a
 // range or glyph data that does not lie inside the block): such a block is
 // refused as a whole.
-std::uint8_t ParseFontBlock(std::span<const std::uint8_t> block, FontDescriptor* out,
-                            int capacity);
+std::uint8_t ParseFontBlock(std::span<const std::uint8_t> block, FontDescriptor* out, int capacity);
 // Plots one glyph of width x height bits (height 0 means 16), MSB first,
 // rows unpadded, set bits in the context's colour through its forward
 // transform. Pixels outside the canvas are dropped.
 void DrawGlyphBits(const std::uint8_t* bits, std::uint8_t width, std::uint8_t height, int x, int y,
                    const FontDrawContext* ctx);
 // One glyph of a proportional sub-font; returns its advance (width + 1, or 0).
-int DrawProportionalGlyph(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
-                          char16_t code);
+int DrawProportionalGlyph(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y, char16_t code);
 // Width of a proportional glyph's advance as measured (width + 1, or 0).
 int ProportionalAdvance(const FontDescriptor* font, char16_t code);
 
@@ -162,17 +158,17 @@ struct BitmapFont : public TextMeasurer {
   int MeasureRuns(const char16_t* text, int count);
   // mode: null or not 0/2 measures with the system font; 0 also reports the run count.
   static int MeasureText(const char16_t* text, int count, BitmapFont* font, std::uint8_t* mode);
-  void DrawText(int x, int y, int width, int height, const char16_t* text, int count,
-                std::uint32_t format, int useBitmapFont);
+  void DrawText(int x, int y, int width, int height, const char16_t* text, int count, std::uint32_t format,
+                int useBitmapFont);
   static std::uint8_t InitDrawOps(FontDrawContext* ctx, std::uint8_t rotation);
   void RotateRect(Point* origin, Size* size) const;
   void DrawHorizontalLine(int y, int x0, int x1, ColorRef pen);
   int MeasurePhonetic(const std::uint8_t* codes, int count);
-  void DrawPhonetic(Canvas* dc, ColorRef colour, int x, int y, int width, int height,
-                    int textHeight, std::uint32_t format, const std::uint8_t* codes, int count);
+  void DrawPhonetic(Canvas* dc, ColorRef colour, int x, int y, int width, int height, int textHeight,
+                    std::uint32_t format, const std::uint8_t* codes, int count);
   // Draws a run whose characters all lie in the sub-font's range; returns the advance.
-  static int DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y,
-                        const char16_t* text, int count);
+  static int DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y, const char16_t* text,
+                        int count);
 
   // TextMeasurer: kMeasureReport and kMeasureBitmap measure with the bitmap
   // font (the first reports whether it was used), kMeasureSystem with the page font.

@@ -73,14 +73,16 @@ namespace {
 // The width and height a PNG's header gives (its first chunk, IHDR), when
 // the bytes start as a PNG does and both lie in 1..kMaxPictureSide.
 bool PngHeaderSize(const ResourceBlock& block, int* width, int* height) {
-  static constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  static constexpr std::uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   if (!block.data || block.size < 24 || std::memcmp(block.data, kStart, sizeof kStart) != 0) return false;
   auto big = [&](int at) {
     return (std::uint32_t{block.data[at]} << 24) | (std::uint32_t{block.data[at + 1]} << 16) |
            (std::uint32_t{block.data[at + 2]} << 8) | block.data[at + 3];
   };
   const std::uint32_t w = big(16), h = big(20);
-  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) || h > static_cast<std::uint32_t>(kMaxPictureSide))
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxPictureSide) ||
+      h > static_cast<std::uint32_t>(kMaxPictureSide))
     return false;
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);

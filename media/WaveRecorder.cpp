@@ -149,8 +149,8 @@ int WaveRecorder::Finish(int forced) {
     if (buffers_ && buffers_[i].header.bytesRecorded > 0 && !forced) return 0;
   if (file != kInvalidFile) {
     off_t end = ::lseek(file, 0, SEEK_END);
-    std::uint32_t length = end < static_cast<off_t>(kRecordingHeaderBytes) ? kRecordingHeaderBytes
-                                                                          : static_cast<std::uint32_t>(end);
+    std::uint32_t length =
+        end < static_cast<off_t>(kRecordingHeaderBytes) ? kRecordingHeaderBytes : static_cast<std::uint32_t>(end);
     std::uint8_t header[kRecordingHeaderBytes];
     BuildRecordingHeader(length, header);
     WriteAt(file, header, sizeof header, 0);

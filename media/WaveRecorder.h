@@ -37,8 +37,7 @@ class WaveRecorder {
   // device with one of its own buffers. Null for anything else, including
   // messages of a device closed since. isOwn tells whether the message came
   // from the open device at all (for MM_WIM_CLOSE).
-  WaveHeader* HeaderFromMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
-                                bool* isOwn) const;
+  WaveHeader* HeaderFromMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam, bool* isOwn) const;
 
   WaveFormat format;
   FileHandle file = kInvalidFile;

@@ -17,9 +17,9 @@
 
 namespace lrx {
 
-class AudioSource;            // media/AudioSource.h
-class Canvas;                 // platform/Canvas.h
-struct DictionaryViewState;   // the dictionary view
+class AudioSource;           // media/AudioSource.h
+class Canvas;                // platform/Canvas.h
+struct DictionaryViewState;  // the dictionary view
 struct AppContext;
 
 enum LearningMode : std::uint8_t {

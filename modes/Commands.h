@@ -5,9 +5,9 @@
 namespace lrx {
 
 enum : int {
-  kCommandEnterDictionary = 32788,   // "珑典" of the older Smartphone home menu
-  kCommandDisplayTurnedLeft = 40408,  // "左横": the reading page turned clockwise
-  kCommandDisplayTurnedRight = 40409, // "右横": the reading page turned counterclockwise
+  kCommandEnterDictionary = 32788,     // "珑典" of the older Smartphone home menu
+  kCommandDisplayTurnedLeft = 40408,   // "左横": the reading page turned clockwise
+  kCommandDisplayTurnedRight = 40409,  // "右横": the reading page turned counterclockwise
 };
 
 }  // namespace lrx

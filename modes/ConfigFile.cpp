@@ -83,29 +83,28 @@ void SanitizeModeSettings(int mode, ModeSettings& settings) {
   std::uint8_t* b = settings.bytes;
   switch (mode) {
     case kModeListening:
-      if (b[1] > 1) b[1] = 1;  // large font
-      if (b[2] > 9) b[2] = 0;  // plays of each sentence minus one
-      if (b[3] > 4) b[3] = 2;  // speed index: normal
+      if (b[1] > 1) b[1] = 1;   // large font
+      if (b[2] > 9) b[2] = 0;   // plays of each sentence minus one
+      if (b[3] > 4) b[3] = 2;   // speed index: normal
       if (b[4] > 19) b[4] = 0;  // pause in seconds
-      if (b[5] > 5) b[5] = 5;  // hidden-word ratio
-      if (b[6] > 1) b[6] = 0;  // pause inside an A-B loop
+      if (b[5] > 5) b[5] = 5;   // hidden-word ratio
+      if (b[6] > 1) b[6] = 0;   // pause inside an A-B loop
       break;
     case kModeReading:
     case kModeSentences:
-      if (b[2] > 5) b[2] = 0;  // line spacing
-      if (b[4] > 1) b[4] = 1;  // large font
-      if (b[6] > 6) b[6] = 1;  // foreign-text colour: black
-      if (b[7] > 6) b[7] = 0;  // background: white
-      if (b[8] > 6) b[8] = 5;  // reading line: green
-      if (b[9] > 6) b[9] = 4;  // Chinese text: red
+      if (b[2] > 5) b[2] = 0;                                                         // line spacing
+      if (b[4] > 1) b[4] = 1;                                                         // large font
+      if (b[6] > 6) b[6] = 1;                                                         // foreign-text colour: black
+      if (b[7] > 6) b[7] = 0;                                                         // background: white
+      if (b[8] > 6) b[8] = 5;                                                         // reading line: green
+      if (b[9] > 6) b[9] = 4;                                                         // Chinese text: red
       if ((b[10] & 0x0F) > 2) b[10] = static_cast<std::uint8_t>((b[10] & 0xF0) | 2);  // content: both
-      if (b[11] > 3) b[11] = 0;  // display: normal
+      if (b[11] > 3) b[11] = 0;                                                       // display: normal
       break;
     case kModeVocabulary:
       if (b[0] == 0 || b[0] > 3) b[0] = 3;  // quick list shows word and explanation
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

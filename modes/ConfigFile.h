@@ -17,8 +17,8 @@ constexpr const char* kConfigFileName = "lrx.cfg";
 constexpr std::uint8_t kConfigMarker = 'T';
 
 constexpr int kConfigFileSize = 2521;
-constexpr int kModeSettingsOffset = 25;       // + 12 x mode
-constexpr int kLastCoursewareOffset = 121;    // + 200 x mode
+constexpr int kModeSettingsOffset = 25;     // + 12 x mode
+constexpr int kLastCoursewareOffset = 121;  // + 200 x mode
 constexpr int kDictionarySettingsOffset = 1721;
 constexpr int kDictionarySettingsSize = 800;  // four 200-byte slots
 
@@ -59,7 +59,6 @@ void LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int
 // and frees it. With a block and no choices: frees it. Returns null then.
 DictionarySettings* LoadOrSaveDictionarySettings(AppContext* app, DictionarySettings* block,
                                                  CatalogEntry* const* chosen);
-void MoveConfiguredDictionariesFirst(const DictionarySettings* block, CoursewareCatalog* catalog,
-                                     int dictionaryCount);
+void MoveConfiguredDictionariesFirst(const DictionarySettings* block, CoursewareCatalog* catalog, int dictionaryCount);
 
 }  // namespace lrx

@@ -33,8 +33,7 @@ void AddOwnerWrite(const std::string& path) {
   const int fd = OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return;
   struct stat st;
-  if (fstat(fd, &st) == 0 && !(st.st_mode & S_IWUSR))
-    fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
+  if (fstat(fd, &st) == 0 && !(st.st_mode & S_IWUSR)) fchmod(fd, (st.st_mode & 07777) | S_IWUSR);
   close(fd);
 }
 
@@ -53,7 +52,9 @@ int AddFoundFile(const std::string& path, CoursewareCatalog* catalog, int isMp3)
 CoursewareCatalog* CoursewareCatalog::Create(AppContext* app, int capacity, int set, int kindFilter) {
   auto* catalog = new (std::nothrow) CoursewareCatalog;
   if (!catalog) return nullptr;
-  catalog->capacity = static_cast<std::uint8_t>(capacity < 0 ? 0 : capacity > kCatalogCapacity ? kCatalogCapacity : capacity);
+  catalog->capacity = static_cast<std::uint8_t>(capacity < 0                  ? 0
+                                                : capacity > kCatalogCapacity ? kCatalogCapacity
+                                                                              : capacity);
   catalog->set = static_cast<std::uint8_t>(set);
   catalog->context = app;
   bool withMp3;
@@ -169,10 +170,8 @@ CatalogEntry* CoursewareCatalog::Act(CoursewareCatalog* catalog, int index, int 
   if (action == 0) {
     if (index != 0) {
       int text = kTextNoCourseware;
-      if (app && app->learningMode != kModeHome)
-        text = kTextNoOtherCourseware;
-      else if (catalog->set == kDictionarySet)
-        text = kTextNoDictionary;
+      if (app && app->learningMode != kModeHome) text = kTextNoOtherCourseware;
+      else if (catalog->set == kDictionarySet) text = kTextNoDictionary;
       ShowMessageBox(InterfaceText(text), 0);
     }
     FreeAll(catalog);

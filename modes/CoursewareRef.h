@@ -9,7 +9,7 @@ struct CoursewareRef {
   std::uint8_t kind = 0;        // 0 empty, 1 plain file (audio in the sibling .mp3), 2 appended to an MP3
   std::uint8_t pathLength = 0;  // characters, without the terminator
   std::uint16_t zero = 0;
-  char16_t path[92] = {};       // NUL-terminated, at most 91 characters
+  char16_t path[92] = {};           // NUL-terminated, at most 91 characters
   char16_t savedExtension[3] = {};  // kept by SwapExtension; not stored
 
   static bool Equals(const CoursewareRef* a, const CoursewareRef* b);

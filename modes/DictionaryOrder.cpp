@@ -14,8 +14,7 @@ void SwapEntries(CoursewareCatalog* catalog, int a, int b) {
 
 }  // namespace
 
-void MoveConfiguredDictionariesFirst(const DictionarySettings* block, CoursewareCatalog* catalog,
-                                     int dictionaryCount) {
+void MoveConfiguredDictionariesFirst(const DictionarySettings* block, CoursewareCatalog* catalog, int dictionaryCount) {
   if (!block || !catalog) return;
   int count = catalog->count < kCatalogCapacity ? catalog->count : kCatalogCapacity;
   if (dictionaryCount > count) dictionaryCount = count;

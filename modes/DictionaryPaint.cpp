@@ -22,7 +22,7 @@ constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kBlue = 0xFF0000;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kMagenta = 0xFF00FF;
-constexpr int kTextExplanationTab = 8;   // "说明：", then the other tabs' captions (9 to 11)
+constexpr int kTextExplanationTab = 8;  // "说明：", then the other tabs' captions (9 to 11)
 constexpr int kTextNoPronunciation = 87;
 constexpr int kTextWordNotFound = 88;
 
@@ -143,9 +143,7 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
       }
     } else if (line == slot->sections[section] || (section == kBlockEnd && line == slot->sections[kBlockEnd])) {
       switch (section) {
-        case kBlockStart:
-          DrawTitleTab(app, state, slot, y);
-          break;
+        case kBlockStart: DrawTitleTab(app, state, slot, y); break;
         case kBlockEnd:
           slot = SlotOfLine(state, line);
           if (slot->dictionary) font.Select(slot->dictionary->scriptKind);
@@ -166,7 +164,8 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
             const bool useLarge = len <= g.textWidth / c;
             if (useLarge) SelectPageFont(app, kLargePageFont);
             const int h = app->pageFontMetrics[1].height;
-            font.DrawText(g.textLeft, y + (2 * pitch - h) / 2, g.textWidth, 2 * pitch, slot->lookup.headword, len, 0, 1);
+            font.DrawText(g.textLeft, y + (2 * pitch - h) / 2, g.textWidth, 2 * pitch, slot->lookup.headword, len, 0,
+                          1);
             if (useLarge) SelectPageFont(app, kSmallPageFont);
           }
           break;
@@ -179,8 +178,7 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
           DrawSectionTab(app, state, g.textLeft, y, InterfaceText(kTextExplanationTab + tab), tab < 2 ? 3 : 4);
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
     if (section == kHeadword) {
@@ -196,7 +194,8 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
           if (d == 0) DrawBullet(app, state, y + (pitch - bulletSize) / 2);
           const int from = slot->headwordStarts[d];
           const int to = slot->headwordStarts[d + 1];
-          if (to > from) font.DrawText(g.textLeft, y, g.textWidth, pitch, slot->lookup.headword + from, to - from, 0, 1);
+          if (to > from)
+            font.DrawText(g.textLeft, y, g.textWidth, pitch, slot->lookup.headword + from, to - from, 0, 1);
         }
       }
     }
@@ -277,8 +276,7 @@ int ListKey(AppContext* app, DictionaryViewState* state, int key) {
       if (!main || !state->cursor || WordIndex::SeekWord(main->dictionary, state->cursor, sel) != 1) return 0;
       return ShowEntryOf(app, state->cursor->headword, state->cursor->HeadwordLength(), 0, 0) == 0 ? 2 : 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -318,8 +316,7 @@ int EntryKey(AppContext* app, DictionaryViewState* state, int key) {
       if (!state->selectedGridWord || row.selected == kNoGridWord) return 0;
       ShowEntryOf(app, state->selectedGridWord, row.lengths[row.selected], 1, 1);
       return 2;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -370,9 +367,12 @@ void Paint(AppContext* app) {
   }
   if (app->redrawMask & 2) {
     if (PronunciationReady(app) && skin) {
-      DrawPicturePart(dc, g.speakerAt.x, g.speakerAt.y, g.speaker.width, g.speaker.height, skin, g.speaker.x, g.speaker.y);
+      DrawPicturePart(dc, g.speakerAt.x, g.speakerAt.y, g.speaker.width, g.speaker.height, skin, g.speaker.x,
+                      g.speaker.y);
     } else {
-      dc->FillRect(Rect{g.speakerAt.x, g.speakerAt.y, g.speakerAt.x + g.speaker.width, g.speakerAt.y + g.speaker.height}, band);
+      dc->FillRect(Rect{g.speakerAt.x, g.speakerAt.y, g.speakerAt.x + g.speaker.width,
+                        g.speakerAt.y + g.speaker.height},
+                   band);
     }
   }
   dc->FillRect(Rect{0, g.page.y, area.width, area.height}, app->whiteBrush);
@@ -382,7 +382,8 @@ void Paint(AppContext* app) {
   const int pitch = LineHeight(state);
   if (state->listShown) {
     const std::uint32_t w = MainWordCount(state);
-    const std::uint32_t lines = w > state->topWord ? std::min<std::uint32_t>(w - state->topWord, layout->linesPerPage) : 0;
+    const std::uint32_t lines =
+        w > state->topWord ? std::min<std::uint32_t>(w - state->topWord, layout->linesPerPage) : 0;
     layout->firstVisible = state->topWord;
     layout->visibleLines = static_cast<std::uint8_t>(lines);
     DictionarySlot* main = state->mainSlot;

@@ -71,7 +71,8 @@ int OpenDictionaries(AppContext* app, DictionaryViewState* state) {
 void MeasureFontCells(AppContext* app, LineLayout* layout, BitmapFont* font) {
   const int tang = font ? font->MeasureText(u"唐", 1, kMeasureSystem, nullptr) : 0;
   layout->fillWidth = static_cast<std::uint8_t>(std::clamp(tang, 1, 255));
-  layout->wrapWidth = static_cast<std::uint8_t>(std::clamp(font ? font->MeasureText(u"W", 1, kMeasureSystem, nullptr) : 0, 1, 255));
+  layout->wrapWidth =
+      static_cast<std::uint8_t>(std::clamp(font ? font->MeasureText(u"W", 1, kMeasureSystem, nullptr) : 0, 1, 255));
   (void)app;
 }
 
@@ -162,8 +163,8 @@ void RecordHeadwordLines(DictionarySlot* slot, LineLayout* layout, int length) {
 // current stream-A segment. Rows stop at the budget and at 255 per grid;
 // the words beyond them are laid out all the same (the lines keep the
 // stream's offsets) but get no row and are not shown.
-void LayoutWordGrid(std::uint32_t n, const std::uint8_t* lengths, WordGrid* grid, LineLayout* layout,
-                    RowBudget* budget, int mode) {
+void LayoutWordGrid(std::uint32_t n, const std::uint8_t* lengths, WordGrid* grid, LineLayout* layout, RowBudget* budget,
+                    int mode) {
   *grid = WordGrid{};
   grid->rows = budget->next;
   grid->firstLine = layout->lineCount;

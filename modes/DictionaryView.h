@@ -33,15 +33,15 @@ constexpr std::uint8_t kNoGridWord = 255;
 
 // Section lines of a dictionary's block on the entry page.
 enum DictionarySection : int {
-  kBlockStart = 0,   // the dictionary's title tab
+  kBlockStart = 0,  // the dictionary's title tab
   kHeadword,
   kMeanings,
-  kExplanationTab,   // 说明
-  kExamplesTab,      // 例句
-  kSynonymsTab,      // 同义词 (grid 1)
-  kAntonymsTab,      // 反义词 (grid 2)
-  kPlainGrid,        // a plain entry's words (grid 1)
-  kBlockEnd,         // the line after the block
+  kExplanationTab,  // 说明
+  kExamplesTab,     // 例句
+  kSynonymsTab,     // 同义词 (grid 1)
+  kAntonymsTab,     // 反义词 (grid 2)
+  kPlainGrid,       // a plain entry's words (grid 1)
+  kBlockEnd,        // the line after the block
   kDictionarySectionCount
 };
 
@@ -58,7 +58,7 @@ struct WordGrid {
   std::uint8_t columns = 0;       // 1 to 5
   std::uint16_t columnWidth = 0;  // layout width / columns
   std::uint8_t rowCount = 0;
-  std::uint32_t firstLine = 0;    // layout line of row 0
+  std::uint32_t firstLine = 0;  // layout line of row 0
   GridRow* rows = nullptr;
 };
 
@@ -75,19 +75,19 @@ struct DictionarySlot {
 };
 
 struct DictionaryViewState {
-  std::uint16_t currentRow = 0;                 // grid row record of the selected grid word
-  std::uint16_t firstVisibleRow = kNoGridRow;   // set by the painter
+  std::uint16_t currentRow = 0;                // grid row record of the selected grid word
+  std::uint16_t firstVisibleRow = kNoGridRow;  // set by the painter
   std::uint16_t lastVisibleRow = 0;
   std::uint16_t rowsUsed = 0;
-  const char16_t* selectedGridWord = nullptr;   // set by the painter
-  AudioRanges savedRanges;                      // the overlay's
+  const char16_t* selectedGridWord = nullptr;  // set by the painter
+  AudioRanges savedRanges;                     // the overlay's
   std::uint8_t listShown = 0;
   std::uint8_t keptLength = 0;
   LoadedPicture skin;
-  ColorRef pen = 0xF7E2AD;     // the rule under the section tabs
-  ColorRef brush = 0xFCDBB6;   // the header band
+  ColorRef pen = 0xF7E2AD;    // the rule under the section tabs
+  ColorRef brush = 0xFCDBB6;  // the header band
   bool skinLoaded = false;
-  LineLayout ownLayout;        // the overlay's, created on first use
+  LineLayout ownLayout;          // the overlay's, created on first use
   LineLayout* layout = nullptr;  // in use: the own layout, or the main page in the dictionary mode
   GridRow* gridRows = nullptr;
   // The texts of the page: the kept text, the copy of the looked-up word and

@@ -253,7 +253,8 @@ int OpenTestPaper(AppContext* app, int i) {
 
   LineLayout& page = app->mainPage;
   BitmapFont* font = BeginPageText(app, kSmallPageFont);
-  if (font) page.wrapWidth = static_cast<std::uint8_t>(std::clamp(font->MeasureText(u"W", 1, kMeasureBitmap, nullptr), 1, 255));
+  if (font)
+    page.wrapWidth = static_cast<std::uint8_t>(std::clamp(font->MeasureText(u"W", 1, kMeasureBitmap, nullptr), 1, 255));
   ExamCourseware::LayoutPaper(app->coursewareFile, &page, page.linePitch, font);
   EndPageText(app, font);
 
@@ -331,8 +332,7 @@ int MoveExamSelection(AppContext* app, int key) {
       PauseWhenChanged(app, before);
       return QuestionCurrent(s) ? 2 : 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -396,10 +396,8 @@ int ExamView::Command(AppContext* app, int id) {
       // The paper chosen (or the one left in place) is drawn whole at once.
       RunTestPaperListDialog(app);
       return 2;
-    case kCommandExamLookup:
-      return ToggleLookupMode(app);
-    default:
-      break;
+    case kCommandExamLookup: return ToggleLookupMode(app);
+    default: break;
   }
   if (id < kExamChoiceA || id > kExamExplanation) return 1;
   if (!s.buttons[id] || !QuestionCurrent(s)) return 1;

@@ -173,9 +173,7 @@ bool HandleGlobalCommand(AppContext* app, int command, int* result) {
       *result = 2;
       return true;
 
-    case kBack:
-      *result = GoBack(app);
-      return true;
+    case kBack: *result = GoBack(app); return true;
 
     case kLookup:
       if (app->lookupItemState != 1) return false;
@@ -217,9 +215,7 @@ bool HandleGlobalCommand(AppContext* app, int command, int* result) {
       *result = 1;
       return true;
 
-    case kVolume:
-      *result = ToggleVolumeOverlay(app);
-      return true;
+    case kVolume: *result = ToggleVolumeOverlay(app); return true;
 
     case kSerialNumber:
       if (!home) return false;
@@ -227,12 +223,9 @@ bool HandleGlobalCommand(AppContext* app, int command, int* result) {
       *result = 2;
       return true;
 
-    case kScroll:
-      *result = app->wantsScrollBar ? HandleScrollBar(app) : 0;
-      return true;
+    case kScroll: *result = app->wantsScrollBar ? HandleScrollBar(app) : 0; return true;
 
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -49,12 +49,10 @@ int FormatDeviceIdHex(AppContext* app, std::u16string& out);
 
 // --- pictures ---------------------------------------------------------------
 void LoadPictureFromResource(LoadedPicture* picture, int resourceId);
-void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset,
-                               std::uint32_t size);
-void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
-                     int sourceX, int sourceY);
-void BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height,
-                 int sourceX, int sourceY);
+void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset, std::uint32_t size);
+void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture, int sourceX,
+                     int sourceY);
+void BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height, int sourceX, int sourceY);
 void FreePicture(LoadedPicture* picture);
 
 // --- the wave player --------------------------------------------------------

@@ -42,8 +42,9 @@ int ListSource::Init(AppContext* app, ListSource* s, ListItemSink sink, void* us
   s->title = TitleOf(type, s->flag);
   if (type == kListCoursewares || type == kListDictionaries) {
     s->countOrResult = kListNothingOpened;
-    s->catalog = CoursewareCatalog::Create(app, kCatalogCapacity, type == kListDictionaries ? kDictionarySet : kLearningSet,
-                                           type == kListDictionaries ? 0 : argument);
+    s->catalog =
+        CoursewareCatalog::Create(app, kCatalogCapacity, type == kListDictionaries ? kDictionarySet : kLearningSet,
+                                  type == kListDictionaries ? 0 : argument);
     if (!s->catalog) {
       s->countOrResult = kListNotBuilt;
       return 0;

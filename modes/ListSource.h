@@ -56,7 +56,7 @@ struct ListSource {
   AppContext* context = nullptr;
   std::u16string title;
   std::uint32_t capacity = 0;
-  std::int32_t countOrResult = 0;    // types 0 and 7: the result word
+  std::int32_t countOrResult = 0;     // types 0 and 7: the result word
   std::vector<std::uint8_t> results;  // results buffer of the reading lists
   CoursewareCatalog* catalog = nullptr;
 

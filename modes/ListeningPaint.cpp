@@ -42,7 +42,10 @@ void PaintRecordingBar(AppContext* app) {
   switch (s.recordingState) {
     case kPlayingRecording: text = kTextPlayingRecording; break;
     case kPlayingSentence: text = kTextPlayingSentence; break;
-    case kRecordingStopped: text = kTextStopped; chars = 7; break;
+    case kRecordingStopped:
+      text = kTextStopped;
+      chars = 7;
+      break;
     default: break;
   }
   const char16_t* t = InterfaceText(text);
@@ -78,7 +81,9 @@ void PaintToolbar(AppContext* app, bool all) {
   const struct {
     int button;
     Point cell;
-  } alternatives[] = {{kButtonPlay, g.playPausedCell}, {kButtonContent, g.translationOnlyCell}, {kButtonLoop, g.loopSetCell}};
+  } alternatives[] = {{kButtonPlay, g.playPausedCell},
+                      {kButtonContent, g.translationOnlyCell},
+                      {kButtonLoop, g.loopSetCell}};
   for (const auto& a : alternatives) {
     if (s.buttons[a.button] == 2) DrawSkinCell(app, ButtonAt(g, a.button), g.button, a.cell);
   }

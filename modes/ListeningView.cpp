@@ -388,8 +388,7 @@ int ListeningView::Command(AppContext* app, int id) {
         }
       }
       return 2;
-    case kButtonPlay:
-      return PlayPause(app);
+    case kButtonPlay: return PlayPause(app);
     case kButtonExplanation:
       if (!s.buttons[kButtonExplanation]) return 1;
       app->redrawMask |= kRedrawText | kRedrawPicture;
@@ -456,24 +455,20 @@ int ListeningView::Command(AppContext* app, int id) {
       app->redrawMask = kRedrawAll;
       return 2;
     }
-    case kButtonRecord:
-      return StartRecording(app);
+    case kButtonRecord: return StartRecording(app);
     case 9:
-    case 10:
-      return 1;
+    case 10: return 1;
     case 11:
       app->redrawMask = kRedrawAll;
       s.countdown = kNoCountdown;
       PausePlayer(app);
       return 1;
-    case CMD_ADVANCE_SENTENCE:
-      return AdvanceSentence(app);
+    case CMD_ADVANCE_SENTENCE: return AdvanceSentence(app);
     case kCommandChooseCourseware:
       s.countdown = kNoCountdown;
       PausePlayer(app);
       return RunCoursewareListDialog(app, app->learningMode) ? 1 : 2;
-    case kCommandLookup:
-      return ToggleLookup(app);
+    case kCommandLookup: return ToggleLookup(app);
     case kCommandChapters:
       s.countdown = kNoCountdown;
       PausePlayer(app);
@@ -484,17 +479,15 @@ int ListeningView::Command(AppContext* app, int id) {
       PausePlayer(app);
       RunListeningSettingsDialog(app);
       return 2;
-    case kCommandRestart:
-      return Restart(app);
-    default:
-      return 1;
+    case kCommandRestart: return Restart(app);
+    default: return 1;
   }
 }
 
 int ListeningView::MenuState(AppContext* app, MenuItemState* pairs) {
   ListeningViewState& s = State(app);
-  const std::uint16_t ids[9] = {40073, 40035, 40106, 40094, 32776, kCommandRestart, kCommandChooseCourseware,
-                                kCommandSettings, kCommandChapters};
+  const std::uint16_t ids[9] = {
+      40073, 40035, 40106, 40094, 32776, kCommandRestart, kCommandChooseCourseware, kCommandSettings, kCommandChapters};
   const bool recording = s.recordingState != kNotRecording;
   ListeningCourseware* l = Reader(app);
   const bool chapters = l && l->valid && l->chapterCount > 1;
@@ -513,7 +506,8 @@ int ListeningView::Tap(AppContext* app, int x, int y, int penDown) {
   const Rect& row = g.toolbarRow;
   if (y >= row.top && y < row.bottom) {
     if (s.recordingState != kNotRecording) {
-      if (x >= g.recordTapLeft && x < g.recordTapRight) return RecordingCommand(app, (x - g.recordTapLeft) / g.button.width + 1);
+      if (x >= g.recordTapLeft && x < g.recordTapRight)
+        return RecordingCommand(app, (x - g.recordTapLeft) / g.button.width + 1);
       return 1;
     }
     if (x >= row.left && x < row.right) return Command(app, (x - row.left) / g.button.width);

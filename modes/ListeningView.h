@@ -20,7 +20,7 @@ void InstallListeningView(AppContext* app);
 
 constexpr int kListeningButtons = 9;
 constexpr int CMD_ADVANCE_SENTENCE = 10000;
-constexpr int kCommandRestart = 32798;        // "从头开始"
+constexpr int kCommandRestart = 32798;  // "从头开始"
 constexpr int kCommandChooseCourseware = 32772;
 constexpr int kCommandLookup = 32789;
 constexpr int kCommandChapters = 32794;

@@ -264,8 +264,7 @@ void PaintView(AppContext* app, Canvas* backBuffer) {
     DrawPicturePart(backBuffer, o.x, o.y, kPanelWidth, kPanelHeight, &app->volumeImage, 0, 0);
     const int volume = std::min<int>(app->volume, 100);
     const int knobY = o.y + kKnobOffsetY + (kTrackLength * (100 - volume)) / 100;
-    DrawPicturePart(backBuffer, o.x + kKnobOffsetX, knobY, kKnobWidth, kKnobHeight, &app->volumeImage, 0,
-                    kPanelHeight);
+    DrawPicturePart(backBuffer, o.x + kKnobOffsetX, knobY, kKnobWidth, kKnobHeight, &app->volumeImage, 0, kPanelHeight);
   }
 
   app->redrawMask = 0;
@@ -361,8 +360,8 @@ int TapWord(AppContext* app, LineLayout* layout, int x, int y, int fontIndex, Wo
   if (spans == nullptr || spans->line == kNoWordLine) return 0;
   const int line = layout->LineAtY(y);
   if (line < 0) return 0;
-  if (static_cast<std::uint32_t>(line) == spans->line && app->highlightedWordWidth != 0 &&
-      x >= app->highlightedWordX && x < app->highlightedWordX + app->highlightedWordWidth) {
+  if (static_cast<std::uint32_t>(line) == spans->line && app->highlightedWordWidth != 0 && x >= app->highlightedWordX &&
+      x < app->highlightedWordX + app->highlightedWordWidth) {
     return MoveWordSelection(app, layout, spans, 4);
   }
 

@@ -13,8 +13,7 @@ struct WordSpans;
 // With a folder: start-up (0 ready, -1 "lrx.cfg" cannot be opened, -2 out of
 // memory), then the courseware or package at commandLine (the system's bytes
 // of its path; null or empty: none) is opened. With a null folder: shut-down (0).
-int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int backBufferWidth,
-               int backBufferHeight);
+int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int backBufferWidth, int backBufferHeight);
 
 int SwitchMode(AppContext* app, int mode, int fromLauncher);
 int DispatchPlayerEvent(AppContext* app, int type, std::uint32_t data);

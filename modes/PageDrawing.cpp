@@ -17,9 +17,7 @@ constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kBlue = 0xFF0000;
 
-FontHandle PageFont(const AppContext* app, int index) {
-  return index == 1 ? app->largePageFont : app->smallPageFont;
-}
+FontHandle PageFont(const AppContext* app, int index) { return index == 1 ? app->largePageFont : app->smallPageFont; }
 
 // The canvas of the page being painted: the view's paint canvas while a paint
 // is in progress, which also becomes the renderer's drawing canvas.
@@ -105,15 +103,14 @@ void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const C
     font.DrawHorizontalLine(lineY, layout->left, layout->left + layout->width, *pen);
   }
   if (app->wantsScrollBar) {
-    UpdateScrollBar(static_cast<int>(layout->lineCount) - layout->linesPerPage,
-                    static_cast<int>(layout->firstVisible));
+    UpdateScrollBar(static_cast<int>(layout->lineCount) - layout->linesPerPage, static_cast<int>(layout->firstVisible));
   } else {
     DrawScrollArrows(app, layout);
   }
 }
 
-void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo& line,
-                            const WordSpans* words, int x, int y) {
+void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo& line, const WordSpans* words, int x,
+                            int y) {
   if (!app || !layout || !words || !line.text || words->currentWord >= kMaxWordSpans) return;
   const WordSpan& span = words->spans[words->currentWord];
   if (span.start + span.length > line.count) return;
@@ -122,8 +119,8 @@ void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo&
   DrawHighlightedWord(app, layout, x + before, y, line.text + span.start, span.length, 0);
 }
 
-int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const char16_t* text,
-                        int length, std::uint8_t bitmapFont) {
+int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const char16_t* text, int length,
+                        std::uint8_t bitmapFont) {
   if (!app || !layout) return 0;
   PaintDc(app);
   BitmapFont& font = app->bitmapFont;
@@ -189,8 +186,7 @@ void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   };
   if (up) draw(layout->top, font.rotation == 0 ? 0 : (font.rotation == 1 ? 3 * cell : 2 * cell));
   if (down) {
-    draw(ScrollArrowBottom(app, layout) - cell,
-         font.rotation == 0 ? cell : (font.rotation == 1 ? 2 * cell : 3 * cell));
+    draw(ScrollArrowBottom(app, layout) - cell, font.rotation == 0 ? cell : (font.rotation == 1 ? 2 * cell : 3 * cell));
   }
 }
 
@@ -254,8 +250,8 @@ void ReserveImageLines(LineLayout* layout, const LoadedPicture* picture) {
   for (int i = 0; i <= k; ++i) layout->EndParagraph(true);
 }
 
-std::uint8_t DrawPageImage(Canvas* dc, LineLayout* layout, const LoadedPicture* picture,
-                           std::uint32_t line, int pageY) {
+std::uint8_t DrawPageImage(Canvas* dc, LineLayout* layout, const LoadedPicture* picture, std::uint32_t line,
+                           int pageY) {
   if (!layout || !picture || !picture->Loaded() || layout->linePitch == 0) return 0;
   const int pitch = layout->linePitch;
   const int h = picture->height;

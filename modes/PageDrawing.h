@@ -38,11 +38,11 @@ void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const C
 // two fill widths when the line starts a paragraph.
 int LineTextLeft(const LineLayout& layout, const LineInfo& line);
 // Draws the current word of the spans highlighted in the line drawn at (x, y).
-void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo& line,
-                            const WordSpans* words, int x, int y);
+void DrawSelectedWordInLine(AppContext* app, LineLayout* layout, const LineInfo& line, const WordSpans* words, int x,
+                            int y);
 // Draws a word white on the highlight brush; returns the word's width.
-int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const char16_t* text,
-                        int length, std::uint8_t bitmapFont);
+int DrawHighlightedWord(AppContext* app, LineLayout* layout, int x, int y, const char16_t* text, int length,
+                        std::uint8_t bitmapFont);
 // The x of the page's arrow column of `cell` pixels: right of the page, or at
 // the surface's edge when the page leaves too little room there.
 int ScrollArrowColumn(const AppContext* app, const LineLayout* layout, int cell);
@@ -61,8 +61,7 @@ void DrawCoursewareTitle(AppContext* app, int x, int y, int width, int height);
 void ReserveImageLines(LineLayout* layout, const LoadedPicture* picture);
 // Draws the visible part of a picture that sits at `line` of the layout;
 // returns the number of lines drawn.
-std::uint8_t DrawPageImage(Canvas* dc, LineLayout* layout, const LoadedPicture* picture,
-                           std::uint32_t line, int pageY);
+std::uint8_t DrawPageImage(Canvas* dc, LineLayout* layout, const LoadedPicture* picture, std::uint32_t line, int pageY);
 // The section a value belongs to: the highest i >= 1 with value >= table[i], else 0.
 std::uint8_t FindSectionIndex(const std::uint32_t* table, int n, std::uint32_t value);
 

@@ -328,7 +328,7 @@ const Profile& SmartphoneSmallProfile() {
 }
 
 std::span<const Profile* const> AllProfiles() {
-  static const Profile* const all[] = {&PocketPcProfile(),       &SmartphoneProfile(),     &PocketPcSmallProfile(),
+  static const Profile* const all[] = {&PocketPcProfile(),       &SmartphoneProfile(),      &PocketPcSmallProfile(),
                                        &PocketPc2003Profile(),   &SmartphoneOlderProfile(), &SmartphoneTallProfile(),
                                        &SmartphoneSmallProfile()};
   return all;

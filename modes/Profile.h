@@ -24,38 +24,38 @@ struct Cell {
 // dictionary skin they draw from.
 struct DictionaryGeometry {
   int skinImage = 149;
-  Cell page{0, 87, 456, 447};        // x, y, width, height of the word list and entry page
-  int entryWidth = 434;              // layout width while an entry page is laid out
-  int textLeft = 22;                 // entry page text edge, and where grid columns count from
+  Cell page{0, 87, 456, 447};  // x, y, width, height of the word list and entry page
+  int entryWidth = 434;        // layout width while an entry page is laid out
+  int textLeft = 22;           // entry page text edge, and where grid columns count from
   int textWidth = 454;
-  int tabX = 3;                      // a dictionary's title tab and the headword bullet
+  int tabX = 3;  // a dictionary's title tab and the headword bullet
   int tabHeightMax = 25;
-  int firstLineY = 89;               // first text line of the list and the entry page
+  int firstLineY = 89;  // first text line of the list and the entry page
   int listX = 3;
-  int headerTop = 47;                // the header band taps (top <= y <= bottom)
+  int headerTop = 47;  // the header band taps (top <= y <= bottom)
   int headerBottom = 86;
-  int speakerTapX = 426;             // taps right of it pronounce
-  int whyCommand = 40234;            // "为什么查不到?"
-  Cell topStrip{0, 0, 480, 47};      // source cell, drawn at (0, 0); empty: none
-  Rect band{0, 47, 480, 87};         // header band filled with the band brush (left, top, right, bottom)
-  Cell icon{95, 47, 29, 32};         // dictionary icon cell (x, y, width, height)
+  int speakerTapX = 426;         // taps right of it pronounce
+  int whyCommand = 40234;        // "为什么查不到?"
+  Cell topStrip{0, 0, 480, 47};  // source cell, drawn at (0, 0); empty: none
+  Rect band{0, 47, 480, 87};     // header band filled with the band brush (left, top, right, bottom)
+  Cell icon{95, 47, 29, 32};     // dictionary icon cell (x, y, width, height)
   Point iconAt{20, 51};
-  Cell speaker{139, 47, 32, 30};     // speaker icon cell
+  Cell speaker{139, 47, 32, 30};  // speaker icon cell
   Point speakerAt{440, 52};
-  Cell bullet{124, 47, 15, 15};      // headword bullet cell (its width is the bullet size)
-  Cell tabLeft{0, 47, 6, 0};         // tab pieces: x, y, width of each cell
+  Cell bullet{124, 47, 15, 15};  // headword bullet cell (its width is the bullet size)
+  Cell tabLeft{0, 47, 6, 0};     // tab pieces: x, y, width of each cell
   Cell tabMiddle{6, 47, 58, 0};
   Cell tabRight{64, 47, 31, 0};
-  Cell lookupBox{58, 54, 368, 28};   // the look-up box (x, y, width, height)
-  int lookupLimit = 20;              // characters the box takes (0: no limit)
-  int lookupBar = 137;               // bar of the dictionary and the look-up box
+  Cell lookupBox{58, 54, 368, 28};  // the look-up box (x, y, width, height)
+  int lookupLimit = 20;             // characters the box takes (0: no limit)
+  int lookupBar = 137;              // bar of the dictionary and the look-up box
 };
 
 // Where the exam view draws and what it hits, on one screen size. Rectangles
 // are half-open, as everywhere in the platform layer.
 struct ExamLayout {
-  int skinImage = 153;           // title bar, both toolbar rows and the audio button's stopped image
-  Size titleBar{480, 48};        // skin part at (0, 0), drawn at (0, 0)
+  int skinImage = 153;     // title bar, both toolbar rows and the audio button's stopped image
+  Size titleBar{480, 48};  // skin part at (0, 0), drawn at (0, 0)
   Rect titleBox{167, 19, 467, 45};
   Rect frame{0, 48, 480, 466};
   ColorRef framePen = 0xB88E5B;
@@ -66,10 +66,10 @@ struct ExamLayout {
   int scrollTop = 48;
   int scrollHeight = 419;
   Size button{53, 69};
-  Point toolbar{2, 467};         // button i at toolbar.x + button.width * i
-  int enabledRow = 48;           // skin rows of the buttons: cell i at x button.width * i
+  Point toolbar{2, 467};  // button i at toolbar.x + button.width * i
+  int enabledRow = 48;    // skin rows of the buttons: cell i at x button.width * i
   int disabledRow = 117;
-  Point stoppedImage{477, 48};   // skin cell of the audio button while its section is stopped
+  Point stoppedImage{477, 48};         // skin cell of the audio button while its section is stopped
   Rect toolbarTaps{2, 467, 479, 536};  // button (x - toolbar.x) / button.width
 };
 
@@ -81,13 +81,13 @@ enum class StartUpKind : std::uint8_t {
 
 // Which soft-key bars and menus the program shows (shell/MenuTemplates.h).
 enum class MenuSet : std::uint8_t {
-  kPocketPc,                 // the 480x640 Pocket PC menus
-  kPocketPcOlder,            // the 240x320 Pocket PC menus: web pages first, fewer items
-  kPocketPc2003,             // the Pocket PC 2003 bars: several buttons, "功能" holds the rest
-  kSmartphone,               // the 320x240 Smartphone menus
-  kSmartphoneOlder,          // the older Smartphone menus (320x240 dialog start)
-  kSmartphoneOlderRefresh,   // as above; the courseware list refreshes instead of "下载", no bookmark bar (240x320)
-  kSmartphoneOlderTurning,   // as above, "刷新" before "删除", and the turned reading displays (176x220)
+  kPocketPc,                // the 480x640 Pocket PC menus
+  kPocketPcOlder,           // the 240x320 Pocket PC menus: web pages first, fewer items
+  kPocketPc2003,            // the Pocket PC 2003 bars: several buttons, "功能" holds the rest
+  kSmartphone,              // the 320x240 Smartphone menus
+  kSmartphoneOlder,         // the older Smartphone menus (320x240 dialog start)
+  kSmartphoneOlderRefresh,  // as above; the courseware list refreshes instead of "下载", no bookmark bar (240x320)
+  kSmartphoneOlderTurning,  // as above, "刷新" before "删除", and the turned reading displays (176x220)
 };
 
 // The pictures the program draws from (platform/Resources.h).
@@ -124,7 +124,7 @@ struct DialogSet {
   int listeningSettings = 157;
   int readingSettings = 154;
   int coursewareListBar = 0;
-  int chooserBar = 0;          // chapters, test papers, listening chapters
+  int chooserBar = 0;  // chapters, test papers, listening chapters
   int bookmarkBar = 0;
   int searchBar = 0;
   int dictionarySettingsBar = 0;
@@ -144,7 +144,7 @@ struct Profile {
   bool smartphone = false;
   int screenWidth = 480;
   int screenHeight = 640;
-  int backBufferWidth = 480;   // drawing area of the views
+  int backBufferWidth = 480;  // drawing area of the views
   int backBufferHeight = 536;
   // The window's client area: the top left part of the back buffer that is
   // shown (on the Smartphone the band between the caption and the soft keys;
@@ -152,7 +152,7 @@ struct Profile {
   // the full screen).
   int viewWidth = 480;
   int viewHeight = 536;
-  int smallFontPx = 18;        // the two page fonts, "宋体"
+  int smallFontPx = 18;  // the two page fonts, "宋体"
   int largeFontPx = 24;
   int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
@@ -166,7 +166,7 @@ struct Profile {
   bool fullScreenToggle = false;  // the reading display hides the soft keys and grows the page
   bool helpInBrowser = false;     // help opens in the browser rather than a help viewer
   Point volumePanelOrigin{410, 429};
-  int volumeImage = 110;       // resource image of the volume overlay (panel and knob)
+  int volumeImage = 110;  // resource image of the volume overlay (panel and knob)
   DictionaryGeometry dictionary;
   // Menus, soft keys and command ids.
   MenuSet menus = MenuSet::kPocketPc;
@@ -204,13 +204,13 @@ struct Profile {
   VocabularyGeometry vocabulary;
 };
 
-const Profile& PocketPcProfile();          // "480x640", the Pocket PC reference
-const Profile& PocketPcSmallProfile();     // "240x320"
-const Profile& PocketPc2003Profile();      // "240x320-2003": the 240x320 screen with the bars of several buttons
-const Profile& SmartphoneProfile();        // "320x240", the Smartphone reference
-const Profile& SmartphoneOlderProfile();   // "320x240-older": the dialog start and full-screen toggle
-const Profile& SmartphoneTallProfile();    // "240x320"
-const Profile& SmartphoneSmallProfile();   // "176x220": turned reading, no pen
+const Profile& PocketPcProfile();         // "480x640", the Pocket PC reference
+const Profile& PocketPcSmallProfile();    // "240x320"
+const Profile& PocketPc2003Profile();     // "240x320-2003": the 240x320 screen with the bars of several buttons
+const Profile& SmartphoneProfile();       // "320x240", the Smartphone reference
+const Profile& SmartphoneOlderProfile();  // "320x240-older": the dialog start and full-screen toggle
+const Profile& SmartphoneTallProfile();   // "240x320"
+const Profile& SmartphoneSmallProfile();  // "176x220": turned reading, no pen
 
 // Every profile, the two reference profiles first.
 std::span<const Profile* const> AllProfiles();

@@ -105,9 +105,7 @@ int VocabularyView::QuickCommand(AppContext* app, int id) {
   WordList* list = s.quickList;
   if (id == kCmdAddNote || id == RemoveNoteCommand()) id = 1;
   switch (id) {
-    case kVocabularySpeaker:
-      PronounceWord(app, nullptr, 0, 1);
-      return 1;
+    case kVocabularySpeaker: PronounceWord(app, nullptr, 0, 1); return 1;
     case 1:
       if (!list->selected) return 1;
       WordList::ToggleNote(list);
@@ -117,12 +115,8 @@ int VocabularyView::QuickCommand(AppContext* app, int id) {
       if (!list->selected || !TicksKnown(list)) return 1;
       list->selected->flags ^= kRowKnown;
       return 2;
-    case 3:
-      CloseQuickList(app, 1);
-      return 2;
-    case kCmdShowExplanation:
-      Display(app) = kShowExplanationOnly;
-      return 2;
+    case 3: CloseQuickList(app, 1); return 2;
+    case kCmdShowExplanation: Display(app) = kShowExplanationOnly; return 2;
     case kCmdQuickAll: return OpenQuickList(app, kListAll);
     case kCmdQuickNew: return OpenQuickList(app, kListNew);
     case kCmdQuickDue: return OpenQuickList(app, kListDue);
@@ -237,9 +231,8 @@ void VocabularyView::PaintQuickList(AppContext* app, bool all) {
   const bool marksR = list->category != kListDue;
   const bool marksE = TicksKnown(list);
   ForgetPronunciation(app);
-  scroll.visibleLines =
-      static_cast<std::uint8_t>(std::min<std::uint32_t>(list->itemCount - std::min<std::uint32_t>(first, list->itemCount),
-                                                        scroll.linesPerPage));
+  scroll.visibleLines = static_cast<std::uint8_t>(
+      std::min<std::uint32_t>(list->itemCount - std::min<std::uint32_t>(first, list->itemCount), scroll.linesPerPage));
   const int pitch = scroll.linePitch;
   const int wWidth = app->pageFontMetrics[0].averageWidth;
   const int cjkWidth = app->pageFontMetrics[0].maxWidth;

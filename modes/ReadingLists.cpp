@@ -66,14 +66,10 @@ int CountReadingList(ListSource* s) {
       const int n = TextCourseware::ChapterCount(cw);
       return n < 2 ? 0 : n;
     }
-    case kListBookmarks:
-      return TextCourseware::BookmarkCount(cw);
+    case kListBookmarks: return TextCourseware::BookmarkCount(cw);
     case kListSearch:
-    case kListSearchAll:
-      s->flag = 1;
-      return kSearchListItems;
-    default:
-      return 0;
+    case kListSearchAll: s->flag = 1; return kSearchListItems;
+    default: return 0;
   }
 }
 
@@ -186,10 +182,8 @@ int FillReadingList(ListSource* s) {
       return 1;
     }
     case kListSearch:
-    case kListSearchAll:
-      return RunTextSearch(s, cw);
-    default:
-      return 0;
+    case kListSearchAll: return RunTextSearch(s, cw);
+    default: return 0;
   }
 }
 
@@ -246,14 +240,12 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
       if (index < 0 || index >= s->countOrResult) return 0;
       const SearchHitRecord hit = HitAt(s, index);
       BitmapFont* font = BeginPageText(app, ReadingPageFont(app));
-      TextCourseware::GoTo(cw, hit.chapter, hit.stream, hit.offset, &app->mainPage,
-                           font);
+      TextCourseware::GoTo(cw, hit.chapter, hit.stream, hit.offset, &app->mainPage, font);
       EndPageText(app, font);
       ClearWordAndRepaint(app);
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

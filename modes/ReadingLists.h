@@ -25,7 +25,7 @@ void FreeReadingListTree();
 // One search hit as the results keep it.
 struct SearchHitRecord {
   std::uint8_t chapter;
-  std::uint8_t stream;  // 0 foreign text, 1 translation
+  std::uint8_t stream;   // 0 foreign text, 1 translation
   std::uint32_t offset;  // first character of the hit sentence in its stream
 };
 

@@ -25,9 +25,9 @@ namespace {
 
 constexpr ColorRef kChapterNameColour = 0xFF0000;  // blue
 constexpr std::uint32_t kNoLine = 0xFFFFFFFFu;
-constexpr int kTextAdded = 79;          // "书签添加成功!"
-constexpr int kTextAddFailed = 80;      // "书签添加失败!最多100个书签!"
-constexpr int kTextNoBookmarks = 21;    // "没有书签！"
+constexpr int kTextAdded = 79;        // "书签添加成功!"
+constexpr int kTextAddFailed = 80;    // "书签添加失败!最多100个书签!"
+constexpr int kTextNoBookmarks = 21;  // "没有书签！"
 constexpr int kChapterNameChars = 14;
 
 // Settings bytes of the reading and sentence modes.
@@ -88,8 +88,7 @@ void FillPageRect(AppContext* app, Canvas* canvas, int x, int y, int width, int 
   canvas->FillRect(Rect{origin.x, origin.y, origin.x + size.width, origin.y + size.height}, app->pageBrush);
 }
 
-void RepaintReadingLine(AppContext* app, LineLayout* layout, int row, ReadingViewState& state,
-                        const WordSpans* word) {
+void RepaintReadingLine(AppContext* app, LineLayout* layout, int row, ReadingViewState& state, const WordSpans* word) {
   Canvas* canvas = app->paintCanvas;
   LineInfo info;
   if (!canvas || !layout->GetLine(info, layout->firstVisible + static_cast<std::uint32_t>(row))) return;
@@ -302,8 +301,10 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const int pitch = std::clamp(fontHeight + b[kSpacing], 1, 255);
   page.linePitch = static_cast<std::uint8_t>(pitch);
   page.lineGap = b[kSpacing];
-  page.fillWidth = static_cast<std::uint8_t>(std::clamp(font ? font->MeasureText(u"唐", 1, kMeasureSystem, nullptr) : 0, 1, 255));
-  page.wrapWidth = static_cast<std::uint8_t>(std::clamp(font ? font->MeasureText(u"W", 1, kMeasureBitmap, nullptr) : 0, 1, 255));
+  page.fillWidth =
+      static_cast<std::uint8_t>(std::clamp(font ? font->MeasureText(u"唐", 1, kMeasureSystem, nullptr) : 0, 1, 255));
+  page.wrapWidth =
+      static_cast<std::uint8_t>(std::clamp(font ? font->MeasureText(u"W", 1, kMeasureBitmap, nullptr) : 0, 1, 255));
   page.linesPerPage = static_cast<std::uint8_t>(std::clamp(page.height / pitch, 1, 255));
 
   if (lines == 0) {
@@ -559,12 +560,8 @@ int Command(AppContext* app, int command) {
       app->redrawMask |= 4;
       return changed ? 2 : 1;
     }
-    case CMD_CHAPTERS:
-      RunChapterListDialog(app);
-      return 2;
-    case CMD_SEARCH:
-      RunSearchDialog(app);
-      return 2;
+    case CMD_CHAPTERS: RunChapterListDialog(app); return 2;
+    case CMD_SEARCH: RunSearchDialog(app); return 2;
     case CMD_ADD_BOOKMARK: {
       const int added = TextCourseware::AddBookmark(cw, &app->mainPage);
       ShowMessageBox(InterfaceText(added ? kTextAdded : kTextAddFailed), 0);
@@ -577,9 +574,7 @@ int Command(AppContext* app, int command) {
       }
       ShowMessageBox(InterfaceText(kTextNoBookmarks), 1);
       return 0;
-    case CMD_READING_SETTINGS:
-      RunReadingSettingsDialog(app);
-      return 2;
+    case CMD_READING_SETTINGS: RunReadingSettingsDialog(app); return 2;
     case CMD_LOOKUP_TOGGLE:
       SetPlayback(app, 0);
       app->highlightedWordWidth = 0;
@@ -590,10 +585,8 @@ int Command(AppContext* app, int command) {
       }
       app->redrawMask |= 4;
       return 2;
-    case CMD_PLAY_STOP:
-      return PlayOrStop(app, state);
-    default:
-      return 0;
+    case CMD_PLAY_STOP: return PlayOrStop(app, state);
+    default: return 0;
   }
 }
 

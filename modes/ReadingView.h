@@ -15,10 +15,10 @@ struct MenuItemState;
 
 // The mode's private state inside the application context.
 struct ReadingViewState {
-  std::uint8_t saveOnLeave;     // opened in reading mode: content and display saved on leaving
-  std::uint8_t sentenceMode;    // 0 reading, 1 sentences
-  std::uint8_t displayCopy;     // settings byte 11 when the settings were last applied
-  std::uint8_t searchLength;    // 0..38
+  std::uint8_t saveOnLeave;   // opened in reading mode: content and display saved on leaving
+  std::uint8_t sentenceMode;  // 0 reading, 1 sentences
+  std::uint8_t displayCopy;   // settings byte 11 when the settings were last applied
+  std::uint8_t searchLength;  // 0..38
   std::uint8_t previousCursorRow;
   std::uint32_t repaintFirstLine;  // first visible line when the last key or tap began; -1 none
   char16_t searchText[40];

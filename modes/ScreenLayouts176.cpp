@@ -6,9 +6,9 @@ namespace lrx {
 
 namespace {
 
-constexpr int kWidth = 176;   // the window
+constexpr int kWidth = 176;  // the window
 constexpr int kHeight = 180;
-constexpr int kArrow = 12;    // the arrow column right of a text page
+constexpr int kArrow = 12;  // the arrow column right of a text page
 
 }  // namespace
 

@@ -47,7 +47,7 @@ HomeLayout Home240Layout(const Screen240& s) {
   HomeLayout l;
   l.skinImage = s.homeImage;
   const HomeItem items[kHomeItemCount] = {
-      {kModeListening, 153, 38, 26, 57, 201, 40},   {kModeReading, 144, 89, 20, 55, 194, 94},
+      {kModeListening, 153, 38, 26, 57, 201, 40},    {kModeReading, 144, 89, 20, 55, 194, 94},
       {kModeVocabulary, 130, 132, 19, 54, 186, 143}, {kModeSentences, 101, 171, 18, 56, 149, 177},
       {kModeExam, 52, 181, 24, 56, 71, 215},         {kModeDictionary, 2, 187, 27, 72, 29, 221},
   };
@@ -76,8 +76,8 @@ HomeLayout Home240Layout(const Screen240& s) {
 // (216, 65) and (223, 65) 7x9.
 ListeningLayout Listening240Layout(const Screen240& s) {
   const int h = s.height;
-  const int bar = h - 22;        // the toolbar row
-  const int frame = bar - 2;     // the text frame's bottom (outside)
+  const int bar = h - 22;                   // the toolbar row
+  const int frame = bar - 2;                // the text frame's bottom (outside)
   const int middle = (37 + frame) / 2 - 4;  // between the sentence and the translation
   const int pictureTop = frame - s.pictureTextHeight - 7;
   ListeningLayout l;

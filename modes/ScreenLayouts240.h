@@ -16,7 +16,7 @@ struct DictionaryGeometry;
 
 // The picture numbers and colours of one program on this screen.
 struct Screen240 {
-  int height = 268;           // the window's client area: 240 x height
+  int height = 268;  // the window's client area: 240 x height
   int homeImage = 151;
   bool homeNextOnRight = false;  // keypad: right selects the next item
   int listeningImage = 152;

@@ -10,7 +10,7 @@ HomeLayout PocketPcHomeLayout() {
   HomeLayout l;
   l.skinImage = 151;
   const HomeItem items[kHomeItemCount] = {
-      {kModeListening, 306, 76, 53, 115, 403, 81},   {kModeReading, 288, 178, 40, 110, 389, 189},
+      {kModeListening, 306, 76, 53, 115, 403, 81},    {kModeReading, 288, 178, 40, 110, 389, 189},
       {kModeVocabulary, 261, 265, 38, 109, 372, 286}, {kModeSentences, 203, 343, 37, 112, 298, 355},
       {kModeExam, 104, 363, 48, 112, 142, 431},       {kModeDictionary, 4, 375, 54, 144, 59, 443},
   };
@@ -34,9 +34,9 @@ HomeLayout SmartphoneHomeLayout() {
   HomeLayout l;
   l.skinImage = 147;
   const HomeItem items[kHomeItemCount] = {
-      {kModeListening, 9, 50, 52, 77, 46, 60},      {kModeReading, 56, 25, 49, 79, 90, 36},
-      {kModeVocabulary, 106, 32, 52, 78, 146, 50},  {kModeSentences, 149, 56, 52, 77, 184, 75},
-      {kModeExam, 178, 93, 56, 80, 215, 118},       {kModeDictionary, 179, 146, 51, 80, 216, 158},
+      {kModeListening, 9, 50, 52, 77, 46, 60},     {kModeReading, 56, 25, 49, 79, 90, 36},
+      {kModeVocabulary, 106, 32, 52, 78, 146, 50}, {kModeSentences, 149, 56, 52, 77, 184, 75},
+      {kModeExam, 178, 93, 56, 80, 215, 118},      {kModeDictionary, 179, 146, 51, 80, 216, 158},
   };
   for (int r = 0; r < kHomeItemCount; ++r) {
     l.items[r] = items[r];

@@ -60,11 +60,11 @@ struct ReadingLayout {
   int titleHeight = 0;
   int rightPartX = 0, rightPartWidth = 0, rightPartSkinX = 0;
   int leftPartWidth = 0, leftSkinXSentences = 0, leftSkinXReading = 0;
-  int titleSkinY = 0;   // the row of the skin the title parts are cut from
+  int titleSkinY = 0;  // the row of the skin the title parts are cut from
   Rect nameBox;
-  Box page;             // the text page of the normal display
-  Rect background;      // filled on a full repaint of the normal display
-  int fullScreenMargin = 0;      // full screen: page width = surface width - this
+  Box page;                             // the text page of the normal display
+  Rect background;                      // filled on a full repaint of the normal display
+  int fullScreenMargin = 0;             // full screen: page width = surface width - this
   int scrollTop = 0, scrollHeight = 0;  // the scroll bar, normal display (full screen: the whole height)
 };
 

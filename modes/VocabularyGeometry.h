@@ -36,7 +36,7 @@ struct VocabularyGeometry {
   int pageHeight = 416;
   Rect pageClear{5, 88, 474, 504};
   Rect endBox{5, 88, 474, 537};
-  int centredLeft = 5;    // centred word and explanation lines
+  int centredLeft = 5;  // centred word and explanation lines
   int centredWidth = 469;
   int choiceArea = 217;   // pixels the question of a choice question may take
   int choiceWidth = 422;  // the choice column
@@ -66,7 +66,7 @@ struct VocabularyGeometry {
   int listRowEnd = 450;          // the rest of a row is skipped from here
   int listExplanationEnd = 449;  // the explanation fits up to here
   int listButtonTop = 510;
-  int listButtonBottom = 536;    // taps of the list's button row: top to bottom - 1
+  int listButtonBottom = 536;  // taps of the list's button row: top to bottom - 1
   SkinCell known{201, 510, 77, 26, 154, 75};
   SkinCell noteAdd{97, 510, 77, 26, 0, 75};
   SkinCell noteRemove{97, 510, 77, 26, 77, 75};

@@ -165,12 +165,11 @@ void PaintPage(AppContext* app) {
       if (level >= 3) continue;
       if (section == kSectionPhonetic && showWord && line.line == sections[kSectionPhonetic]) {
         const int codes = s.word.PhoneticLength();
-        app->bitmapFont.DrawPhonetic(app->paintCanvas, app->bitmapFont.draw.colour, g.centredLeft, y,
-                                     g.centredWidth, page.linePitch, app->pageFontMetrics[0].height, DT_CENTER,
-                                     s.word.phonetic, codes);
+        app->bitmapFont.DrawPhonetic(app->paintCanvas, app->bitmapFont.draw.colour, g.centredLeft, y, g.centredWidth,
+                                     page.linePitch, app->pageFontMetrics[0].height, DT_CENTER, s.word.phonetic, codes);
       }
-      if (showMore && ((section == kSectionPicture && line.line == sections[kSectionPicture]) ||
-                       section == kSectionExamples)) {
+      if (showMore &&
+          ((section == kSectionPicture && line.line == sections[kSectionPicture]) || section == kSectionExamples)) {
         app->bitmapFont.DrawHorizontalLine(y + page.linePitch / 2, g.centredLeft, g.centredLeft + g.centredWidth,
                                            s.pen);
       }

@@ -281,9 +281,7 @@ int VocabularyView::Command(AppContext* app, int id) {
   VocabularyViewState& s = State(app);
   if (s.quickList) return QuickCommand(app, id);
   switch (id) {
-    case kVocabularySpeaker:
-      PronounceWord(app, nullptr, 0, 1);
-      return 1;
+    case kVocabularySpeaker: PronounceWord(app, nullptr, 0, 1); return 1;
     case kCmdQuickAll: return OpenQuickList(app, kListAll);
     case kCmdQuickNew: return OpenQuickList(app, kListNew);
     case kCmdQuickDue: return OpenQuickList(app, kListDue);
@@ -301,12 +299,13 @@ int VocabularyView::Command(AppContext* app, int id) {
         ShowMessageBox(InterfaceText(kTextNoteAdded), 0);
       }
       return 1;
-    case kCmdVocabularyLookup:
-      return ToggleLookup(app);
-    case kCmdShowExplanation:
-      return 1;
-    case 0: case 1: case 2: case 3: case 4:
-      return Answer(app, id);
+    case kCmdVocabularyLookup: return ToggleLookup(app);
+    case kCmdShowExplanation: return 1;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: return Answer(app, id);
     default:
       if (id == RemoveNoteCommand()) return RemoveNote(app);
       return 1;  // the display choices of the quick list, and anything else

@@ -61,8 +61,8 @@ int GetAppDeviceId(std::u16string& out) {
   out.clear();
   if (!HasPlatform()) return 0;
   const std::string_view appData = CurrentProfile().deviceIdAppData;
-  std::vector<std::uint8_t> id = Sys().DeviceUniqueId(
-      {reinterpret_cast<const std::uint8_t*>(appData.data()), appData.size()});
+  std::vector<std::uint8_t> id =
+      Sys().DeviceUniqueId({reinterpret_cast<const std::uint8_t*>(appData.data()), appData.size()});
   if (id.size() > kDeviceIdBuffer) id.resize(kDeviceIdBuffer);
   if (id.size() < kMinDeviceIdBytes) return 0;
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";

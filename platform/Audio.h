@@ -59,8 +59,7 @@ enum : std::uint32_t {
 };
 
 class WaveOut;
-using WaveOutCallback = void (*)(WaveOut* device, std::uint32_t message, void* instance,
-                                 WaveHeader* header);
+using WaveOutCallback = void (*)(WaveOut* device, std::uint32_t message, void* instance, WaveHeader* header);
 
 class WaveOut {
  public:
@@ -96,8 +95,7 @@ class AudioDevices {
   virtual ~AudioDevices() = default;
   // Opens the default output at the format, paused or not as the device
   // starts; null when there is no device or the format is refused.
-  virtual std::unique_ptr<WaveOut> OpenWaveOut(const WaveFormat& format, WaveOutCallback callback,
-                                               void* instance) = 0;
+  virtual std::unique_ptr<WaveOut> OpenWaveOut(const WaveFormat& format, WaveOutCallback callback, void* instance) = 0;
   // The output level, left channel in the low 16 bits, right in the high;
   // it holds for every output opened afterwards too.
   virtual bool GetWaveOutVolume(std::uint32_t* value) = 0;

@@ -59,12 +59,30 @@ void Canvas::FrameRect(const Rect& r, ColorRef color) {
 
 void Canvas::Blit(int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
   // Clip against the source first, then the destination.
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (sx < 0) {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
   w = std::min(w, src.width - sx);
   h = std::min(h, src.height - sy);
-  if (dx < clip_.left) { int d = clip_.left - dx; dx += d; sx += d; w -= d; }
-  if (dy < clip_.top) { int d = clip_.top - dy; dy += d; sy += d; h -= d; }
+  if (dx < clip_.left) {
+    int d = clip_.left - dx;
+    dx += d;
+    sx += d;
+    w -= d;
+  }
+  if (dy < clip_.top) {
+    int d = clip_.top - dy;
+    dy += d;
+    sy += d;
+    h -= d;
+  }
   w = std::min(w, clip_.right - dx);
   h = std::min(h, clip_.bottom - dy);
   if (w <= 0 || h <= 0) return;
@@ -87,8 +105,6 @@ int Canvas::MeasureText(std::u16string_view text) const {
   return (fonts_ && font_ != kNoFont) ? fonts_->MeasureText(font_, text) : 0;
 }
 
-FontMetrics Canvas::Metrics() const {
-  return (fonts_ && font_ != kNoFont) ? fonts_->Metrics(font_) : FontMetrics{};
-}
+FontMetrics Canvas::Metrics() const { return (fonts_ && font_ != kNoFont) ? fonts_->Metrics(font_) : FontMetrics{}; }
 
 }  // namespace lrx

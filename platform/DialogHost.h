@@ -87,10 +87,10 @@ struct DialogControl {
   int x = 0, y = 0, width = 0, height = 0;
   std::u16string text;
   bool visible = true;
-  bool defaultButton = false;    // Enter presses it (IDOK)
-  int textLimit = 0;             // edits: at most this many characters (0: no limit)
+  bool defaultButton = false;          // Enter presses it (IDOK)
+  int textLimit = 0;                   // edits: at most this many characters (0: no limit)
   TextAlign align = TextAlign::kLeft;  // static texts
-  std::vector<int> imageIcons;   // list views: icon resource ("ICON") of each image index
+  std::vector<int> imageIcons;         // list views: icon resource ("ICON") of each image index
 };
 
 // A static text standing at the right or in the middle of its box.
@@ -159,8 +159,7 @@ class DialogWindow {
   virtual int ItemCount(int id) const = 0;
   // Inserts at index (-1 or past the end: appends); the index used, or -1.
   // image is the image index of a list view item (-1 none).
-  virtual int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0,
-                         int image = -1) = 0;
+  virtual int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0, int image = -1) = 0;
   // Removes the item; afterwards no item of that control is selected.
   virtual bool DeleteItem(int id, int index) = 0;
   virtual void ClearItems(int id) = 0;
@@ -204,8 +203,7 @@ class DialogHost {
   virtual ~DialogHost() = default;
   // Runs the dialog modally over the window in front (owner when given);
   // returns the value given to End, or -1 when the dialog cannot be created.
-  virtual int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
-                  DialogWindow* owner) = 0;
+  virtual int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam, DialogWindow* owner) = 0;
 };
 
 }  // namespace lrx

@@ -15,7 +15,7 @@ using FontHandle = int;  // 0 = no font
 constexpr FontHandle kNoFont = 0;
 
 struct FontMetrics {
-  int height = 0;        // cell height in pixels (ascent + descent)
+  int height = 0;  // cell height in pixels (ascent + descent)
   int ascent = 0;
   int averageWidth = 0;  // width of an average Latin character
   int maxWidth = 0;      // widest character cell (a CJK ideograph)
@@ -32,16 +32,16 @@ class FontEngine {
   virtual int MeasureText(FontHandle font, std::u16string_view text) = 0;
   // Draws the text with its cell's top-left at (x, y), clipped to the clip
   // rectangle and the surface.
-  virtual void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                        std::u16string_view text, ColorRef color) = 0;
+  virtual void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,
+                        ColorRef color) = 0;
   // Draws the text turned a quarter turn about its cell's top-left corner,
   // which lands on the pixel corner (x, y): clockwise the text runs down from
   // there with its top to the right (its cell covers x - height .. x - 1
   // across and y .. y + width - 1 down), counterclockwise it runs up with its
   // top to the left (x .. x + height - 1 across, y - width .. y - 1 down).
   // The letters are those DrawText draws, as far apart, clipped alike.
-  virtual void DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                              bool clockwise, std::u16string_view text, ColorRef color) = 0;
+  virtual void DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,
+                              std::u16string_view text, ColorRef color) = 0;
 };
 
 }  // namespace lrx

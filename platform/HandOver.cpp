@@ -34,8 +34,7 @@ std::vector<std::uint8_t> EncodeHandOver(std::u16string_view text) {
   return out;
 }
 
-HandOverParse ParseHandOver(std::span<const std::uint8_t> bytes, std::u16string* text,
-                            std::size_t* frameBytes) {
+HandOverParse ParseHandOver(std::span<const std::uint8_t> bytes, std::u16string* text, std::size_t* frameBytes) {
   // The tag is judged as soon as its bytes are there, the count as soon as
   // its bytes are there, so that a wrong sender is refused without waiting.
   const std::size_t tagBytes = bytes.size() < 4 ? bytes.size() : 4;

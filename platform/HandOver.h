@@ -31,7 +31,6 @@ enum class HandOverParse {
 };
 
 // Reads one frame from the start of the bytes received so far.
-HandOverParse ParseHandOver(std::span<const std::uint8_t> bytes, std::u16string* text,
-                            std::size_t* frameBytes);
+HandOverParse ParseHandOver(std::span<const std::uint8_t> bytes, std::u16string* text, std::size_t* frameBytes);
 
 }  // namespace lrx

@@ -31,7 +31,7 @@ struct SoftKeyTemplate {
 struct MenuBarTemplate {
   int id = 0;
   SoftKeyTemplate left;
-  SoftKeyTemplate right;           // opens the menu
+  SoftKeyTemplate right;  // opens the menu
   std::vector<MenuItemTemplate> menu;
   // A bar of several buttons, left to right, in place of the two soft keys
   // (left, right and menu are then empty): a command item is a button that

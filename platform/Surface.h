@@ -25,12 +25,10 @@ struct Surface {
   void Set(int x, int y, ColorRef c);
 
   static std::uint32_t ToArgb(ColorRef c) {
-    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) |
-           (static_cast<std::uint32_t>(GreenOf(c)) << 8) | static_cast<std::uint32_t>(BlueOf(c));
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(c)) << 16) | (static_cast<std::uint32_t>(GreenOf(c)) << 8) |
+           static_cast<std::uint32_t>(BlueOf(c));
   }
-  static ColorRef FromArgb(std::uint32_t p) {
-    return MakeColorRef((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
+  static ColorRef FromArgb(std::uint32_t p) { return MakeColorRef((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 };
 
 }  // namespace lrx

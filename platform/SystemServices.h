@@ -36,8 +36,7 @@ class SystemServices {
 
   // --- message boxes -----------------------------------------------------
   // Modal; returns IDOK, IDYES or IDNO.
-  virtual int MessageBox(std::u16string_view text, std::u16string_view caption,
-                         std::uint32_t type) = 0;
+  virtual int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) = 0;
 
   // --- fonts and images --------------------------------------------------
   virtual FontEngine& Fonts() = 0;

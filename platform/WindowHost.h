@@ -22,8 +22,7 @@ class WindowHost {
   // --- main window -------------------------------------------------------
   // Creates the main window with a client area of the given size (the view
   // area; see SetScreenSize); messages go to the handler from then on.
-  virtual bool CreateMainWindow(std::u16string_view title, int width, int height,
-                                MessageHandler handler) = 0;
+  virtual bool CreateMainWindow(std::u16string_view title, int width, int height, MessageHandler handler) = 0;
   // Shows the main window (a minimised one is restored), brings it to the
   // front and gives it the keyboard focus.
   virtual void ShowMainWindow() = 0;

@@ -257,13 +257,10 @@ std::string WithDefaultApplications(std::string_view mimeapps, std::string_view 
 
 std::vector<XdgFile> XdgFileTypeFiles(const FileTypeRegistration& registration, std::string_view program) {
   const std::optional<std::string> exec = DesktopExecLine(program);
-  if (!exec || registration.programName.empty() ||
-      registration.programName.find('/') != std::string::npos)
-    return {};
+  if (!exec || registration.programName.empty() || registration.programName.find('/') != std::string::npos) return {};
   std::vector<XdgFile> files;
   files.push_back({std::string("mime/packages/") + kMimePackageFile, MimePackageXml(registration.records)});
-  files.push_back({"applications/" + registration.programName + ".desktop",
-                   DesktopEntryText(registration, *exec)});
+  files.push_back({"applications/" + registration.programName + ".desktop", DesktopEntryText(registration, *exec)});
   for (int size : kXdgIconSizes) {
     const auto png = FindResource(kXdgIconResourceType, size);
     if (png.empty()) continue;

@@ -69,10 +69,8 @@ bool CoursewareListDialog::ActOnSelection(int command) {
 }
 
 void CoursewareListDialog::ActAndClose(int command) {
-  if (ActOnSelection(command))
-    EndDialog(IDCANCEL);
-  else if (window)
-    window->SetFocus(IDC_COURSEWARE_LIST);
+  if (ActOnSelection(command)) EndDialog(IDCANCEL);
+  else if (window) window->SetFocus(IDC_COURSEWARE_LIST);
 }
 
 void CoursewareListDialog::OnOK() { ActAndClose(IDOK); }
@@ -113,10 +111,8 @@ std::intptr_t CoursewareListDialog::OnMessage(std::uint32_t message, std::uintpt
   if (message != WM_NOTIFY || !lParam) return 0;
   const auto* header = reinterpret_cast<const NotifyHeader*>(lParam);
   if (header->idFrom != IDC_COURSEWARE_LIST || header->code != NM_DBLCLK) return 0;
-  if (ActOnSelection(IDOK))
-    EndDialog(IDCANCEL);
-  else
-    window->SetFocus(IDC_COURSEWARE_LIST);
+  if (ActOnSelection(IDOK)) EndDialog(IDCANCEL);
+  else window->SetFocus(IDC_COURSEWARE_LIST);
   return 0;
 }
 

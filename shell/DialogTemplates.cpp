@@ -7,8 +7,7 @@ namespace {
 
 using K = ControlKind;
 
-DialogControl Ctl(int id, K kind, int x, int y, int w, int h, std::u16string text = {},
-                  bool visible = true) {
+DialogControl Ctl(int id, K kind, int x, int y, int w, int h, std::u16string text = {}, bool visible = true) {
   return MakeControl(id, kind, x, y, w, h, std::move(text), visible);
 }
 

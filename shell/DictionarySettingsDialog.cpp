@@ -14,9 +14,7 @@
 
 namespace lrx {
 
-int DictionarySettingsDialog::DictionaryCount() const {
-  return source_.catalog ? source_.catalog->dictionaryCount : 0;
-}
+int DictionarySettingsDialog::DictionaryCount() const { return source_.catalog ? source_.catalog->dictionaryCount : 0; }
 
 bool DictionarySettingsDialog::FillLists() {
   if (ListSource::Init(app_, &source_, &DictionarySettingsDialog::OnListItem, this, kListDictionaries, 0) <= 0) {

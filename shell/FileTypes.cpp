@@ -28,8 +28,7 @@ FileTypeRegistration FileTypeRegistrationFor(const Profile& profile) {
   r.programName = profile.program;
   r.displayName = profile.desktopName;
   for (const FileTypeText& t : kFileTypes) {
-    r.records.push_back({ToUtf8(t.extension), ToUtf8(t.progId),
-                         ToUtf8(t.description), ToUtf8(t.contentType)});
+    r.records.push_back({ToUtf8(t.extension), ToUtf8(t.progId), ToUtf8(t.description), ToUtf8(t.contentType)});
   }
   return r;
 }

@@ -9,9 +9,9 @@ namespace lrx {
 
 namespace {
 
-bool g_fullScreen = false;       // the display setting asks for full screen
-bool g_heldByLookup = false;     // left while the look-up box is open
-bool g_softKeysUp = false;       // shown for a moment in full screen
+bool g_fullScreen = false;    // the display setting asks for full screen
+bool g_heldByLookup = false;  // left while the look-up box is open
+bool g_softKeysUp = false;    // shown for a moment in full screen
 
 // The window keeps its size: the full screen shows the whole back buffer, and
 // the soft keys, when they come up, lie over its bottom.

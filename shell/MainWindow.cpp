@@ -18,9 +18,7 @@ namespace lrx {
 namespace {
 
 constexpr std::uint32_t LowWord(std::uintptr_t v) { return static_cast<std::uint32_t>(v & 0xFFFF); }
-constexpr std::uint32_t HighWord(std::uintptr_t v) {
-  return static_cast<std::uint32_t>((v >> 16) & 0xFFFF);
-}
+constexpr std::uint32_t HighWord(std::uintptr_t v) { return static_cast<std::uint32_t>((v >> 16) & 0xFFFF); }
 
 // Key code of the mode's Key handler for a navigation key; -1 for others.
 int NavKeyOf(std::uintptr_t vk) {
@@ -163,8 +161,7 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
       return 1;
 
     case WM_KEYDOWN:
-    case WM_FORWARDED_KEY:
-      return HandleKey(app, wParam);
+    case WM_FORWARDED_KEY: return HandleKey(app, wParam);
 
     case WM_KEYUP:
       // In full screen a soft key brings the soft keys up; the next key hides them.
@@ -190,8 +187,7 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
       InitMenuPopup(&app);
       return 1;
 
-    case WM_TIMER:
-      return Repainted(app, DispatchTimer(&app, static_cast<std::uint32_t>(wParam)));
+    case WM_TIMER: return Repainted(app, DispatchTimer(&app, static_cast<std::uint32_t>(wParam)));
 
     case WM_VSCROLL:
       SetLastScrollRequest(static_cast<std::uint32_t>(wParam));
@@ -225,12 +221,9 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
     }
 
     case MM_WIM_DATA:
-    case MM_WIM_CLOSE:
-      ForwardRecorderMessage(&app, message, wParam, lParam);
-      return 1;
+    case MM_WIM_CLOSE: ForwardRecorderMessage(&app, message, wParam, lParam); return 1;
 
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

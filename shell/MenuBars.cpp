@@ -12,8 +12,8 @@
 #include "platform/MenuBarHost.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
-#include "shell/MainWindow.h"
 #include "shell/FullScreen.h"
+#include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
 #include "shell/Title.h"
 
@@ -106,8 +106,8 @@ int ShowModeChrome(AppContext* app, int show) {
   return 1;
 }
 
-void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>& menu,
-                         const MenuItemState* pairs, int count) {
+void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>& menu, const MenuItemState* pairs,
+                         int count) {
   if (host == nullptr) return;
   for (const MenuItemTemplate& item : menu) {
     if (item.IsPopup()) {

@@ -32,8 +32,8 @@ void ShowCurrentBar();
 // Applies the state pairs to the items of a menu and all its pop-ups: state 1
 // greys an item, any other enables it; 3 checks it, any other unchecks it.
 // Items not in the pairs keep their state; the first pair of an id wins.
-void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>& menu,
-                         const MenuItemState* pairs, int count);
+void ApplyMenuItemStates(MenuBarHost* host, const std::vector<MenuItemTemplate>& menu, const MenuItemState* pairs,
+                         int count);
 
 // WM_INITMENUPOPUP of the main window: asks the mode for its states and
 // applies them to the current bar's menu.

@@ -34,27 +34,27 @@ Item ShowStyleTurning() {
 }
 Item ForcedPopup() { return Popup(u"强制记忆", {Cmd(32781, u"学习"), Cmd(32782, u"复习"), Cmd(32783, u"笔记")}); }
 Item QuickPopup(std::uint16_t showWord, std::uint16_t showAll) {
-  return Popup(u"快速记忆", {Cmd(40099, u"全部"), Cmd(40100, u"学习"), Cmd(40101, u"复习"), Cmd(40102, u"笔记"),
-                             Separator(), Cmd(showWord, u"显示单词"), Cmd(40103, u"显示解释"),
-                             Cmd(showAll, u"显示全部")});
+  return Popup(u"快速记忆",
+               {Cmd(40099, u"全部"), Cmd(40100, u"学习"), Cmd(40101, u"复习"), Cmd(40102, u"笔记"), Separator(),
+                Cmd(showWord, u"显示单词"), Cmd(40103, u"显示解释"), Cmd(showAll, u"显示全部")});
 }
 
 Bars PocketPcBars() {
   Bars v;
   v.push_back(PocketPcHomeBar({Cmd(32772, u"选课件"), Cmd(32773, u"珑典设置"), Cmd(40072, u"课件下载"),
                                Cmd(40108, u"社区"), Cmd(40091, u"串号"), Cmd(40032, u"关于"), Cmd(40035, u"帮助")}));
-  v.push_back(PocketPcBar(133, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(40072, u"课件下载"),
-                                ShowContent(), Cmd(32775, u"章节"), Cmd(32791, u"添加书签"), Cmd(32792, u"书签"),
-                                Cmd(32790, u"搜索"), ShowStyle(), Cmd(32793, u"设置"), Cmd(40035, u"帮助")}));
+  v.push_back(PocketPcBar(133, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(40072, u"课件下载"), ShowContent(),
+                                Cmd(32775, u"章节"), Cmd(32791, u"添加书签"), Cmd(32792, u"书签"), Cmd(32790, u"搜索"),
+                                ShowStyle(), Cmd(32793, u"设置"), Cmd(40035, u"帮助")}));
   v.push_back(PocketPcBar(141, {Cmd(40004, u"播放/停止"), Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"),
-                                Cmd(40072, u"课件下载"), ShowContent(), Cmd(32791, u"添加书签"),
-                                Cmd(32792, u"书签"), Cmd(32790, u"搜索"), ShowStyle(), Cmd(40073, u"调整音量"),
-                                Cmd(32793, u"设置"), Cmd(40035, u"帮助"), Separator(), Cmd(32775, u"目录")}));
+                                Cmd(40072, u"课件下载"), ShowContent(), Cmd(32791, u"添加书签"), Cmd(32792, u"书签"),
+                                Cmd(32790, u"搜索"), ShowStyle(), Cmd(40073, u"调整音量"), Cmd(32793, u"设置"),
+                                Cmd(40035, u"帮助"), Separator(), Cmd(32775, u"目录")}));
   v.push_back(PocketPcBar(143, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(40072, u"课件下载"),
                                 Cmd(32798, u"从头开始"), Cmd(40073, u"调整音量"), Cmd(32797, u"设置"),
                                 Cmd(40035, u"帮助"), Separator(), Cmd(32794, u"章节")}));
-  v.push_back(PocketPcBar(139, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(40072, u"课件下载"),
-                                Separator(), ForcedPopup(), QuickPopup(40067, 40066), Cmd(32785, u"添加笔记"),
+  v.push_back(PocketPcBar(139, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(40072, u"课件下载"), Separator(),
+                                ForcedPopup(), QuickPopup(40067, 40066), Cmd(32785, u"添加笔记"),
                                 Cmd(32784, u"清除记录"), Cmd(40017, u"删除笔记"), Cmd(40035, u"帮助")}));
   v.push_back(PocketPcBar(145, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(40072, u"课件下载"),
                                 Cmd(40073, u"调整音量"), Cmd(40035, u"帮助"), Separator(), Cmd(32795, u"选卷子")}));
@@ -89,14 +89,14 @@ Bars PocketPcOlderBars() {
   const auto head = PocketPcOlderHead;
   const std::vector<Item> readingTail = Join({ShowContent(), ShowStyle()}, PocketPcOlderReadingCommands());
   Bars v;
-  v.push_back(PocketPcHomeBar({Cmd(32772, u"选课件"), Cmd(40109, u"推荐好友"), Cmd(40072, u"下载"),
-                               Cmd(40108, u"社区"), Cmd(40091, u"串号"), Cmd(32773, u"珑典设置"), Cmd(40035, u"帮助"),
-                               Cmd(40032, u"关于")}));
+  v.push_back(
+      PocketPcHomeBar({Cmd(32772, u"选课件"), Cmd(40109, u"推荐好友"), Cmd(40072, u"下载"), Cmd(40108, u"社区"),
+                       Cmd(40091, u"串号"), Cmd(32773, u"珑典设置"), Cmd(40035, u"帮助"), Cmd(40032, u"关于")}));
   v.push_back(PocketPcBar(133, Join(Join(head(false, false), {Cmd(32775, u"章节")}), readingTail)));
   v.push_back(PocketPcBar(141, Join(Join(head(true, true), {Cmd(32775, u"目录")}), readingTail)));
   v.push_back(PocketPcBar(143, Join(head(true, false), PocketPcOlderListening())));
-  v.push_back(PocketPcBar(139, Join(head(false, false), Join({ForcedPopup(), QuickPopup(40067, 40066)},
-                                                             PocketPcOlderVocabulary()))));
+  v.push_back(PocketPcBar(139, Join(head(false, false),
+                                    Join({ForcedPopup(), QuickPopup(40067, 40066)}, PocketPcOlderVocabulary()))));
   v.push_back(PocketPcBar(145, Join(head(true, false), {Cmd(32795, u"选卷子")})));
   v.push_back(PocketPcBar(137, {Cmd(32787, u"发声"), Cmd(32777, u"单词列表"), Cmd(40035, u"帮助")}));
   return v;
@@ -168,8 +168,7 @@ void AddDialogBars(Bars& v, MenuBarTemplate coursewareList, bool bookmarkBar) {
 Bars SmartphoneBars() {
   Bars v;
   v.push_back(SmartphoneHomeBar({Cmd(32772, u"选课件"), Cmd(32773, u"珑典设置"), Cmd(32801, u"课件下载"),
-                                 Cmd(32802, u"社区"), Cmd(40112, u"串号"), Cmd(40086, u"关于"),
-                                 Cmd(40087, u"帮助")}));
+                                 Cmd(32802, u"社区"), Cmd(40112, u"串号"), Cmd(40086, u"关于"), Cmd(40087, u"帮助")}));
   v.push_back(SmartphoneBar(154, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(32801, u"课件下载"),
                                   Cmd(32798, u"从头开始"), Cmd(40060, u"调整音量"), Cmd(32797, u"设置"),
                                   Cmd(40087, u"帮助"), Separator(), Cmd(32794, u"章节")}));
@@ -178,16 +177,15 @@ Bars SmartphoneBars() {
                                   Cmd(32790, u"搜索"), ShowStyle(), Cmd(32793, u"设置"), Cmd(40087, u"帮助")}));
   v.push_back(SmartphoneBar(139, {Cmd(32787, u"发声"), Cmd(32777, u"单词列表"), Cmd(40121, u"为什么查不到?"),
                                   Cmd(40087, u"帮助")}));
-  v.push_back(SmartphoneBar(143, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(32801, u"课件下载"),
-                                  Separator(), ForcedPopup(), QuickPopup(40110, 40111), Cmd(32785, u"添加笔记"),
+  v.push_back(SmartphoneBar(143, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(32801, u"课件下载"), Separator(),
+                                  ForcedPopup(), QuickPopup(40110, 40111), Cmd(32785, u"添加笔记"),
                                   Cmd(32784, u"清除记录"), Cmd(40063, u"删除笔记"), Cmd(40087, u"帮助")}));
   v.push_back(SmartphoneBar(159, {Cmd(40061, u"播放/停止"), Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"),
-                                  Cmd(32801, u"课件下载"), ShowContent(), Cmd(32791, u"添加书签"),
-                                  Cmd(32792, u"书签"), Cmd(32790, u"搜索"), ShowStyle(), Cmd(40060, u"调整音量"),
-                                  Cmd(32793, u"设置"), Cmd(40087, u"帮助"), Separator(), Cmd(32775, u"目录")}));
+                                  Cmd(32801, u"课件下载"), ShowContent(), Cmd(32791, u"添加书签"), Cmd(32792, u"书签"),
+                                  Cmd(32790, u"搜索"), ShowStyle(), Cmd(40060, u"调整音量"), Cmd(32793, u"设置"),
+                                  Cmd(40087, u"帮助"), Separator(), Cmd(32775, u"目录")}));
   v.push_back(SmartphoneBar(157, {Cmd(32772, u"选课件"), Cmd(32789, u"查词/撤销"), Cmd(32801, u"课件下载"),
-                                  Cmd(40060, u"调整音量"), Cmd(40087, u"帮助"), Separator(),
-                                  Cmd(32795, u"选卷子")}));
+                                  Cmd(40060, u"调整音量"), Cmd(40087, u"帮助"), Separator(), Cmd(32795, u"选卷子")}));
   AddDialogBars(v, DialogMenuBar(126, {Cmd(1, u"选择"), Cmd(1011, u"删除"), Cmd(32801, u"下载")}), true);
   return v;
 }
@@ -199,25 +197,26 @@ Bars SmartphoneOlderBars(MenuSet set) {
   const auto head = [](bool audio, bool sentences) {
     std::vector<Item> v;
     if (sentences) v.push_back(Cmd(40061, u"播放/停止"));
-    v.insert(v.end(), {Cmd(32772, u"选课件"), Cmd(32799, u"学累了"), Cmd(32800, u"谁也在学"), Cmd(32789, u"查词/撤销")});
+    v.insert(v.end(),
+             {Cmd(32772, u"选课件"), Cmd(32799, u"学累了"), Cmd(32800, u"谁也在学"), Cmd(32789, u"查词/撤销")});
     if (audio) v.push_back(Cmd(40060, u"调整音量"));
     v.insert(v.end(), {Cmd(40087, u"帮助"), Separator()});
     return v;
   };
-  const std::vector<Item> readingTail = {ShowContent(), turning ? ShowStyleTurning() : ShowStyle(),
-                                         Cmd(32790, u"搜索"), Cmd(32791, u"添加书签"), Cmd(32792, u"书签"),
-                                         Cmd(32793, u"设置")};
+  const std::vector<Item> readingTail = {ShowContent(),       turning ? ShowStyleTurning() : ShowStyle(),
+                                         Cmd(32790, u"搜索"), Cmd(32791, u"添加书签"),
+                                         Cmd(32792, u"书签"), Cmd(32793, u"设置")};
   Bars v;
   v.push_back(SmartphoneHomeBar({Cmd(32772, u"选课件"), Cmd(40117, u"推荐好友"), Cmd(32801, u"下载"),
-                                 Cmd(32802, u"社区"), Cmd(40112, u"串号"), Cmd(32788, u"珑典"),
-                                 Cmd(32773, u"珑典设置"), Cmd(40087, u"帮助"), Cmd(40086, u"关于")}));
-  v.push_back(SmartphoneBar(154, Join(head(true, false), {Cmd(32794, u"章节"), Cmd(32797, u"设置"),
-                                                          Cmd(32798, u"从头开始")})));
+                                 Cmd(32802, u"社区"), Cmd(40112, u"串号"), Cmd(32788, u"珑典"), Cmd(32773, u"珑典设置"),
+                                 Cmd(40087, u"帮助"), Cmd(40086, u"关于")}));
+  v.push_back(
+      SmartphoneBar(154, Join(head(true, false), {Cmd(32794, u"章节"), Cmd(32797, u"设置"), Cmd(32798, u"从头开始")})));
   v.push_back(SmartphoneBar(136, Join(Join(head(false, false), {Cmd(32775, u"章节")}), readingTail)));
   v.push_back(SmartphoneBar(139, {Cmd(32787, u"发声"), Cmd(32777, u"单词列表"), Cmd(40087, u"帮助")}));
-  v.push_back(SmartphoneBar(143, Join(head(false, false), {ForcedPopup(), QuickPopup(40110, 40111),
-                                                           Cmd(32784, u"清除记录"), Cmd(32785, u"添加笔记"),
-                                                           Cmd(40063, u"删除笔记")})));
+  v.push_back(
+      SmartphoneBar(143, Join(head(false, false), {ForcedPopup(), QuickPopup(40110, 40111), Cmd(32784, u"清除记录"),
+                                                   Cmd(32785, u"添加笔记"), Cmd(40063, u"删除笔记")})));
   v.push_back(SmartphoneBar(159, Join(Join(head(true, true), {Cmd(32775, u"目录")}), readingTail)));
   v.push_back(SmartphoneBar(157, Join(head(true, false), {Cmd(32795, u"选卷子")})));
   if (set == MenuSet::kSmartphoneOlder) {

@@ -56,8 +56,7 @@ void StretchControlToDialog(DialogWindow* window, int controlId) {
   window->MoveControl(controlId, Rect{0, 0, inside.width, inside.height});
 }
 
-int ModalDialog::DoModal(ModalDialog* dialog, const DialogTemplate& dialogTemplate,
-                         DialogWindow* parent) {
+int ModalDialog::DoModal(ModalDialog* dialog, const DialogTemplate& dialogTemplate, DialogWindow* parent) {
   if (!dialog || !HasPlatform()) return -1;
   DialogHost* host = Sys().Dialogs();
   if (!host) return -1;
@@ -85,9 +84,7 @@ std::intptr_t ModalDialogProc(DialogWindow* window, const Message& m) {
   auto* dialog = static_cast<ModalDialog*>(window->userData);
   if (!dialog) return 0;  // messages before WM_INITDIALOG
   switch (m.id) {
-    case WM_DESTROY:
-      dialog->OnDestroy();
-      return 0;
+    case WM_DESTROY: dialog->OnDestroy(); return 0;
     case WM_SIZE:
       dialog->OnSize(PointParamX(m.lParam), PointParamY(m.lParam));
       return dialog->OnMessage(m.id, m.wParam, m.lParam);
@@ -124,8 +121,7 @@ std::intptr_t ModalDialogProc(DialogWindow* window, const Message& m) {
       }
       return 0;
     }
-    default:
-      return dialog->OnMessage(m.id, m.wParam, m.lParam);
+    default: return dialog->OnMessage(m.id, m.wParam, m.lParam);
   }
 }
 
@@ -136,8 +132,8 @@ int GetFocusedListViewItem(DialogWindow* window, int listViewId, int start) {
   return item;
 }
 
-void FillChoiceWithStrings(ModalDialog* dialog, int controlId, const char16_t* const* strings,
-                           int count, int selection) {
+void FillChoiceWithStrings(ModalDialog* dialog, int controlId, const char16_t* const* strings, int count,
+                           int selection) {
   if (!dialog || !dialog->window) return;
   for (int i = 0; i < count; ++i) dialog->window->InsertItem(controlId, -1, strings[i] ? strings[i] : u"");
   dialog->window->SelectItem(controlId, selection);

@@ -37,8 +37,7 @@ class ModalDialog {
   // Returns the value given to EndDialog, or -1 when the dialog cannot be
   // created (no template, no dialog host).
   static int DoModal(ModalDialog* dialog, int templateId, DialogWindow* parent = nullptr);
-  static int DoModal(ModalDialog* dialog, const DialogTemplate& dialogTemplate,
-                     DialogWindow* parent = nullptr);
+  static int DoModal(ModalDialog* dialog, const DialogTemplate& dialogTemplate, DialogWindow* parent = nullptr);
 
   void EndDialog(int result) {
     if (window) window->End(result);
@@ -76,8 +75,8 @@ std::intptr_t ModalDialogProc(DialogWindow* window, const Message& message);
 int GetFocusedListViewItem(DialogWindow* window, int listViewId, int start = -1);
 // Adds the strings to the choice (a combo box; a spin list on the keypad
 // programs) in order, then selects selection.
-void FillChoiceWithStrings(ModalDialog* dialog, int controlId, const char16_t* const* strings,
-                           int count, int selection);
+void FillChoiceWithStrings(ModalDialog* dialog, int controlId, const char16_t* const* strings, int count,
+                           int selection);
 // Adds first, first + 1, ..., first + count - 1 as decimal text, then selects selection.
 void FillChoiceWithNumbers(ModalDialog* dialog, int controlId, int first, int count, int selection);
 

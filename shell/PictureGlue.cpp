@@ -34,25 +34,22 @@ void LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
   Keep(picture, p);
 }
 
-void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset,
-                               std::uint32_t size) {
+void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset, std::uint32_t size) {
   if (!picture) return;
   Picture* p = NewPictureFor(picture);
   if (!p) return;
-  const FileHandle file =
-      (app && app->coursewareFile) ? app->coursewareFile->handle : kInvalidFile;
+  const FileHandle file = (app && app->coursewareFile) ? app->coursewareFile->handle : kInvalidFile;
   p->LoadFromFile(file, offset, size);
   Keep(picture, p);
 }
 
-void BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height,
-                 int sourceX, int sourceY) {
+void BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height, int sourceX, int sourceY) {
   if (!picture || !dest || !picture->HasBitmap()) return;
   dest->Blit(x, y, width, height, picture->Bitmap(), sourceX, sourceY);
 }
 
-void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
-                     int sourceX, int sourceY) {
+void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture, int sourceX,
+                     int sourceY) {
   if (!picture) return;
   BlitPicture(picture->picture, dest, x, y, width, height, sourceX, sourceY);
 }

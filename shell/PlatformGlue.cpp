@@ -34,9 +34,7 @@ class ModalScope {
   AppContext& app_;
 };
 
-std::u16string_view TextOf(const char16_t* text) {
-  return text ? std::u16string_view(text) : std::u16string_view();
-}
+std::u16string_view TextOf(const char16_t* text) { return text ? std::u16string_view(text) : std::u16string_view(); }
 
 }  // namespace
 

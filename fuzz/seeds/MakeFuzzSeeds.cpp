@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         ++failed;
         continue;
       }
-      std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(folder / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::printf("%s: %zu seeds\n", b.target, list.seeds.size());
   }

@@ -31,7 +31,7 @@ SeedBytes MadeByTool(const std::string& command, const std::string& outputName);
 }  // namespace lrx::fuzz
 
 #define LRX_FUZZ_SEEDS(target)                                                       \
-  static void BuildSeeds_##target(::lrx::fuzz::SeedList& seeds);                    \
-  static const bool registered_##target =                                           \
+  static void BuildSeeds_##target(::lrx::fuzz::SeedList& seeds);                     \
+  static const bool registered_##target =                                            \
       (::lrx::fuzz::SeedBuilders().push_back({#target, BuildSeeds_##target}), true); \
   static void BuildSeeds_##target(::lrx::fuzz::SeedList& seeds)

@@ -12,8 +12,16 @@ namespace {
 
 using lrx::fuzz::SeedBytes;
 
-enum : std::uint8_t { kFile = 0, kFolder = 1, kLink = 2, kFifo = 3, kHeader = 4, kAppended = 8, kReadOnly = 0x10,
-                      kOnCard = 0x80 };
+enum : std::uint8_t {
+  kFile = 0,
+  kFolder = 1,
+  kLink = 2,
+  kFifo = 3,
+  kHeader = 4,
+  kAppended = 8,
+  kReadOnly = 0x10,
+  kOnCard = 0x80
+};
 // Choices: the first file is the courseware open now; the card holds the
 // documents folder.
 enum : std::uint8_t { kOpenFirst = 1, kCardHoldsDocuments = 2 };
@@ -124,8 +132,9 @@ LRX_FUZZ_SEEDS(catalog) {
                                         .Courseware("Lexora/card-only.lrx", 2, 2, kOnCard)
                                         .Take());
   const std::string longFolder(100, 'f');
-  seeds.Add("too-long-to-store", Tree(0x00, 200, 0)
-                                     .Courseware("Lexora/" + longFolder + "/" + longFolder + "/x.lrx", 2, 1)
-                                     .Courseware("Lexora/" + longFolder + "/" + longFolder + "/" + std::string(34, 'g') + ".lrx", 2, 2)
-                                     .Take());
+  seeds.Add("too-long-to-store",
+            Tree(0x00, 200, 0)
+                .Courseware("Lexora/" + longFolder + "/" + longFolder + "/x.lrx", 2, 1)
+                .Courseware("Lexora/" + longFolder + "/" + longFolder + "/" + std::string(34, 'g') + ".lrx", 2, 2)
+                .Take());
 }

@@ -1,7 +1,7 @@
 // "lrx.cfg": fresh, with settings and references in use, with values out of
 // range and damaged references, short, long, and without its marker.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/ByteWriter.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

@@ -1,7 +1,7 @@
 // Headers of every kind and at every limit the checks draw, plain and
 // appended to MP3 bytes, and trailers that miss in each way.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/CoursewareBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

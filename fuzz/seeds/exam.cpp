@@ -2,8 +2,8 @@
 // audio references, a picture, true / false and choice questions with their
 // explanations), and small papers with stored answers out of range, more
 // references than the paper's counts, and a current paper past the count.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/ExamDemo.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

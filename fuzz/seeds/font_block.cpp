@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/ByteWriter.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

@@ -1,8 +1,8 @@
 // Listening coursewares: units with explanations of several paragraphs,
 // pictures, chapters, reserved runs and sub-blocks, a saved unit in range
 // and past the end, and units whose sizes disagree with their records.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/ListeningCoursewareBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

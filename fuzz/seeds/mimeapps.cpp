@@ -13,9 +13,8 @@ lrx::fuzz::SeedBytes Text(const std::string& s) { return lrx::fuzz::SeedBytes(s.
 }  // namespace
 
 LRX_FUZZ_SEEDS(mimeapps) {
-  seeds.Add("other-programs",
-            Text("[Default Applications]\napplication/lrx=other.desktop;\ntext/plain=gedit.desktop;\n"
-                 "\n[Added Associations]\napplication/lrp=other.desktop;lrxppc.desktop;\n"));
+  seeds.Add("other-programs", Text("[Default Applications]\napplication/lrx=other.desktop;\ntext/plain=gedit.desktop;\n"
+                                   "\n[Added Associations]\napplication/lrp=other.desktop;lrxppc.desktop;\n"));
   seeds.Add("added-first", Text("[Added Associations]\nimage/png=eog.desktop;\n\n[Removed Associations]\n"
                                 "application/lrx=old.desktop;\n"));
   seeds.Add("twice", Text("[Default Applications]\ntext/html=firefox.desktop;\n[Default Applications]\n"

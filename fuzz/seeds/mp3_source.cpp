@@ -2,17 +2,17 @@
 // III, mono and stereo, with a VBR header and with an ID3 tag), hand-made
 // layer I and layer II frames, frames with junk between them, and a
 // courseware appended behind the audio.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/CoursewareBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 
 namespace {
 
 Bytes Lame(lrx::fuzz::SeedList& seeds, const std::string& name, const std::string& sox, const std::string& lame) {
-  Bytes b = lrx::fuzz::MadeByTool("sox -n " + sox + " t.wav synth 0.25 sine 440 && lame --quiet " + lame +
-                                      " t.wav out.mp3",
-                                  "out.mp3");
+  Bytes b =
+      lrx::fuzz::MadeByTool("sox -n " + sox + " t.wav synth 0.25 sine 440 && lame --quiet " + lame + " t.wav out.mp3",
+                            "out.mp3");
   seeds.Add(name, b);
   return b;
 }
@@ -35,9 +35,9 @@ LRX_FUZZ_SEEDS(mp3_source) {
   Lame(seeds, "mpeg25-mono", "-r 8000 -c 1", "-m m -b 8");
   Lame(seeds, "vbr", "-r 32000 -c 2", "-V 9");
   Lame(seeds, "id3", "-r 48000 -c 1", "-m m -b 64 --add-id3v2 --tt Title");
-  seeds.Add("layer1", Frames(0xFF, 0x40, 136, 6));   // 128 kbit/s, 44.1 kHz
-  seeds.Add("layer2", Frames(0xFD, 0x80, 417, 4));   // 128 kbit/s, 44.1 kHz
-  Bytes junk = Frames(0xFB, 0x92, 418, 3);            // layer III with padding
+  seeds.Add("layer1", Frames(0xFF, 0x40, 136, 6));  // 128 kbit/s, 44.1 kHz
+  seeds.Add("layer2", Frames(0xFD, 0x80, 417, 4));  // 128 kbit/s, 44.1 kHz
+  Bytes junk = Frames(0xFB, 0x92, 418, 3);          // layer III with padding
   junk.insert(junk.begin() + 418, {0x12, 0x34, 0xFF, 0xE0, 0x00});
   seeds.Add("junk-between", junk);
   if (!stereo.empty()) seeds.Add("appended", AppendCourseware(stereo, BuildCourseware(HeaderFields{}, Bytes(40, 1))));

@@ -7,11 +7,11 @@
 // real pictures.
 #include <string>
 
-#include "fuzz/seeds/Seeds.h"
-#include "platform/Surface.h"
 #include "fixtures/ExamDemo.h"
 #include "fixtures/PngWriter.h"
 #include "fixtures/VocabularyCoursewareBuilder.h"
+#include "fuzz/seeds/Seeds.h"
+#include "platform/Surface.h"
 
 using namespace lrx::test;
 
@@ -31,7 +31,8 @@ lrx::fuzz::SeedBytes With(std::uint8_t selector, const lrx::fuzz::SeedBytes& fil
 lrx::fuzz::SeedBytes Picture(int width, int height) {
   lrx::Surface s(width, height, 0xFFFFFF);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) s.pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | (x * 7 << 8) | (y * 5);
+    for (int x = 0; x < width; ++x)
+      s.pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | (x * 7 << 8) | (y * 5);
   return EncodePng(s);
 }
 
@@ -42,8 +43,8 @@ LRX_FUZZ_SEEDS(open_courseware) {
     const char* target;
     std::uint8_t route;
   };
-  const Source sources[] = {{"listening", kLibrary},  {"text_courseware", kLibrary}, {"vocabulary", kLibrary},
-                            {"exam", kLibrary},       {"package", kPackage},        {"word_index", kDictionaries}};
+  const Source sources[] = {{"listening", kLibrary}, {"text_courseware", kLibrary}, {"vocabulary", kLibrary},
+                            {"exam", kLibrary},      {"package", kPackage},         {"word_index", kDictionaries}};
   int n = 0;
   for (const Source& source : sources) {
     for (const lrx::fuzz::SeedBuilder& b : lrx::fuzz::SeedBuilders()) {

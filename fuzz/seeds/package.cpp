@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/CoursewareBuilder.h"
 #include "fixtures/PackageBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 
@@ -29,7 +29,8 @@ LRX_FUZZ_SEEDS(package) {
   seeds.Add("size-off-by-one", BuildPackage({{"x.lrx", {'x'}}}, 1));
   std::vector<PackageFile> many;
   for (int i = 0; i < 255; ++i) {
-    many.push_back({"f" + std::to_string(i) + (i == 200 ? ".lrx" : ".txt"), Bytes(1 + i % 7, static_cast<std::uint8_t>(i))});
+    many.push_back(
+        {"f" + std::to_string(i) + (i == 200 ? ".lrx" : ".txt"), Bytes(1 + i % 7, static_cast<std::uint8_t>(i))});
   }
   many[200].data = courseware;
   seeds.Add("most-entries", BuildPackage(many));

@@ -10,7 +10,8 @@ namespace {
 
 // ImageMagick's convert, from a 16x12 picture to the output file.
 lrx::fuzz::SeedBytes Convert(const std::string& picture, const std::string& options, const std::string& output) {
-  return lrx::fuzz::MadeByTool("convert -size 16x12 " + picture + " " + options + " " + output, output.substr(output.find(':') + 1));
+  return lrx::fuzz::MadeByTool("convert -size 16x12 " + picture + " " + options + " " + output,
+                               output.substr(output.find(':') + 1));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Picture ranges: {u32 offset, u32 length} and the file they point into (the
 // whole input): inside, at the very end, one byte past it, empty, far away.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/ByteWriter.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

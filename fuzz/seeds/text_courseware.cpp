@@ -3,10 +3,10 @@
 // pairs, long texts in either stream and across several windows, 8-bit
 // text, character fill, folders, bookmarks, saved positions in either stream
 // and past the end, and a courseware appended to MP3 bytes.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/CoursewareBuilder.h"
 #include "fixtures/DemoLibrary.h"
 #include "fixtures/TextCoursewareBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx;
 

@@ -3,8 +3,8 @@
 // schedule words at every stage and past the last, a base time after the
 // clock, pictures, words with every text and with none, and a list long enough
 // to move the window of records.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/VocabularyCoursewareBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 
@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::uint32_t kBase = 200000000;  // the target's clock starts here
 
-VocabularyWordSpec Word(std::u16string word, std::u16string explanation, std::string phonetic,
-                        std::u16string example, std::u16string translation, std::uint16_t picture = 0xFFFF) {
+VocabularyWordSpec Word(std::u16string word, std::u16string explanation, std::string phonetic, std::u16string example,
+                        std::u16string translation, std::uint16_t picture = 0xFFFF) {
   VocabularyWordSpec w;
   w.word = std::move(word);
   w.explanation = std::move(explanation);

@@ -1,8 +1,8 @@
 // WAV files: the standard 44-byte layout, the recording's own (an 18-byte
 // format chunk, data at 46), a chunk before the data, no data chunk, a data
 // chunk that claims more than the file holds, and no byte rate.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/ByteWriter.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 

@@ -4,16 +4,16 @@
 // and appended to MP3 bytes; and indexes larger than a few kilobytes: a
 // dictionary of a thousand headwords whose tree goes several levels deep,
 // and a word-voice library of as many.
-#include "fuzz/seeds/Seeds.h"
 #include "fixtures/WordIndexBuilder.h"
+#include "fuzz/seeds/Seeds.h"
 
 using namespace lrx::test;
 
 namespace {
 
 const std::vector<std::u16string> kWords = {
-    u"a",     u"aback", u"abandon", u"able", u"about", u"ant",   u"apple", u"applesauce", u"applet",
-    u"apply", u"bake",  u"ball",    u"band", u"hello", u"help",  u"zebra", u"zero",       u"词典",
+    u"a",     u"aback", u"abandon", u"able", u"about", u"ant",  u"apple", u"applesauce", u"applet",
+    u"apply", u"bake",  u"ball",    u"band", u"hello", u"help", u"zebra", u"zero",       u"词典",
 };
 
 WordIndexSpec Sectioned(std::uint8_t encoding, int leafWords, std::uint32_t chunkNodes) {
@@ -40,7 +40,7 @@ std::vector<std::u16string> ManyWords() {
   std::vector<std::u16string> words;
   for (int i = 0; i < 1000; ++i) {
     std::u16string w;
-    for (int n = i; ; n /= 5) {
+    for (int n = i;; n /= 5) {
       w.push_back(static_cast<char16_t>(u'a' + n % 5));
       if (n < 5) break;
     }

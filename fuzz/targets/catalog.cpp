@@ -153,9 +153,9 @@ bool HeaderGoodAt(const std::vector<std::uint8_t>& b, std::size_t at) {
   const std::uint8_t* h = b.data() + at;
   const std::uint32_t number = h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<std::uint32_t>(h[7]) << 24);
   const std::uint32_t context = h[8] | (h[9] << 8) | (h[10] << 16) | (static_cast<std::uint32_t>(h[11]) << 24);
-  return h[0] >= 1 && h[0] <= 7 && h[1] >= 1 && h[1] <= kHeaderMaxVersion && ((h[2] & 0x0F) == 2 || (h[2] & 0x0F) == 3) &&
-         h[3] >= 1 && h[3] <= kHeaderMaxTitle && number >= 1 && number <= kHeaderMaxNumber && context >= 1 &&
-         context <= kHeaderMaxContext;
+  return h[0] >= 1 && h[0] <= 7 && h[1] >= 1 && h[1] <= kHeaderMaxVersion &&
+         ((h[2] & 0x0F) == 2 || (h[2] & 0x0F) == 3) && h[3] >= 1 && h[3] <= kHeaderMaxTitle && number >= 1 &&
+         number <= kHeaderMaxNumber && context >= 1 && context <= kHeaderMaxContext;
 }
 
 // A good header where the catalogue may look for one: at the start, or
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The tree.
   std::map<std::string, File> files;  // regular files by full path
-  std::vector<std::string> named;      // every path laid out, in order
+  std::vector<std::string> named;     // every path laid out, in order
   for (std::size_t r = 0; r < kMaxRecords && in.Has(1); ++r) {
     const std::uint8_t type = in.U8();
     const std::string base = (type & 0x80) ? card : docs;
@@ -214,9 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         files[path] = std::move(f);
         break;
       }
-      case 1:
-        mkdir(path.c_str(), 0755);
-        break;
+      case 1: mkdir(path.c_str(), 0755); break;
       case 2: {
         // A link to an earlier path, or out of the tree.
         const std::string target = named.empty() || (type & 4) ? outside : named[content.size() % named.size()];
@@ -232,8 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform.documentsFolder = docs;
   // A card that holds the documents folder is main memory, not a card.
-  platform.storageCards = cardPresent ? std::vector<std::string>{cardHoldsDocuments ? root : card}
-                                      : std::vector<std::string>{};
+  platform.storageCards =
+      cardPresent ? std::vector<std::string>{cardHoldsDocuments ? root : card} : std::vector<std::string>{};
   std::map<std::string, mode_t> modes;
   for (const std::string& p : named) {
     struct stat st;
@@ -301,7 +299,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(CoursewareRef::Equals(catalog->entries[CoursewareCatalog::Find(catalog, e->ref)]->ref, e->ref));
     }
     if (set == kDictionarySet) {
-      FUZZ_CHECK(catalog->dictionaryCount == dictionaries && catalog->dictionaryCount + catalog->pronunciationCount == catalog->count);
+      FUZZ_CHECK(catalog->dictionaryCount == dictionaries &&
+                 catalog->dictionaryCount + catalog->pronunciationCount == catalog->count);
     }
   }
 
@@ -322,14 +321,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A courseware with a good header right in the library folder is listed
   // unless the catalogue is full.
-  if ((!cardPresent || cardHoldsDocuments) && openPath.empty() && (!catalog || catalog->count < std::min(capacity, kCatalogCapacity)) && capacity > 0) {
+  if ((!cardPresent || cardHoldsDocuments) && openPath.empty() &&
+      (!catalog || catalog->count < std::min(capacity, kCatalogCapacity)) && capacity > 0) {
     const std::string library = docs + "Lexora/";
     struct stat st;
     if (lstat(library.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       for (const auto& [path, f] : files) {
         if (path.compare(0, library.size(), library) != 0) continue;
         const std::string name = path.substr(library.size());
-        if (name.find('/') != std::string::npos || name.size() < 5 || name.compare(name.size() - 4, 4, ".lrx") != 0) continue;
+        if (name.find('/') != std::string::npos || name.size() < 5 || name.compare(name.size() - 4, 4, ".lrx") != 0)
+          continue;
         bool plain = true;
         for (const char c : path) plain = plain && c > ' ' && c < 0x7F;
         if (!plain || path.size() > kCoursewareRefMaxPath || !HeaderGoodAt(f.bytes, 0)) continue;
@@ -339,7 +340,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           continue;
         FUZZ_CHECK(catalog != nullptr);
         bool listed = false;
-        for (int i = 0; i < catalog->count; ++i) listed = listed || (catalog->entries[i]->ref->kind == 1 && RefPath(catalog->entries[i]->ref) == path);
+        for (int i = 0; i < catalog->count; ++i)
+          listed = listed || (catalog->entries[i]->ref->kind == 1 && RefPath(catalog->entries[i]->ref) == path);
         FUZZ_CHECK(listed);
       }
     }

@@ -33,19 +33,14 @@ void CheckRef(const CoursewareRef& r) {
 void CheckSettings(int mode, const ModeSettings& s) {
   const std::uint8_t* b = s.bytes;
   switch (mode) {
-    case kModeListening:
-      FUZZ_CHECK(b[1] <= 1 && b[2] <= 9 && b[3] <= 4 && b[4] <= 19 && b[5] <= 5 && b[6] <= 1);
-      break;
+    case kModeListening: FUZZ_CHECK(b[1] <= 1 && b[2] <= 9 && b[3] <= 4 && b[4] <= 19 && b[5] <= 5 && b[6] <= 1); break;
     case kModeReading:
     case kModeSentences:
       FUZZ_CHECK(b[2] <= 5 && b[4] <= 1 && b[6] <= 6 && b[7] <= 6 && b[8] <= 6 && b[9] <= 6);
       FUZZ_CHECK((b[10] & 0x0F) <= 2 && b[11] <= 3);
       break;
-    case kModeVocabulary:
-      FUZZ_CHECK(b[0] >= 1 && b[0] <= 3);
-      break;
-    default:
-      break;
+    case kModeVocabulary: FUZZ_CHECK(b[0] >= 1 && b[0] <= 3); break;
+    default: break;
   }
 }
 

@@ -12,8 +12,8 @@
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
 #include "engine/LineLayout.h"
-#include "fuzz/FuzzSupport.h"
 #include "fixtures/FixedTextMeasurer.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace lrx;
 

@@ -14,8 +14,8 @@
 #include "engine/CoursewareFile.h"
 #include "engine/LineLayout.h"
 #include "engine/ListeningCourseware.h"
-#include "fuzz/FuzzSupport.h"
 #include "fixtures/FixedTextMeasurer.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace lrx;
 

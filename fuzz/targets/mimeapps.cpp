@@ -101,11 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteText(setup->list, before);
 
   setup->commands = 0;
-  const XdgInstallResult first = InstallXdgFileTypes(setup->registration, "/usr/bin/lrxppc", setup->home, {}, setup->run);
+  const XdgInstallResult first =
+      InstallXdgFileTypes(setup->registration, "/usr/bin/lrxppc", setup->home, {}, setup->run);
   FUZZ_CHECK(first.filesWritten <= 1 && setup->commands == 0);
   const std::string after = ReadText(setup->list);
   FUZZ_CHECK((first.filesWritten == 1) == (after != before));
-  const XdgInstallResult second = InstallXdgFileTypes(setup->registration, "/usr/bin/lrxppc", setup->home, {}, setup->run);
+  const XdgInstallResult second =
+      InstallXdgFileTypes(setup->registration, "/usr/bin/lrxppc", setup->home, {}, setup->run);
   FUZZ_CHECK(second.filesWritten == 0 && setup->commands == 0);
   FUZZ_CHECK(ReadText(setup->list) == after);
 

@@ -84,8 +84,8 @@ class ProgramPlatform : public FakePlatform {
 };
 
 void WriteBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 std::int64_t SizeOf(const std::string& path) {
@@ -172,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (route == kDictionaries) WriteBytes(voices, file, fileSize);
   if (audio) {
     const std::vector<std::uint8_t> mp3 = SilentMp3(40);
-    const std::string mp3Path = route == kDictionaries ? library + "voices.mp3" : path.substr(0, path.size() - 3) + "mp3";
+    const std::string mp3Path =
+        route == kDictionaries ? library + "voices.mp3" : path.substr(0, path.size() - 3) + "mp3";
     WriteBytes(mp3Path, mp3.data(), mp3.size());
   }
 

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The name as it lands on disk: each byte widened with sign extension.
     const char* name = reinterpret_cast<const char*>(bytes.data() + 60 + 28 * i + 8);
     std::u16string wide;
-    for (std::size_t k = 0; k < strnlen(name, 20); ++k) wide.push_back(static_cast<char16_t>(static_cast<signed char>(name[k])));
+    for (std::size_t k = 0; k < strnlen(name, 20); ++k)
+      wide.push_back(static_cast<char16_t>(static_cast<signed char>(name[k])));
     const std::string n = ToUtf8(wide);
     if (!firstEntry.count(n)) firstEntry[n] = i;
   }

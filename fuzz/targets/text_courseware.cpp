@@ -14,9 +14,9 @@
 #include "engine/CoursewareFile.h"
 #include "engine/LineLayout.h"
 #include "engine/TextCourseware.h"
+#include "fixtures/FixedTextMeasurer.h"
 #include "fuzz/FuzzSupport.h"
 #include "modes/AppContext.h"
-#include "fixtures/FixedTextMeasurer.h"
 
 using namespace lrx;
 

@@ -136,8 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // schedule words).
   const std::uint64_t data0 = std::uint64_t{base} + kCoursewareHeaderSize;
   const std::uint64_t records = v->RecordsOffset();
-  const std::vector<fuzz::ByteRange> allowed = {{data0, data0 + 10},
-                                               {records, records + 4 + 5ull * v->WordCount()}};
+  const std::vector<fuzz::ByteRange> allowed = {{data0, data0 + 10}, {records, records + 4 + 5ull * v->WordCount()}};
 
   std::uint32_t counts[2] = {};
   VocabularyCourseware::GetModeCounts(cw, counts);

@@ -40,8 +40,7 @@ void CheckLeaf(const Buffer& buffer, const WordLeaf* leaf) {
   std::size_t chars = 0;
   for (std::uint32_t i = 0; i < leaf->count; ++i) chars += leaf->KeyLength(i);
   FUZZ_CHECK(buffer.Holds(leaf->Keys(), 2 * chars));
-  FUZZ_CHECK(buffer.Holds(leaf->Bytes() + leaf->sizes,
-                          leaf->dictionary ? 2u * leaf->count : 4u * (leaf->count + 1u)));
+  FUZZ_CHECK(buffer.Holds(leaf->Bytes() + leaf->sizes, leaf->dictionary ? 2u * leaf->count : 4u * (leaf->count + 1u)));
 }
 
 std::size_t Sum(const std::uint8_t* bytes, std::size_t n, std::size_t stride) {

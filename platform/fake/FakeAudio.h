@@ -5,10 +5,10 @@
 // played are kept for the test to check. Input: Feed() fills the queued
 // buffers, and each full buffer is posted to the main window.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <deque>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -53,8 +53,7 @@ class FakeInputCore {
 
 class FakeAudioDevices : public AudioDevices {
  public:
-  std::unique_ptr<WaveOut> OpenWaveOut(const WaveFormat& format, WaveOutCallback callback,
-                                       void* instance) override;
+  std::unique_ptr<WaveOut> OpenWaveOut(const WaveFormat& format, WaveOutCallback callback, void* instance) override;
   bool GetWaveOutVolume(std::uint32_t* value) override;
   bool SetWaveOutVolume(std::uint32_t value) override;
   int WaveInDeviceCount() override { return inputDevices; }

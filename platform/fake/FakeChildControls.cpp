@@ -25,9 +25,7 @@ void FakeLookupEdit::Destroy() {
   caret = 0;
 }
 
-void FakeLookupEdit::Changed() {
-  platform_->Send(Message{WM_COMMAND, static_cast<std::uintptr_t>(0x300u << 16), 0});
-}
+void FakeLookupEdit::Changed() { platform_->Send(Message{WM_COMMAND, static_cast<std::uintptr_t>(0x300u << 16), 0}); }
 
 void FakeLookupEdit::SetText(std::u16string_view t) {
   if (!exists) return;

@@ -79,8 +79,7 @@ int FakeDialogWindow::ItemCount(int id) const {
   return c ? static_cast<int>(c->items.size()) : 0;
 }
 
-int FakeDialogWindow::InsertItem(int id, int index, std::u16string_view text, std::intptr_t data,
-                                 int image) {
+int FakeDialogWindow::InsertItem(int id, int index, std::u16string_view text, std::intptr_t data, int image) {
   Control* c = FindMutable(id);
   if (!c) return -1;
   int n = static_cast<int>(c->items.size());
@@ -139,9 +138,7 @@ std::intptr_t FakeDialogWindow::Send(const Message& m) {
   return procedure_ ? procedure_(this, m) : 0;
 }
 
-void FakeDialogWindow::Command(int id, int code) {
-  Send({WM_COMMAND, MakeCommandParam(id, code), id});
-}
+void FakeDialogWindow::Command(int id, int code) { Send({WM_COMMAND, MakeCommandParam(id, code), id}); }
 
 bool FakeDialogWindow::SetFullScreen() {
   fullScreen = true;
@@ -272,8 +269,7 @@ std::vector<std::u16string> FakeDialogWindow::Items(int id) const {
   return out;
 }
 
-int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
-                        DialogWindow*) {
+int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam, DialogWindow*) {
   if (failCreate) return -1;
   FakeDialogWindow window(dialog, procedure);
   FakeDialogWindow* outer = current;
@@ -300,8 +296,8 @@ int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std:
   for (const FakeDialogWindow::Control* label : window.Labels())
     record.labels.emplace_back(label->text, label->spec.align);
   for (const DialogControl& c : dialog.controls)
-    if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox ||
-        c.kind == ControlKind::kComboBox || c.kind == ControlKind::kSpinList)
+    if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox || c.kind == ControlKind::kComboBox ||
+        c.kind == ControlKind::kSpinList)
       record.items[c.id] = window.Items(c.id);
   window.Send({WM_DESTROY, 0, 0});
   record.result = window.Result();

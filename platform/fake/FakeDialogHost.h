@@ -47,8 +47,7 @@ class FakeDialogWindow : public DialogWindow {
   void SetCheck(int id, bool checked) override;
   bool IsChecked(int id) const override;
   int ItemCount(int id) const override;
-  int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0,
-                 int image = -1) override;
+  int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0, int image = -1) override;
   bool DeleteItem(int id, int index) override;
   void ClearItems(int id) override;
   std::u16string ItemText(int id, int index) const override;
@@ -91,12 +90,12 @@ class FakeDialogWindow : public DialogWindow {
 
   // Full screen and soft keys as the dialog set them up.
   bool fullScreen = false;
-  Size clientSize{200, 150};      // before full screen
-  Size screenSize{320, 186};      // the inside of a full-screen dialog; tests may change it
+  Size clientSize{200, 150};  // before full screen
+  Size screenSize{320, 186};  // the inside of a full-screen dialog; tests may change it
   bool hasSoftKeys = false;
   MenuBarTemplate softKeys;
   bool backOverridden = false;
-  std::map<int, Rect> moved;      // controls moved by the program, in pixels
+  std::map<int, Rect> moved;  // controls moved by the program, in pixels
 
  private:
   static constexpr int IDOK_ID = 1;
@@ -121,14 +120,13 @@ class FakeDialogHost : public DialogHost {
     std::u16string caption;
     bool shown = false;  // false: ended during its initialisation
     int result = 0;
-    int depth = 0;       // 1 for a dialog over the main window, 2 over another dialog
+    int depth = 0;                                     // 1 for a dialog over the main window, 2 over another dialog
     std::map<int, std::vector<std::u16string>> items;  // list contents when it ended
     std::map<int, std::u16string> texts;               // control texts when it ended
     std::vector<std::pair<std::u16string, TextAlign>> labels;  // static texts and where they stand
   };
 
-  int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
-          DialogWindow* owner) override;
+  int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam, DialogWindow* owner) override;
 
   // One script per dialog that is shown, in order. A shown dialog without a
   // script, or one still up when its script returns, is cancelled (Escape).

@@ -52,8 +52,8 @@ void FakeFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle fon
   });
 }
 
-void FakeFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                                    bool clockwise, std::u16string_view text, ColorRef color) {
+void FakeFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,
+                                    std::u16string_view text, ColorRef color) {
   ForEachInkPixel(font, text, [&](int u, int v) {
     const int px = clockwise ? x - 1 - v : x + v;
     const int py = clockwise ? y + u : y - 1 - u;

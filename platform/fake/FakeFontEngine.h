@@ -15,14 +15,12 @@ class FakeFontEngine : public FontEngine {
   void DeleteFont(FontHandle font) override;
   FontMetrics Metrics(FontHandle font) override;
   int MeasureText(FontHandle font, std::u16string_view text) override;
-  void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                std::u16string_view text, ColorRef color) override;
+  void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,
+                ColorRef color) override;
   void DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,
                       std::u16string_view text, ColorRef color) override;
 
-  static int CharWidth(int pixelHeight, char16_t c) {
-    return c < 0x100 ? pixelHeight / 2 : pixelHeight;
-  }
+  static int CharWidth(int pixelHeight, char16_t c) { return c < 0x100 ? pixelHeight / 2 : pixelHeight; }
   int LiveFonts() const { return static_cast<int>(fonts_.size()); }
   // The size a live font was made at (0 for no such font).
   int PixelHeight(FontHandle font) const {

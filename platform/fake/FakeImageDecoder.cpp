@@ -112,11 +112,15 @@ bool DecodePng(std::span<const std::uint8_t> bytes, Surface& out, int maxSide) {
       if (colourType == 3) {
         const std::size_t k = static_cast<std::size_t>(p[0]) * 3;
         if (k + 2 >= palette.size()) return false;
-        r = palette[k]; g = palette[k + 1]; b = palette[k + 2];
+        r = palette[k];
+        g = palette[k + 1];
+        b = palette[k + 2];
       } else if (channels <= 2) {
         r = g = b = p[0];
       } else {
-        r = p[0]; g = p[1]; b = p[2];
+        r = p[0];
+        g = p[1];
+        b = p[2];
       }
       s.pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }

@@ -28,9 +28,9 @@ class FakeMenuBarHost : public MenuBarHost {
   // The soft key's or button's state as last applied (enabled when never set).
   bool ButtonEnabled(std::uint16_t id) const;
 
-  bool shown = false;   // a bar exists
+  bool shown = false;  // a bar exists
   bool visible = false;
-  int barId = 0;        // id of the current bar, 0 for none
+  int barId = 0;  // id of the current bar, 0 for none
   int barsCreated = 0;
   bool failNextBar = false;  // the next ShowBar fails
   MenuBarTemplate bar;

@@ -66,9 +66,7 @@ int FakePlatform::MessageBox(std::u16string_view text, std::u16string_view capti
   return IDOK;
 }
 
-bool FakePlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) {
-  return DecodePng(bytes, out);
-}
+bool FakePlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) { return DecodePng(bytes, out); }
 
 std::string FakePlatform::DataFolder() {
   if (dataFolder.empty()) {

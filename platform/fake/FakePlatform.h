@@ -31,8 +31,7 @@ class FakePlatform : public Platform {
   ~FakePlatform() override;
 
   // WindowHost
-  bool CreateMainWindow(std::u16string_view title, int width, int height,
-                        MessageHandler handler) override;
+  bool CreateMainWindow(std::u16string_view title, int width, int height, MessageHandler handler) override;
   void ShowMainWindow() override { windowShown = true; }
   bool MainWindowVisible() override { return windowShown; }
   void DestroyMainWindow() override;
@@ -73,8 +72,7 @@ class FakePlatform : public Platform {
   std::string InstalledDataFolder() override { return installedDataFolder; }
 
   // SystemServices
-  int MessageBox(std::u16string_view text, std::u16string_view caption,
-                 std::uint32_t type) override;
+  int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) override;
   FontEngine& Fonts() override { return fonts; }
   bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override;
   std::uint64_t FileTimeNow() override { return fileTime + static_cast<std::uint64_t>(clockMs) * 10000; }
@@ -92,9 +90,7 @@ class FakePlatform : public Platform {
     deviceIdAppData.assign(appData.begin(), appData.end());
     return deviceUniqueId;
   }
-  void RegisterFileTypes(const FileTypeRegistration& r) override {
-    fileTypeRegistrations.push_back(r);
-  }
+  void RegisterFileTypes(const FileTypeRegistration& r) override { fileTypeRegistrations.push_back(r); }
   AudioDevices* Audio() override { return &audio; }
   DialogHost* Dialogs() override { return &dialogs; }
   MenuBarHost* MenuBars() override { return windowCreated ? &menuBar : nullptr; }
@@ -108,7 +104,10 @@ class FakePlatform : public Platform {
   std::intptr_t Send(const Message& m);
   // Moves the virtual clock on, firing timers (WM_TIMER) as they fall due.
   void Advance(std::uint32_t ms);
-  void KeyDown(std::uint32_t vk) { Send({WM_KEYDOWN, vk, 0}); DispatchAll(); }
+  void KeyDown(std::uint32_t vk) {
+    Send({WM_KEYDOWN, vk, 0});
+    DispatchAll();
+  }
   void Tap(int x, int y);  // pen down and up at one point
   std::vector<ShownBox> TakeBoxes();
   // The learner opens the right soft key's menu (WM_INITMENUPOPUP).
@@ -156,15 +155,15 @@ class FakePlatform : public Platform {
     bool operator==(const HelpShown&) const = default;
   };
   std::vector<HelpShown> shownHelp;  // the help window's file and topic, each time it was asked for
-  std::string installedDataFolder;  // ending in '/'; empty: none
-  std::u16string serialNumber;      // empty: the device has none
+  std::string installedDataFolder;   // ending in '/'; empty: none
+  std::u16string serialNumber;       // empty: the device has none
   std::vector<std::uint8_t> deviceUniqueId;
   std::vector<std::uint8_t> deviceIdAppData;  // the application data of the last request
   std::vector<FileTypeRegistration> fileTypeRegistrations;
   bool runningInstance = false;
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;
-  int instanceLock = 1;       // what TakeInstanceLock answers
+  int instanceLock = 1;                                                     // what TakeInstanceLock answers
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

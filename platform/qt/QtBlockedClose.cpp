@@ -1,18 +1,17 @@
 #include "platform/qt/QtBlockedClose.h"
 
+#include <xcb/xcb.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace lrx {
 namespace {
 
 std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
   if (!reply) return 0;
   const std::uint32_t atom = reply->atom;

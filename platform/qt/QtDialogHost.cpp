@@ -7,10 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -18,8 +18,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "platform/Resources.h"
 #include "platform/SystemServices.h"
@@ -198,16 +198,12 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         }
         connect(list, &QListWidget::currentRowChanged, this, [this, id, kind = c.kind](int) {
           if (programmatic_) return;
-          if (kind == ControlKind::kListView)
-            Notify(id, LVN_ITEMCHANGED);
-          else
-            Command(id, LBN_SELCHANGE);
+          if (kind == ControlKind::kListView) Notify(id, LVN_ITEMCHANGED);
+          else Command(id, LBN_SELCHANGE);
         });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, id, kind = c.kind](QListWidgetItem*) {
-          if (kind == ControlKind::kListView)
-            Notify(id, NM_DBLCLK);
-          else
-            Command(id, LBN_DBLCLK);
+          if (kind == ControlKind::kListView) Notify(id, NM_DBLCLK);
+          else Command(id, LBN_DBLCLK);
         });
         w = list;
         break;
@@ -333,7 +329,8 @@ bool QtDialogWindow::LayOutRows(bool apply) {
     if (!c.widget || c.placed || c.spec.kind == ControlKind::kButton || !c.widget->isVisibleTo(this)) continue;
     shown.push_back(&c);
   }
-  std::stable_sort(shown.begin(), shown.end(), [](const Control* a, const Control* b) { return a->spec.y < b->spec.y; });
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const Control* a, const Control* b) { return a->spec.y < b->spec.y; });
   std::vector<Row> rows;
   for (Control* c : shown) {
     const int top = c->spec.y;
@@ -392,9 +389,7 @@ std::intptr_t QtDialogWindow::Send(const Message& m) {
   return procedure_ ? procedure_(this, m) : 0;
 }
 
-void QtDialogWindow::Command(int id, int code) {
-  Send({WM_COMMAND, MakeCommandParam(id, code), id});
-}
+void QtDialogWindow::Command(int id, int code) { Send({WM_COMMAND, MakeCommandParam(id, code), id}); }
 
 void QtDialogWindow::Notify(int id, int code) {
   NotifyHeader h{id, code};
@@ -531,7 +526,8 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   const int margin = std::clamp(stripHeight_ / 8, 2, 6);
   layout->setContentsMargins(margin, margin, margin, margin);
   left_ = new QPushButton(ToQString(bar.left.caption), strip_);
-  right_ = new QPushButton(ToQString(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
+  right_ =
+      new QPushButton(ToQString(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
   left_->setObjectName(QStringLiteral("wyn_softkey_left"));
   right_->setObjectName(QStringLiteral("wyn_softkey_right"));
   for (QPushButton* b : {left_.data(), right_.data()}) {
@@ -560,7 +556,8 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
     connect(right_, &QPushButton::clicked, this, [this] {
       if (!menu_ || !right_) return;
       const QSize hint = menu_->sizeHint();
-      QAction* chosen = ExecSoftKeyMenu(menu_, right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
+      QAction* chosen =
+          ExecSoftKeyMenu(menu_, right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
       if (chosen) Command(chosen->data().toInt(), 0);
     });
   }
@@ -583,9 +580,7 @@ void QtDialogWindow::BackspaceInFocusedEdit() {
   }
 }
 
-Size QtDialogWindow::ClientSize() const {
-  return Size{width(), height() - (strip_ ? stripHeight_ : 0)};
-}
+Size QtDialogWindow::ClientSize() const { return Size{width(), height() - (strip_ ? stripHeight_ : 0)}; }
 
 void QtDialogWindow::MoveControl(int id, const Rect& r) {
   if (Control* c = FindMutable(id)) {
@@ -673,7 +668,8 @@ std::u16string QtDialogWindow::GetText(int id) const {
   if (auto* b = qobject_cast<QAbstractButton*>(c->widget)) return ToU16String(b->text());
   if (auto* l = qobject_cast<QLabel*>(c->widget)) return ToU16String(l->text());
   if (auto* e = qobject_cast<QLineEdit*>(c->widget)) return ToU16String(e->text());
-  if (auto* k = qobject_cast<QComboBox*>(c->widget)) return k->currentIndex() >= 0 ? ToU16String(k->currentText()) : std::u16string();
+  if (auto* k = qobject_cast<QComboBox*>(c->widget))
+    return k->currentIndex() >= 0 ? ToU16String(k->currentText()) : std::u16string();
   return {};
 }
 
@@ -789,7 +785,9 @@ std::intptr_t QtDialogWindow::ItemData(int id, int index) const {
   const Control* c = Find(id);
   if (!c) return 0;
   if (auto* l = qobject_cast<QListWidget*>(c->widget))
-    return index >= 0 && index < l->count() ? static_cast<std::intptr_t>(l->item(index)->data(Qt::UserRole).toLongLong()) : 0;
+    return index >= 0 && index < l->count()
+               ? static_cast<std::intptr_t>(l->item(index)->data(Qt::UserRole).toLongLong())
+               : 0;
   if (auto* k = qobject_cast<QComboBox*>(c->widget))
     return index >= 0 && index < k->count() ? static_cast<std::intptr_t>(k->itemData(index).toLongLong()) : 0;
   return 0;
@@ -858,8 +856,7 @@ constexpr int kTitleBarRoom = 120;
 
 }  // namespace
 
-QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, const QString& caption,
-                                       std::uint32_t type)
+QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, const QString& caption, std::uint32_t type)
     : QDialog(owner, kDialogFlags) {
   setObjectName(QStringLiteral("wyn_message_box"));
   setWindowTitle(caption);
@@ -958,7 +955,8 @@ void QtMessageBoxWindow::FitTo(QSize area) {
   int buttonsWidth = 0;
   for (QPushButton* b : buttons_) buttonsWidth += b->sizeHint().width() + spacing;
   const int chrome = m.left() + m.right() + iconWidth + 2;
-  const int width = std::min(area.width(), std::max({textWidth + chrome, captionWidth, buttonsWidth + m.left() + m.right()}));
+  const int width =
+      std::min(area.width(), std::max({textWidth + chrome, captionWidth, buttonsWidth + m.left() + m.right()}));
   const int labelWidth = std::max(1, width - chrome);
   // A word longer than the line (a serial number, an address) is broken
   // where it reaches the edge rather than cut: a zero-width space between

@@ -51,8 +51,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   void SetCheck(int id, bool checked) override;
   bool IsChecked(int id) const override;
   int ItemCount(int id) const override;
-  int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0,
-                 int image = -1) override;
+  int InsertItem(int id, int index, std::u16string_view text, std::intptr_t data = 0, int image = -1) override;
   bool DeleteItem(int id, int index) override;
   void ClearItems(int id) override;
   std::u16string ItemText(int id, int index) const override;
@@ -83,9 +82,9 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   void reject() override;  // Escape, closing the window
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;  // F1 and F2 press the soft keys
+  void keyPressEvent(QKeyEvent* e) override;               // F1 and F2 press the soft keys
   bool eventFilter(QObject* watched, QEvent* e) override;  // the keypad's arrows
-  void changeEvent(QEvent* e) override;  // minimised: the program goes with it
+  void changeEvent(QEvent* e) override;                    // minimised: the program goes with it
 
  private:
   struct Control {
@@ -109,17 +108,17 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   void Notify(int id, int code);
 
   DialogProc procedure_;
-  int templateWidth_ = 0;   // dialog units
+  int templateWidth_ = 0;  // dialog units
   int templateHeight_ = 0;
   std::vector<Control> controls_;  // template order
-  int programmatic_ = 0;  // > 0 while the program changes controls itself
+  int programmatic_ = 0;           // > 0 while the program changes controls itself
   bool ended_ = false;
   bool running_ = false;
   int result_ = 0;
   bool backOverridden_ = false;
   bool fullScreen_ = false;
-  int fontPixels_ = 0;     // the interface font's size; the dialog's own may be smaller
-  int stripHeight_ = 0;    // the soft keys' strip, once shown
+  int fontPixels_ = 0;   // the interface font's size; the dialog's own may be smaller
+  int stripHeight_ = 0;  // the soft keys' strip, once shown
   QPointer<QWidget> strip_;
   QPointer<QPushButton> left_;
   QPointer<QPushButton> right_;
@@ -130,8 +129,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
 
 class QtDialogHost : public DialogHost {
  public:
-  int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam,
-          DialogWindow* owner) override;
+  int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam, DialogWindow* owner) override;
 };
 
 // The window of a message box (its objectName is "wyn_message_box").

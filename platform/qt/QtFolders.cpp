@@ -60,8 +60,7 @@ std::string QtPlatform::DataFolder() {
 
 std::string QtPlatform::DocumentsFolder() {
   if (const char* d = std::getenv("LRX_DOCUMENTS_DIR"); d && *d) return WithSlash(d);
-  return WithSlash(
-      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
+  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString());
 }
 
 std::vector<std::string> QtPlatform::StorageCards() {

@@ -27,10 +27,10 @@ bool QtFontEngine::InstallSongSubstitutions() {
   // No face of the system draws Chinese: every caption and page would be
   // boxes. Said in English, which the fonts that are there can draw.
   const QString program = QCoreApplication::applicationName();
-  const QString text =
-      QStringLiteral("No Chinese font is installed, so %1 cannot draw its texts.\n"
-                     "Install the package fonts-noto-cjk (or fonts-arphic-uming) and start %1 again.")
-          .arg(program);
+  const QString text = QStringLiteral(
+                           "No Chinese font is installed, so %1 cannot draw its texts.\n"
+                           "Install the package fonts-noto-cjk (or fonts-arphic-uming) and start %1 again.")
+                           .arg(program);
   std::fprintf(stderr, "%s: %s\n", program.toLocal8Bit().constData(), text.toLocal8Bit().constData());
   // An unattended run (LRX_AUTO_ANSWER) has its boxes on standard error only.
   if (const char* answer = std::getenv("LRX_AUTO_ANSWER"); !answer || !*answer) {
@@ -107,8 +107,8 @@ int QtFontEngine::MeasureText(FontHandle font, std::u16string_view text) {
   return width;
 }
 
-void QtFontEngine::Paint(Surface& surface, const Rect& clip, FontHandle font, std::u16string_view text,
-                         ColorRef color, const std::function<void(QPainter&, const Entry&)>& draw) const {
+void QtFontEngine::Paint(Surface& surface, const Rect& clip, FontHandle font, std::u16string_view text, ColorRef color,
+                         const std::function<void(QPainter&, const Entry&)>& draw) const {
   const Entry* e = Find(font);
   if (!e || text.empty() || surface.Empty()) return;
   if (surface.pixels.size() < static_cast<std::size_t>(surface.width) * surface.height) return;
@@ -127,15 +127,13 @@ void QtFontEngine::Paint(Surface& surface, const Rect& clip, FontHandle font, st
   draw(painter, *e);
 }
 
-void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                            std::u16string_view text, ColorRef color) {
-  Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& e) {
-    DrawAt(painter, e, x, y, text);
-  });
+void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,
+                            ColorRef color) {
+  Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& e) { DrawAt(painter, e, x, y, text); });
 }
 
-void QtFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                                  bool clockwise, std::u16string_view text, ColorRef color) {
+void QtFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,
+                                  std::u16string_view text, ColorRef color) {
   Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& e) {
     // The cell's corner at (x, y), the text's run along the turned x axis.
     painter.setRenderHint(QPainter::TextAntialiasing, true);

@@ -27,8 +27,8 @@ class QtFontEngine : public FontEngine {
   void DeleteFont(FontHandle font) override;
   FontMetrics Metrics(FontHandle font) override;
   int MeasureText(FontHandle font, std::u16string_view text) override;
-  void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y,
-                std::u16string_view text, ColorRef color) override;
+  void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,
+                ColorRef color) override;
   // Turned text: the same letters through a turned painter, smoothed as the
   // unturned text is.
   void DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,

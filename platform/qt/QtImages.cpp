@@ -16,8 +16,8 @@ std::size_t PngBytesToDecode(std::span<const std::uint8_t> png) {
   constexpr std::size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
   std::size_t at = kSignature;
   while (png.size() >= at && png.size() - at >= kChunkFrame) {
-    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
-                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
     if (length > png.size() - at - kChunkFrame) return at;
     if (std::equal(png.begin() + at + 4, png.begin() + at + 8, "IEND")) break;
     at += kChunkFrame + length;
@@ -35,7 +35,8 @@ const char* PictureFormat(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   static constexpr std::uint8_t kJpeg[3] = {0xFF, 0xD8, 0xFF};
   auto startsWith = [&](const auto& signature) {
-    return bytes.size() >= std::size(signature) && std::equal(std::begin(signature), std::end(signature), bytes.begin());
+    return bytes.size() >= std::size(signature) &&
+           std::equal(std::begin(signature), std::end(signature), bytes.begin());
   };
   if (startsWith(kPng)) return "png";
   if (startsWith(kJpeg)) return "jpeg";
@@ -107,8 +108,7 @@ bool QtPlatform::DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) 
   if (!OpenPictureReader(bytes, buffer, reader)) return false;
   // The header's size decides before any pixel is decoded.
   const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
-    return false;
+  if (!size.isValid() || size.isEmpty() || size.width() > kMaxImageSide || size.height() > kMaxImageSide) return false;
   Surface s;
   s.width = size.width();
   s.height = size.height();

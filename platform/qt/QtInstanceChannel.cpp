@@ -103,13 +103,9 @@ class QtForwardedStart : public QObject {
     std::u16string text;
     std::size_t used = 0;
     switch (ParseHandOver(bytes_, &text, &used)) {
-      case HandOverParse::kIncomplete:
-        return;
-      case HandOverParse::kBad:
-        Finish();
-        return;
-      case HandOverParse::kDone:
-        break;
+      case HandOverParse::kIncomplete: return;
+      case HandOverParse::kBad: Finish(); return;
+      case HandOverParse::kDone: break;
     }
     // The text is answered here and delivered from the event loop: opening
     // it may show a box, whose event loop runs while this connection goes.

@@ -235,7 +235,8 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
   constexpr int kPadding = 8;
   const QMargins margins = row->contentsMargins();
   const int room = strip_->width() - margins.left() - margins.right() -
-                   row->spacing() * (static_cast<int>(captions.size()) - 1) - kPadding * static_cast<int>(captions.size());
+                   row->spacing() * (static_cast<int>(captions.size()) - 1) -
+                   kPadding * static_cast<int>(captions.size());
   QFont face = buttonRow_->font();
   face.setPixelSize(QFontInfo(face).pixelSize());
   std::vector<int> widths;

@@ -69,8 +69,8 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
       if (window_) Deliver(Message{WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0});
     });
   }
-  QImageReader::setAllocationLimit(static_cast<int>(
-      (static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
+  QImageReader::setAllocationLimit(
+      static_cast<int>((static_cast<std::int64_t>(kMaxImageSide) * kMaxImageSide * 4) / (1024 * 1024) + 1));
 }
 
 QtPlatform::~QtPlatform() {
@@ -108,8 +108,7 @@ bool QtPlatform::RouteKey(QKeyEvent* e) {
   return true;
 }
 
-bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int height,
-                                  MessageHandler handler) {
+bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int height, MessageHandler handler) {
   if (window_ || width <= 0 || height <= 0) return false;
   handler_ = std::move(handler);
   window_ = new QtMainWidget(this, width, height);
@@ -179,9 +178,7 @@ void QtPlatform::Invalidate() {
   if (window_) window_->update();
 }
 
-void QtPlatform::PostMessage(const Message& m) {
-  QCoreApplication::postEvent(receiver_.get(), new MessageEvent(m));
-}
+void QtPlatform::PostMessage(const Message& m) { QCoreApplication::postEvent(receiver_.get(), new MessageEvent(m)); }
 
 namespace {
 
@@ -403,8 +400,7 @@ void QtPlatform::StartTimer(std::uint32_t id, std::uint32_t intervalMs) {
   auto& timer = timers_[id];
   if (!timer) {
     timer = std::make_unique<QTimer>();
-    QObject::connect(timer.get(), &QTimer::timeout, receiver_.get(),
-                     [this, id] { Deliver(Message{WM_TIMER, id, 0}); });
+    QObject::connect(timer.get(), &QTimer::timeout, receiver_.get(), [this, id] { Deliver(Message{WM_TIMER, id, 0}); });
   }
   // Like the window system this program was written for: at least 10 ms,
   // and starting a running timer again restarts it with the new interval.

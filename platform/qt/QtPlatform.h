@@ -39,8 +39,7 @@ class QtPlatform : public Platform {
   ~QtPlatform() override;
 
   // --- the window (QtPlatform.cpp; the widget in QtMainWidget.h) -----------
-  bool CreateMainWindow(std::u16string_view title, int width, int height,
-                        MessageHandler handler) override;
+  bool CreateMainWindow(std::u16string_view title, int width, int height, MessageHandler handler) override;
   void ShowMainWindow() override;
   bool MainWindowVisible() override;
   void DestroyMainWindow() override;
@@ -79,8 +78,7 @@ class QtPlatform : public Platform {
   std::string InstalledDataFolder() override;
 
   // --- system services (QtSystemServices.cpp; images in QtImages.cpp) ---------
-  int MessageBox(std::u16string_view text, std::u16string_view caption,
-                 std::uint32_t type) override;
+  int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) override;
   FontEngine& Fonts() override { return fonts_; }
   bool DecodeImage(std::span<const std::uint8_t> bytes, Surface& out) override;
   std::uint64_t FileTimeNow() override;
@@ -97,7 +95,7 @@ class QtPlatform : public Platform {
   // the screen.
   PowerWatch* Power() override;
   AudioDevices* Audio() override;
-  DialogHost* Dialogs() override;  // platform/qt/QtDialogHost.h
+  DialogHost* Dialogs() override;    // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
 
   // The machine's id (the text of /etc/machine-id: 32 hexadecimal digits)
@@ -156,7 +154,7 @@ class QtPlatform : public Platform {
   MessageHandler handler_;
   QPointer<QtMainWidget> window_;
   QPointer<QtHelpWindow> help_;  // a window of the main window's
-  std::u16string title_;  // the caption as the program set it
+  std::u16string title_;         // the caption as the program set it
   int instanceLockFd_ = -1;
   std::unique_ptr<QtMessageReceiver> receiver_;
   std::unique_ptr<QtKeyRouter> keyRouter_;
@@ -172,7 +170,7 @@ class QtPlatform : public Platform {
   std::map<std::uint32_t, std::unique_ptr<QTimer>> timers_;
   QtFontEngine fonts_;
   const Surface* backBuffer_ = nullptr;
-  int viewWidth_ = 0;   // the part of the back buffer shown (SetViewArea)
+  int viewWidth_ = 0;  // the part of the back buffer shown (SetViewArea)
   int viewHeight_ = 0;
   int normalViewHeight_ = 0;  // the view area the window was created with
   bool quitRequested_ = false;

@@ -22,15 +22,13 @@ constexpr SignalSource kSleepSignal{"org.freedesktop.login1", "/org/freedesktop/
                                     "org.freedesktop.login1.Manager", "PrepareForSleep", true};
 // The screen saver's service, at the paths the desktops use.
 constexpr SignalSource kLockSignals[] = {
-    {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
-     "ActiveChanged", false},
+    {"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged",
+     false},
     {"org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", false},
     {"org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "ActiveChanged", false},
 };
 
-const char* SlotOf(const SignalSource& s) {
-  return s.sleep ? SLOT(PrepareForSleep(bool)) : SLOT(ActiveChanged(bool));
-}
+const char* SlotOf(const SignalSource& s) { return s.sleep ? SLOT(PrepareForSleep(bool)) : SLOT(ActiveChanged(bool)); }
 
 // The service name is given, so a signal counts only from its owner.
 bool Connect(QDBusConnection& bus, const SignalSource& s, QObject* receiver) {

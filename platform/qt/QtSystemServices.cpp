@@ -48,16 +48,15 @@ int QtPlatform::MessageBox(std::u16string_view text, std::u16string_view caption
 
 std::uint64_t QtPlatform::FileTimeNow() {
   // 100-ns units; 11644473600 s lie between 1601-01-01 and 1970-01-01.
-  const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+  const auto since1970 =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return static_cast<std::uint64_t>(since1970 / 100) + 116444736000000000ull;
 }
 
 std::uint32_t QtPlatform::TickCount() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
   return static_cast<std::uint32_t>(ms);
 }
 

@@ -103,8 +103,7 @@ struct Cell {
 
 // Maps the source box `src` (supersampled pixels) onto the target box
 // [tx0, tx1) x [ty0, ty1) of the cell, averaging kSS x kSS samples per pixel.
-void Paint(const Gray& g, const Box& src, Cell& cell, int tx0, int ty0, int tx1, int ty1,
-           double threshold) {
+void Paint(const Gray& g, const Box& src, Cell& cell, int tx0, int ty0, int tx1, int ty1, double threshold) {
   const double sx = (src.x1 - src.x0) / (tx1 - tx0);
   const double sy = (src.y1 - src.y0) / (ty1 - ty0);
   for (int ty = ty0; ty < ty1; ++ty) {
@@ -226,15 +225,14 @@ struct PropGlyph {
 };
 
 struct PropStyle {
-  int cell;          // 12 or 16
-  double emX, emY;   // em in pixels
-  int baseline;      // baseline row
+  int cell;         // 12 or 16
+  double emX, emY;  // em in pixels
+  int baseline;     // baseline row
   double threshold;
 };
 
-std::vector<std::uint8_t> MakeProportional(FT_Face face, const std::vector<PropGlyph>& glyphs,
-                                           const PropStyle& st, int padTo,
-                                           std::vector<Cell>* preview) {
+std::vector<std::uint8_t> MakeProportional(FT_Face face, const std::vector<PropGlyph>& glyphs, const PropStyle& st,
+                                           int padTo, std::vector<Cell>* preview) {
   std::vector<std::uint8_t> index;
   BitWriter bits;
   for (const PropGlyph& pg : glyphs) {
@@ -292,7 +290,8 @@ std::vector<std::uint8_t> MakeProportional(FT_Face face, const std::vector<PropG
   std::vector<std::uint8_t> out = index;
   out.insert(out.end(), bits.bytes.begin(), bits.bytes.end());
   if (padTo > 0) {
-    if (static_cast<int>(out.size()) > padTo) std::fprintf(stderr, "note: proportional data %zu > %d\n", out.size(), padTo);
+    if (static_cast<int>(out.size()) > padTo)
+      std::fprintf(stderr, "note: proportional data %zu > %d\n", out.size(), padTo);
     if (static_cast<int>(out.size()) < padTo) out.resize(static_cast<std::size_t>(padTo), 0);
   }
   return out;
@@ -397,8 +396,7 @@ void WritePreview(const std::string& path, const std::vector<Cell>& cells, int p
     for (int x = 0; x < perRow * cw; ++x) {
       const std::size_t i = static_cast<std::size_t>(y / ch) * perRow + x / cw;
       const int cx = x % cw - 1, cy = y % ch - 1;
-      bool on = i < cells.size() && cx >= 0 && cy >= 0 && cx < cells[i].w && cy < cells[i].h &&
-                cells[i].Get(cx, cy);
+      bool on = i < cells.size() && cx >= 0 && cy >= 0 && cx < cells[i].w && cy < cells[i].h && cells[i].Get(cx, cy);
       f << (on ? '1' : '0');
     }
     f << "\n";
@@ -450,12 +448,9 @@ int main(int argc, char** argv) {
 
   if ((r12[0] >> 4) != 9) Fail("the 12 px capital A must be nine pixels wide");
   std::vector<SubFont> subs = {
-      {1, 12, 12, 0, 0xAC00, 0xD7A4, 0, h12},
-      {1, 16, 16, 0, 0xAC00, 0xD7A4, 0, h16},
-      {2, 12, 12, 0, 0xFFFF, 0xFFFF, 0, {}},
-      {2, 16, 16, 0, 0xFFFF, 0xFFFF, 0, {}},
-      {0x83, 12, 12, 0x80, 0x0410, 0x0452, 0, r12},
-      {0x83, 14, 16, 0x80, 0x0410, 0x0452, 0, r16},
+      {1, 12, 12, 0, 0xAC00, 0xD7A4, 0, h12},       {1, 16, 16, 0, 0xAC00, 0xD7A4, 0, h16},
+      {2, 12, 12, 0, 0xFFFF, 0xFFFF, 0, {}},        {2, 16, 16, 0, 0xFFFF, 0xFFFF, 0, {}},
+      {0x83, 12, 12, 0x80, 0x0410, 0x0452, 0, r12}, {0x83, 14, 16, 0x80, 0x0410, 0x0452, 0, r16},
   };
   const std::vector<std::uint8_t> wyn = Block(subs);
   if (wyn.size() != 33172) std::fprintf(stderr, "note: font block is %zu bytes\n", wyn.size());

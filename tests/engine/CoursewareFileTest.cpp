@@ -30,11 +30,35 @@ struct HeaderCase {
 
 const HeaderCase kHeaderCases[] = {
     {"valid", [](HeaderFields&) {}, 2, 1},
-    {"limits accepted", [](HeaderFields& f) { f.number = 100000; f.contextSize = 0x100000; f.version = 16; f.title = std::u16string(40, u'x'); }, 2, 1},
+    {"limits accepted",
+     [](HeaderFields& f) {
+       f.number = 100000;
+       f.contextSize = 0x100000;
+       f.version = 16;
+       f.title = std::u16string(40, u'x');
+     },
+     2, 1},
     {"8-bit encoding with flag bits", [](HeaderFields& f) { f.encoding = 0xF2; }, 2, 1},
-    {"version 17 beats every other fault", [](HeaderFields& f) { f.version = 17; f.encoding = 4; f.kind = 0; f.number = 0; }, 2, -3},
-    {"encoding 4 with version 16", [](HeaderFields& f) { f.version = 16; f.encoding = 4; }, 2, -4},
-    {"encoding beats range faults", [](HeaderFields& f) { f.encoding = 0x31; f.kind = 9; }, 2, -4},
+    {"version 17 beats every other fault",
+     [](HeaderFields& f) {
+       f.version = 17;
+       f.encoding = 4;
+       f.kind = 0;
+       f.number = 0;
+     },
+     2, -3},
+    {"encoding 4 with version 16",
+     [](HeaderFields& f) {
+       f.version = 16;
+       f.encoding = 4;
+     },
+     2, -4},
+    {"encoding beats range faults",
+     [](HeaderFields& f) {
+       f.encoding = 0x31;
+       f.kind = 9;
+     },
+     2, -4},
     {"title length 0", [](HeaderFields& f) { f.titleLength = 0; }, 2, -2},
     {"title length 41", [](HeaderFields& f) { f.titleLength = 41; }, 2, -2},
     {"kind 0", [](HeaderFields& f) { f.kind = 0; }, 0, -2},
@@ -92,7 +116,9 @@ TEST(CoursewareHeaderCheck, UnopenableOrShortFiles) {
   EXPECT_EQ(ValidateCoursewareFile(dir.Write("short.lrx", full), &kind, nullptr, nullptr), -1);
   // A plain file carries no trailer; asked for one it is refused.
   std::uint32_t base = 0;
-  EXPECT_EQ(ValidateCoursewareFile(dir.Write("plain.lrx", test::BuildCourseware(HeaderFields{})), &kind, &base, nullptr), -1);
+  EXPECT_EQ(ValidateCoursewareFile(dir.Write("plain.lrx", test::BuildCourseware(HeaderFields{})), &kind, &base,
+                                   nullptr),
+            -1);
   // An appended courseware whose header is cut short by the final u32.
   Bytes cut = test::AppendCourseware(Mp3Bytes(40), Bytes(100, 2));
   EXPECT_EQ(ValidateCoursewareFile(dir.Write("cut.mp3", cut), &kind, &base, nullptr), -1);

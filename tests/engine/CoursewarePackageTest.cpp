@@ -13,8 +13,8 @@
 namespace lrx {
 namespace {
 
-using test::Bytes;
 using test::BuildPackage;
+using test::Bytes;
 using test::PackageFile;
 using test::ReadFileBytes;
 using test::TempDir;
@@ -37,8 +37,8 @@ TEST(CoursewarePackage, HeaderRulesAndSize) {
     std::uint8_t value;
     bool opens;
   } cases[] = {
-      {"as built", 0, good[0], true},      {"no entries", 0, 0, false},  {"flag 1 zero", 1, 0, false},
-      {"flag 2 zero", 2, 0, false},        {"reserved set", 3, 1, false}, {"magic W", 12, 'w', false},
+      {"as built", 0, good[0], true},  {"no entries", 0, 0, false},   {"flag 1 zero", 1, 0, false},
+      {"flag 2 zero", 2, 0, false},    {"reserved set", 3, 1, false}, {"magic W", 12, 'w', false},
       {"magic N", 14, 'N' | 2, false},
   };
   for (const Case& c : cases) {
@@ -60,8 +60,8 @@ TEST(CoursewarePackage, ExtractsEveryEntryAndFindsTheFirstCourseware) {
   std::string lib = dir.Path() + "lib/";
   std::filesystem::create_directory(lib);
   Bytes big = Data(5000, 3);  // several copy chunks
-  CoursewarePackage* p = OpenCoursewarePackage(dir.Write(
-      "p.lrp", BuildPackage({{"talk.mp3", big}, {"Talk.LRXX", Data(40, 4)}, {"second.lrx", Data(41, 5)}})));
+  CoursewarePackage* p = OpenCoursewarePackage(
+      dir.Write("p.lrp", BuildPackage({{"talk.mp3", big}, {"Talk.LRXX", Data(40, 4)}, {"second.lrx", Data(41, 5)}})));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(CoursewarePackage::ExtractAll(p, lib, true), 1);
   EXPECT_EQ(p->path, lib + "Talk.LRXX");  // upper case counts; letters after "lrx" are not looked at

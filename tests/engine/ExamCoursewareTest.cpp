@@ -12,9 +12,9 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
-#include "tests/engine/LayoutTestUtil.h"
 #include "fixtures/ExamCoursewareBuilder.h"
 #include "fixtures/TempFiles.h"
+#include "tests/engine/LayoutTestUtil.h"
 
 namespace lrx::test {
 namespace {
@@ -27,16 +27,16 @@ constexpr int kPitch = 24;
 ExamPaperSpec ListeningPaper(std::u16string title = u"Paper one") {
   ExamPaperSpec p;
   p.title = std::move(title);
-  p.B(u"一、听力：听对话，选择正确答案。");                            // line 0
-  p.Audio(0);                                                       // {0, line 1}
-  const auto q0 = p.A(u"1.( ) Where is the man going?");            // line 1
-  p.A(u"A. home  B. school  C. the bank  D. the station");           // line 2
-  p.Audio(1);                                                       // {1, line 3}
-  const auto q1 = p.A(u"2.( ) What time is it now?");               // line 3
-  p.NoAudio();                                                      // {none, line 4}
-  p.B(u"二、看图判断正误。");                                          // line 4
-  p.Picture(0);                                                     // lines 5, 6, 7
-  const auto q2 = p.A(u"3.( ) The boy is reading a book.");         // line 8
+  p.B(u"一、听力：听对话，选择正确答案。");                  // line 0
+  p.Audio(0);                                                // {0, line 1}
+  const auto q0 = p.A(u"1.( ) Where is the man going?");     // line 1
+  p.A(u"A. home  B. school  C. the bank  D. the station");   // line 2
+  p.Audio(1);                                                // {1, line 3}
+  const auto q1 = p.A(u"2.( ) What time is it now?");        // line 3
+  p.NoAudio();                                               // {none, line 4}
+  p.B(u"二、看图判断正误。");                                // line 4
+  p.Picture(0);                                              // lines 5, 6, 7
+  const auto q2 = p.A(u"3.( ) The boy is reading a book.");  // line 8
   const auto g1 = p.Group({u"He says: I am off to the bank.", u"去银行。"});
   const auto g2 = p.Group({u"It is half past seven."});
   p.Question(q0, 3, true, 3, g1, 2);
@@ -234,7 +234,7 @@ TEST_F(ExamCoursewareTest, AQuestionPlaysTheSectionItLiesIn) {
     int start, end;
   } const cases[] = {
       {0, 0, 5, true, 10, 20}, {0, 1, 10, true, 20, 30}, {0, 2, 12, true, 20, 30}, {0, 3, 21, false, 0, 0},
-      {1, 0, 0, false, 0, 0},  {1, 1, 1, true, 20, 30},    {1, 2, 2, false, 0, 0},
+      {1, 0, 0, false, 0, 0},  {1, 1, 1, true, 20, 30},  {1, 2, 2, false, 0, 0},
   };
   for (const Expect& e : cases) {
     SCOPED_TRACE(testing::Message() << "paper " << e.paper << " question " << e.question);
@@ -256,7 +256,7 @@ TEST_F(ExamCoursewareTest, TheStoredAnswerIsJudgedAgainstTheKeyAndNeverIndexes) 
     int question;
     std::uint8_t answer;
     std::uint8_t state;
-  } const cases[] = {{0, 0, kUnanswered}, {0, 3, kAnsweredRight}, {0, 2, kAnsweredWrong}, {0, 7, kAnsweredWrong},
+  } const cases[] = {{0, 0, kUnanswered},      {0, 3, kAnsweredRight}, {0, 2, kAnsweredWrong}, {0, 7, kAnsweredWrong},
                      {0, 255, kAnsweredWrong}, {2, 1, kAnsweredRight}, {2, 2, kAnsweredWrong}, {2, 0, kUnanswered}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.question << " answered " << int{c.answer});
@@ -318,7 +318,7 @@ TEST_F(ExamCoursewareTest, ASessionWritesOnlyTheAnswersThePositionAndTheCurrentP
   expected[paper0] = 4;                 // paper 0 opens at line 4
   expected[paper0 + 20] = 3;            // its answers C, -, false
   expected[paper0 + 22] = 2;
-  expected[paper1 + 20] = 4;            // paper 1: D
+  expected[paper1 + 20] = 4;  // paper 1: D
   EXPECT_EQ(ReadFileBytes(path), expected);
 
   // Reopened: the second paper, then the first at its line with its answers.
@@ -368,8 +368,8 @@ TEST_F(ExamCoursewareTest, DamagedCoursewaresOpenSafelyAndAreNeverWrittenTo) {
   struct Case {
     const char* name;
     std::function<void(Bytes&)> damage;
-    int open;      // Open's result
-    int paper0;    // LoadPaper(0)'s result
+    int open;    // Open's result
+    int paper0;  // LoadPaper(0)'s result
     std::function<void(ExamCourseware*)> check;
   };
   // clang-format off

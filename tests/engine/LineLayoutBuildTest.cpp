@@ -47,8 +47,14 @@ const RunCase kRunCases[] = {
     {"fill_B_63_cap", 1000, 1, 1, 1, kCharFillB, Repeat(u'x', 70), {63, 7}},
     // Word wrap: a word that straddles the 63rd character is split there and
     // the rest of the run follows on the next lines.
-    {"wrap_word_straddles_63", 10000, 1, 1, 1, kWordWrapA,
-     Repeat(u'a', 60) + u" " + Repeat(u'b', 10) + u" cc", {63, 11}},
+    {"wrap_word_straddles_63",
+     10000,
+     1,
+     1,
+     1,
+     kWordWrapA,
+     Repeat(u'a', 60) + u" " + Repeat(u'b', 10) + u" cc",
+     {63, 11}},
     // A word wider than the page on an empty line is split after the budget.
     {"wrap_long_word_empty_line", 80, 8, 8, 8, kWordWrapA, u"abcdefghijklmnop", {10, 6}},
     // On a line that already holds words it moves whole to the next line.
@@ -380,7 +386,7 @@ TEST(WordHelpers, FitWordsAndNextWordLength) {
   const std::u16string tail = u"ab   ";
   EXPECT_EQ(NextWordLength(tail.data() + 2, 3), 3u);  // separators at the end: a piece
   EXPECT_EQ(FitWords(20, 10, t.data()), 10);
-  EXPECT_EQ(FitWords(7, 10, t.data()), 7);   // exact
+  EXPECT_EQ(FitWords(7, 10, t.data()), 7);  // exact
   EXPECT_EQ(FitWords(8, 10, t.data()), 7);
   EXPECT_EQ(FitWords(1, 10, t.data()), -2);  // not even the first word
 }

@@ -128,7 +128,7 @@ TEST(LineLayoutRead, EnsureVisibleScrollsAsLittleAsNeeded) {
   EXPECT_EQ(p.t->cursorLine, 4);
   EXPECT_EQ(p.t->EnsureVisible(15), 1);  // becomes the page's last line
   EXPECT_EQ(p.t->firstVisible, 6u);
-  EXPECT_EQ(p.t->cursorLine, 0);  // on the new first line
+  EXPECT_EQ(p.t->cursorLine, 0);        // on the new first line
   EXPECT_EQ(p.t->EnsureVisible(3), 1);  // becomes the first line
   EXPECT_EQ(p.t->firstVisible, 3u);
   EXPECT_EQ(p.t->EnsureVisible(25), 0);
@@ -305,7 +305,7 @@ struct WordPage {
     t->AddText(10, kWordWrapA, false);  // line 2 "ef ghij kl"
     t->EndParagraph(true);              // line 3 empty
     t->EndParagraph(false);
-    t->AddText(5, kWordWrapA, false);   // line 4 " mnop"
+    t->AddText(5, kWordWrapA, false);  // line 4 " mnop"
     t->Finish();
   }
 };
@@ -332,8 +332,7 @@ TEST(LineLayoutRead, WordCursorSkipsEmptyLinesAndStopsAtTheEnds) {
       {kMovePageDown, 2, 2, 2},  // "kl"
       {kMovePageDown, 2, 4, 0},  // past the last word: first word of the next line
       {kMovePageDown, 0, 4, 0},  // the end
-      {kMoveDown, 0, 4, 0},
-      {kMoveUp, 2, 2, 0},
+      {kMoveDown, 0, 4, 0},     {kMoveUp, 2, 2, 0},
       {kMovePageUp, 2, 0, 1},  // before the first word: last word of the line above
       {kMoveUp, 0, 0, 1},
   };

@@ -112,8 +112,7 @@ TEST_F(ListeningCoursewareTest, WalkingBackAndForthReadsTheSameRecordsAsDirectLo
   for (std::uint16_t i : {5, 3, 7, 7, 0, 9, 1}) {
     ASSERT_EQ(ListeningCourseware::LoadUnit(file, i), 1) << i;
     EXPECT_EQ(L()->unitIndex, i);
-    EXPECT_EQ(Text(L()->SentenceText(), L()->SentenceLength()) +
-                  Text(L()->TranslationText(), L()->TranslationLength()),
+    EXPECT_EQ(Text(L()->SentenceText(), L()->SentenceLength()) + Text(L()->TranslationText(), L()->TranslationLength()),
               direct[i])
         << i;
   }
@@ -128,7 +127,7 @@ TEST_F(ListeningCoursewareTest, Navigation) {
     int result;
     int unit;
   };
-  const Step steps[] = {{-1, 0, 0}, {-2, 0, 0}, {1, 1, 1}, {2, 1, 9}, {1, 0, 9},
+  const Step steps[] = {{-1, 0, 0}, {-2, 0, 0}, {1, 1, 1},  {2, 1, 9}, {1, 0, 9},
                         {2, 0, 9},  {-1, 1, 8}, {-2, 1, 0}, {7, 0, 0}, {0, 0, 0}};
   for (const Step& s : steps) {
     EXPECT_EQ(ListeningCourseware::NavigateUnit(file, s.how), s.result) << s.how;
@@ -184,7 +183,8 @@ TEST_F(ListeningCoursewareTest, PictureInForceFollowsTheUnitsInAnyOrder) {
   struct Step {
     std::uint16_t unit;
     std::uint16_t picture;
-  } steps[] = {{0, kNoPicture}, {1, 0}, {4, 0}, {5, 0}, {8, 1}, {6, 1}, {5, 0}, {9, 1}, {2, 0}, {0, kNoPicture}, {7, 1}};
+  } steps[] = {{0, kNoPicture}, {1, 0}, {4, 0}, {5, 0},          {8, 1}, {6, 1},
+               {5, 0},          {9, 1}, {2, 0}, {0, kNoPicture}, {7, 1}};
   for (const Step& s : steps) {
     ASSERT_EQ(ListeningCourseware::LoadUnit(file, s.unit), 1);
     EXPECT_EQ(ListeningCourseware::PictureInForce(file), s.picture) << "unit " << s.unit;
@@ -265,11 +265,9 @@ TEST_F(ListeningCoursewareTest, SubBlocks) {
     bool found;
   };
   const Case cases[] = {
-      {{4, 'W' | 4, 'Y' | 4, 'N' | 4}, 4, true},
-      {{6, 'W' | 6, 'Y' | 6, 'N' | 6, 0, 0}, 6, true},
-      {{4, 'W', 'Y', 'N' | 4}, 4, false},
-      {{4, 'W' | 4, 'Y' | 4, 'N' | 4}, 3, false},   // cut short
-      {{9, 'W' | 9, 'Y' | 9, 'N' | 9}, 4, false},   // content begins past the end
+      {{4, 'W' | 4, 'Y' | 4, 'N' | 4}, 4, true},  {{6, 'W' | 6, 'Y' | 6, 'N' | 6, 0, 0}, 6, true},
+      {{4, 'W', 'Y', 'N' | 4}, 4, false},         {{4, 'W' | 4, 'Y' | 4, 'N' | 4}, 3, false},  // cut short
+      {{9, 'W' | 9, 'Y' | 9, 'N' | 9}, 4, false},  // content begins past the end
   };
   for (const Case& c : cases) {
     const std::uint8_t* content = CheckWynSubBlock(c.block.data(), c.available);
@@ -302,8 +300,11 @@ TEST_F(ListeningCoursewareTest, DamagedFiles) {
       {"unit count past the directory", [](ListeningCoursewareSpec& s) { s.unitCount = 2000; }, 0, kNoUnit},
       {"picture count past the directory", [](ListeningCoursewareSpec& s) { s.pictureCount = 900; }, 0, kNoUnit},
       {"chapter names past the directory",
-       [](ListeningCoursewareSpec& s) { s.chapters[0].name = std::u16string(300, u'x'); s.directorySize = 120; }, 0,
-       kNoUnit},
+       [](ListeningCoursewareSpec& s) {
+         s.chapters[0].name = std::u16string(300, u'x');
+         s.directorySize = 120;
+       },
+       0, kNoUnit},
       {"directory beyond the record",
        [](ListeningCoursewareSpec& s) {
          s.header.contextSize = 4096;
@@ -314,7 +315,8 @@ TEST_F(ListeningCoursewareTest, DamagedFiles) {
        [](ListeningCoursewareSpec& s) {
          s.header.contextSize = 2048;
          s.units[4].sizeOverride = 3000;
-       }, 0, kNoUnit},
+       },
+       0, kNoUnit},
       {"first unit runs past the end of the file",
        [](ListeningCoursewareSpec& s) {
          s.pictures.clear();
@@ -323,10 +325,10 @@ TEST_F(ListeningCoursewareTest, DamagedFiles) {
          s.units[0].sizeOverride = 4000;
        },
        1, kNoUnit},
-      {"first unit's texts longer than its size",
-       [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 20; }, 1, kNoUnit},
-      {"unit too small for its fixed part",
-       [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 6; }, 1, kNoUnit},
+      {"first unit's texts longer than its size", [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 20; }, 1,
+       kNoUnit},
+      {"unit too small for its fixed part", [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 6; }, 1,
+       kNoUnit},
       {"picture index past the table", [](ListeningCoursewareSpec& s) { s.units[0].picture = 2; }, 1, 0},
   };
   for (const Case& c : cases) {

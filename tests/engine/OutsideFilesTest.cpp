@@ -13,8 +13,8 @@
 #include "engine/CoursewareFile.h"
 #include "engine/CoursewarePackage.h"
 #include "engine/FileIO.h"
-#include "tests/support/FifoGuard.h"
 #include "fixtures/TempFiles.h"
+#include "tests/support/FifoGuard.h"
 
 namespace lrx {
 namespace {
@@ -73,14 +73,14 @@ TEST(OutsideFiles, APathIsUsedOnlyWhenItComesBackAsTheSameBytes) {
     bool kept;
   } cases[] = {
       {"/docs/Lexora/fables.lrx", true},
-      {"/docs/Lexora/\xe8\xaf\xbe\xe4\xbb\xb6.lrx", true},        // 课件
-      {"/docs/Lexora/\xef\xbf\xbd\xef\xbf\xbd.lrx", true},        // two U+FFFD, as named
-      {"/docs/Lexora/\xf0\x9f\x93\x96.lrx", true},                // outside the BMP
-      {"/docs/Lexora/\xff\xfe.lrx", false},                       // not UTF-8
-      {"/docs/Lexora/\xc0\xaf.lrx", false},                       // an overlong '/'
-      {"/docs/Lexora/\xed\xa0\x80.lrx", false},                   // an encoded surrogate
-      {"/docs/Lexora/\xe8\xaf.lrx", false},                       // a sequence cut short
-      {std::string("/docs/a\0b.lrx", 13), false},                 // a NUL ends the name early
+      {"/docs/Lexora/\xe8\xaf\xbe\xe4\xbb\xb6.lrx", true},  // 课件
+      {"/docs/Lexora/\xef\xbf\xbd\xef\xbf\xbd.lrx", true},  // two U+FFFD, as named
+      {"/docs/Lexora/\xf0\x9f\x93\x96.lrx", true},          // outside the BMP
+      {"/docs/Lexora/\xff\xfe.lrx", false},                 // not UTF-8
+      {"/docs/Lexora/\xc0\xaf.lrx", false},                 // an overlong '/'
+      {"/docs/Lexora/\xed\xa0\x80.lrx", false},             // an encoded surrogate
+      {"/docs/Lexora/\xe8\xaf.lrx", false},                 // a sequence cut short
+      {std::string("/docs/a\0b.lrx", 13), false},           // a NUL ends the name early
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

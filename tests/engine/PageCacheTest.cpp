@@ -59,7 +59,8 @@ TEST(PageCacheTest, UpperLevelsReadAsTheFileReads) {
       const std::uint8_t* got = cache.Upper(c.position, c.n);
       ASSERT_EQ(got != nullptr, c.inside);
       if (got) {
-        EXPECT_EQ(test::Bytes(got, got + c.n), test::Bytes(bytes.begin() + c.position, bytes.begin() + c.position + c.n));
+        EXPECT_EQ(test::Bytes(got, got + c.n),
+                  test::Bytes(bytes.begin() + c.position, bytes.begin() + c.position + c.n));
       }
     }
   }

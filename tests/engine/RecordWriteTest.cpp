@@ -1,7 +1,7 @@
 // WriteRecord: a record is written whole and synced, and one the file already
 // holds is left alone, unless a write or a sync has failed before.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/TextCourseware.h"
-#include "modes/AppContext.h"
 #include "fixtures/FixedTextMeasurer.h"
 #include "fixtures/TextCoursewareBuilder.h"
+#include "modes/AppContext.h"
 
 namespace lrx {
 namespace {
@@ -490,14 +490,14 @@ TEST(TextCourseware, SearchFindsOneHitPerPairInChapterOrder) {
     bool thisChapter;
     std::vector<Hit> hits;
   } cases[] = {
-      {u"cat", false, {{0, 0, 0, 0}}},                // in both streams: one foreign hit
+      {u"cat", false, {{0, 0, 0, 0}}},  // in both streams: one foreign hit
       {u"dog", false, {{0, 0, 3, 0}, {0, 0, 6, 4}, {2, 1, 0, 0}, {2, 0, 2, 0}}},
       {u"dog", true, {{0, 0, 3, 0}, {0, 0, 6, 4}}},
-      {u"big dog", false, {{0, 0, 6, 0}}},          // a whole sentence
-      {u"big dog!", false, {}},                     // one longer than the sentence
-      {u"catdog", false, {}},                       // no match across sentences
+      {u"big dog", false, {{0, 0, 6, 0}}},  // a whole sentence
+      {u"big dog!", false, {}},             // one longer than the sentence
+      {u"catdog", false, {}},               // no match across sentences
       {u"狗", false, {{0, 1, 4, 0}, {0, 1, 5, 1}, {2, 1, 3, 0}}},
-      {u"Dog", false, {}},                          // exact comparison
+      {u"Dog", false, {}},  // exact comparison
   };
   for (const Case& c : cases) EXPECT_EQ(SearchAll(t, c.query, c.thisChapter), c.hits) << Narrow(c.query);
 }
@@ -549,9 +549,8 @@ TEST(TextCourseware, ContentsTreeGroupsChaptersIntoFolders) {
   struct Expect {
     std::uint8_t id, parent;
     std::u16string name;
-  } expected[] = {{0xFF, 0xFF, u"Animals"}, {0xFF, 0, u"Birds"},        {0xFF, 0xFF, u"Stray"},
-                  {0, 0xFF, u"Chapter 0"},  {1, 0, u"Chapter 1"},        {2, 1, u"Chapter 2"},
-                  {3, 0xFF, u"Chapter 3"}};
+  } expected[] = {{0xFF, 0xFF, u"Animals"}, {0xFF, 0, u"Birds"},  {0xFF, 0xFF, u"Stray"}, {0, 0xFF, u"Chapter 0"},
+                  {1, 0, u"Chapter 1"},     {2, 1, u"Chapter 2"}, {3, 0xFF, u"Chapter 3"}};
   for (std::uint32_t i = 0; i < 7; ++i) {
     const ChapterTreeNode& n = tree->nodes[i];
     EXPECT_EQ(n.id, expected[i].id) << i;
@@ -587,10 +586,8 @@ TEST(TextCourseware, DamagedChaptersAreRefusedAndNeverWritten) {
     int chapter;  // the chapter the damage is in
     void (*damage)(Bytes&);
   } cases[] = {
-      {"pair sums above the stream count", 0,
-       [](Bytes& b) { b[TextCoursewareBuilder::EntryOffset(0) + 12] += 1; }},
-      {"pair sums below the stream count", 3,
-       [](Bytes& b) { b[TextCoursewareBuilder::EntryOffset(3) + 16] -= 1; }},
+      {"pair sums above the stream count", 0, [](Bytes& b) { b[TextCoursewareBuilder::EntryOffset(0) + 12] += 1; }},
+      {"pair sums below the stream count", 3, [](Bytes& b) { b[TextCoursewareBuilder::EntryOffset(3) + 16] -= 1; }},
       {"translation behind an empty foreign sentence", 1,
        [](Bytes& b) {
          // Move one character of pair 3's translation length to the empty pair 2.

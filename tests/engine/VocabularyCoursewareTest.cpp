@@ -12,16 +12,16 @@
 #include "engine/CoursewareFile.h"
 #include "engine/Random.h"
 #include "engine/VocabularyCourseware.h"
-#include "platform/fake/FakePlatform.h"
-#include "tests/support/ScriptedRandom.h"
 #include "fixtures/TempFiles.h"
 #include "fixtures/VocabularyCoursewareBuilder.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace lrx {
 namespace {
 
-using test::Bytes;
 using test::BuiltVocabulary;
+using test::Bytes;
 using test::GetU16;
 using test::GetU32;
 using test::VocabularyCoursewareSpec;
@@ -346,7 +346,7 @@ TEST_F(VocabularyCoursewareTest, NotesAreCountedAndReportedOnce) {
   EXPECT_EQ(VC::RemoveFromNotes(file, 1), 1);
   EXPECT_EQ(VC::RemoveFromNotes(file, 1), 0);
   EXPECT_EQ(V()->notesCount, 0);
-  EXPECT_EQ(Status(1), 0x10);  // outside the notes pass no done bit
+  EXPECT_EQ(Status(1), 0x10);             // outside the notes pass no done bit
   EXPECT_EQ(VC::AddToNotes(file, 2), 0);  // no such word
 }
 
@@ -507,7 +507,7 @@ TEST_F(VocabularyCoursewareTest, ShortScheduleReadWritesNoStamps) {
   EXPECT_EQ(VC::SaveRecords(file), 0);
   const Bytes after = FileBytes();
   ASSERT_EQ(after.size(), cut);
-  EXPECT_EQ(after[built.StatusAt(0)], 0x00);            // the status bytes were written
+  EXPECT_EQ(after[built.StatusAt(0)], 0x00);             // the status bytes were written
   EXPECT_EQ(GetU32(after, built.ScheduleAt(0, 4)), 0u);  // no stamp
 }
 
@@ -518,11 +518,11 @@ TEST_F(VocabularyCoursewareTest, SessionChangesOnlyPositionsStatusesAndNewStamps
   ASSERT_EQ(Open(spec), kRecordsOpened);
   ASSERT_EQ(VC::SetMode(file, kFilterNew), 1);
   VC::MarkAnswer(file, 1, 10);
-  VC::MarkAnswer(file, 1, 3);     // learnt
+  VC::MarkAnswer(file, 1, 3);  // learnt
   VC::AddToNotes(file, 2);
   V()->SetListPosition(1, 2);
   ASSERT_EQ(VC::SetMode(file, kFilterDue), 1);
-  VC::MarkAnswer(file, 4, 3);     // reviewed: keeps its schedule
+  VC::MarkAnswer(file, 4, 3);  // reviewed: keeps its schedule
   VC::Close(file);
   Bytes expected = built.bytes;
   expected[292 + 2] = 2;

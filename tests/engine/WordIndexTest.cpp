@@ -18,10 +18,9 @@ namespace {
 // Headwords chosen so that several leaves of three words share prefixes.
 const std::vector<std::u16string>& Words() {
   static const std::vector<std::u16string> w = {
-      u"a",       u"aback",   u"abandon", u"abbey",   u"ability", u"able",    u"about",  u"above",
-      u"ant",     u"apart",   u"ape",     u"app",     u"apple",   u"applesauce", u"applet", u"apply",
-      u"appoint", u"apricot", u"apron",   u"bake",    u"ball",    u"band",    u"bank",   u"hello",
-      u"help",    u"zebra",   u"zero",    u"zest",
+      u"a",    u"aback", u"abandon", u"abbey",      u"ability", u"able",  u"about",   u"above",   u"ant",   u"apart",
+      u"ape",  u"app",   u"apple",   u"applesauce", u"applet",  u"apply", u"appoint", u"apricot", u"apron", u"bake",
+      u"ball", u"band",  u"bank",    u"hello",      u"help",    u"zebra", u"zero",    u"zest",
   };
   return w;
 }
@@ -90,19 +89,19 @@ class WordIndexFindTest : public WordIndexTest, public ::testing::WithParamInter
 TEST_P(WordIndexFindTest, FindWordGivesTheStateAndHeadwordOfEachQuery) {
   ASSERT_EQ(Open(DictionarySpec(GetParam())), 1);
   const FindCase cases[] = {
-      {u"a", 1, kLookupExact, u"a"},                       // the first headword
-      {u"zest", 1, kLookupExact, u"zest"},                 // the last
+      {u"a", 1, kLookupExact, u"a"},        // the first headword
+      {u"zest", 1, kLookupExact, u"zest"},  // the last
       {u"apple", 1, kLookupExact, u"apple"},
-      {u"appl", 1, kLookupPrefix, u"apple"},               // only the first of the longer headwords
+      {u"appl", 1, kLookupPrefix, u"apple"},  // only the first of the longer headwords
       {u"ab", 1, kLookupPrefix, u"aback"},
-      {u"b", 1, kLookupPrefix, u"bake"},                   // one letter
+      {u"b", 1, kLookupPrefix, u"bake"},  // one letter
       {u"applesauces", 1, kLookupLeadingPart, u"applesauce"},
-      {u"helloworld", 1, kLookupLeadingPart, u"hello"},    // ten characters, five of them a headword
-      {u"apz", 1, kLookupLeadingPart, u"apart"},             // a prefix that matches nothing
-      {u"cat", 1, kLookupNone, u"hello"},                  // absent: the first headword after it
-      {u"0", 1, kLookupNone, u"a"},                        // below every first character
-      {u"~", 0, 0, u"<none>"},                             // above every first character
-      {u"Apple", 1, kLookupNone, u"a"},                    // capitals sort before small letters
+      {u"helloworld", 1, kLookupLeadingPart, u"hello"},  // ten characters, five of them a headword
+      {u"apz", 1, kLookupLeadingPart, u"apart"},         // a prefix that matches nothing
+      {u"cat", 1, kLookupNone, u"hello"},                // absent: the first headword after it
+      {u"0", 1, kLookupNone, u"a"},                      // below every first character
+      {u"~", 0, 0, u"<none>"},                           // above every first character
+      {u"Apple", 1, kLookupNone, u"a"},                  // capitals sort before small letters
       {u"zoo", 1, kLookupLeadingPart, u"zebra"},
   };
   for (const FindCase& c : cases) {
@@ -170,19 +169,22 @@ TEST_P(WordIndexFindTest, PrefixSearchFollowsTypingAndBackspace) {
   WordLookup lookup;
   // Typed letter by letter, then shortened again: the cached leaf of
   // "applesa" holds no "ap" headword that comes first.
-  for (const std::u16string q : {u"a", u"ap", u"app", u"appl", u"apple", u"apples", u"applesa", u"apples",
-                                 u"apple", u"appl", u"app", u"ap", u"a", u"ab", u"abl", u"ab"}) {
+  for (const std::u16string q : {u"a", u"ap", u"app", u"appl", u"apple", u"apples", u"applesa", u"apples", u"apple",
+                                 u"appl", u"app", u"ap", u"a", u"ab", u"abl", u"ab"}) {
     SCOPED_TRACE(std::string(q.begin(), q.end()));
     ASSERT_EQ(WordIndex::FindPrefix(file, &cursor, &lookup, q.data(), static_cast<int>(q.size())), 1);
     EXPECT_EQ(At(cursor), firstWith(q));
-    EXPECT_EQ(cursor.word, static_cast<std::uint32_t>(std::find(sorted.begin(), sorted.end(), At(cursor)) - sorted.begin()));
+    EXPECT_EQ(cursor.word,
+              static_cast<std::uint32_t>(std::find(sorted.begin(), sorted.end(), At(cursor)) - sorted.begin()));
     // The lookup says whether the typed text was found exactly or as a prefix.
     EXPECT_EQ(lookup.state, firstWith(q) == q ? kLookupExact : kLookupPrefix);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, WordIndexFindTest, ::testing::Values(std::uint8_t{2}, std::uint8_t{3}),
-                         [](const auto& info) { return info.param == 2 ? std::string("Bytes") : std::string("Utf16"); });
+                         [](const auto& info) {
+                           return info.param == 2 ? std::string("Bytes") : std::string("Utf16");
+                         });
 
 TEST_F(WordIndexTest, Utf16HeadwordsAreFoundAndOrderedByCodeUnit) {
   WordIndexSpec s;
@@ -275,7 +277,7 @@ TEST_F(WordIndexTest, WordAudioComesOnlyWithAnExactMatch) {
   ASSERT_EQ(WordIndex::FindWord(file, &l, u"date", 4), 1);
   WordIndex::GetWordAudio(&l, &start, &end);
   EXPECT_EQ(start, 2800u);
-  EXPECT_EQ(end, 3500u);  // the last headword ends at the leaf's last boundary
+  EXPECT_EQ(end, 3500u);                                          // the last headword ends at the leaf's last boundary
   for (const std::u16string q : {u"app", u"apples", u"berry"}) {  // prefix, leading part, none
     ASSERT_EQ(WordIndex::FindWord(file, &l, q.data(), static_cast<int>(q.size())), 1);
     start = 7, end = 9;
@@ -358,7 +360,8 @@ TEST_F(WordIndexTest, DamagedIndexesAreRefusedOrFailSafely) {
   };
   const Damage damages[] = {
       {"chunk size 0", [](ByteWriter& w, const WordIndexImage&) { w.PutU32At(292 + 20, 0); }, true},
-      {"chunk larger than the buffer", [](ByteWriter& w, const WordIndexImage&) { w.PutU32At(292 + 20, 0x100000); }, true},
+      {"chunk larger than the buffer", [](ByteWriter& w, const WordIndexImage&) { w.PutU32At(292 + 20, 0x100000); },
+       true},
       {"node area past the end", [](ByteWriter& w, const WordIndexImage&) { w.PutU32At(292 + 8, 0x10000000); }, true},
       {"huge first-level count", [](ByteWriter& w, const WordIndexImage&) { w.PutU32At(292 + 4, 0xFFFFFFFF); }, true},
       {"word count beyond the leaves", [](ByteWriter& w, const WordIndexImage&) { w.PutU32At(292, 100000); }, false},
@@ -385,9 +388,9 @@ TEST_F(WordIndexTest, DamagedIndexesAreRefusedOrFailSafely) {
       {"huge leaf table and key counts",
        [](ByteWriter& w, const WordIndexImage& img) {
          for (std::uint32_t leaf : img.leafOffsets) {
-           w.PutU16At(leaf, 0xFFFF);          // h
-           w.PutU16At(leaf + 6, 0xFFFF);      // n
-           w.PutU16At(leaf + 8, 0xFFFF);      // k
+           w.PutU16At(leaf, 0xFFFF);      // h
+           w.PutU16At(leaf + 6, 0xFFFF);  // n
+           w.PutU16At(leaf + 8, 0xFFFF);  // k
          }
        },
        false},
@@ -437,14 +440,16 @@ TEST_F(WordIndexTest, DamagedIndexesAreRefusedOrFailSafely) {
   }
 
   // Truncated anywhere: open refused, or look-ups that fail safely.
-  for (std::size_t cut : {good.bytes.size() - 1, good.bytes.size() / 2, std::size_t{320}, std::size_t{300}, std::size_t{100}}) {
+  for (std::size_t cut :
+       {good.bytes.size() - 1, good.bytes.size() / 2, std::size_t{320}, std::size_t{300}, std::size_t{100}}) {
     SCOPED_TRACE(cut);
     Bytes truncated(good.bytes.begin(), good.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
     const int init = OpenBytes(truncated, kKindDictionary, kDictionaryMode);
     if (init != 1) continue;
     WordLookup l;
     for (const std::u16string q : {u"a", u"zest", u"hello"})
-      if (WordIndex::FindWord(file, &l, q.data(), static_cast<int>(q.size())) == 1) WordIndex::ReadEntry(file, &l, nullptr);
+      if (WordIndex::FindWord(file, &l, q.data(), static_cast<int>(q.size())) == 1)
+        WordIndex::ReadEntry(file, &l, nullptr);
     WordCursor cursor;
     for (std::uint32_t p = 0; p < 30; ++p) WordIndex::SeekWord(file, &cursor, p);
   }
@@ -469,7 +474,7 @@ TEST_F(WordIndexTest, CompareAndSumHelpers) {
   EXPECT_EQ(CompareChars(u"abc", u"abd", 3), -1);
   EXPECT_EQ(CompareChars(u"abd", u"abc", 3), 1);
   EXPECT_EQ(CompareChars(u"abc", u"abd", 2), 0);
-  EXPECT_EQ(CompareChars(u"\xFFFF", u"a", 1), 1);  // unsigned
+  EXPECT_EQ(CompareChars(u"\xFFFF", u"a", 1), 1);   // unsigned
   EXPECT_EQ(CompareChars(u"abc", u"xyz", 256), 0);  // n modulo 256
   const std::uint8_t bytes[] = {1, 2, 3, 4, 5};
   EXPECT_EQ(SumBytes(bytes, 5, 1), 15u);

@@ -8,9 +8,9 @@
 #include "engine/CoursewareFile.h"
 #include "engine/VocabularyCourseware.h"
 #include "engine/WordList.h"
-#include "platform/fake/FakePlatform.h"
 #include "fixtures/TempFiles.h"
 #include "fixtures/VocabularyCoursewareBuilder.h"
+#include "platform/fake/FakePlatform.h"
 
 namespace lrx {
 namespace {

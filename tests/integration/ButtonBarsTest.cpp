@@ -10,6 +10,8 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
 #include "modes/ModeFramework.h"
@@ -18,9 +20,7 @@
 #include "shell/DialogTemplates.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
-#include "fixtures/AllViewsLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -29,7 +29,8 @@ class ButtonBarsTest : public ::testing::Test, protected test::LibraryProgram {
  protected:
   void SetUp() override {
     ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(
+        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
     ASSERT_TRUE(StartProgram(PocketPc2003Profile()));
   }
 
@@ -72,7 +73,7 @@ TEST_F(ButtonBarsTest, EveryModeShowsItsButtonsAndTheFirstGoesBack) {
     int bar;
     std::size_t buttons;
   } cases[] = {
-      {"fables.lrx", kModeReading, 133, 4},  {"sentences.lrx", kModeSentences, 141, 5},
+      {"fables.lrx", kModeReading, 133, 4},      {"sentences.lrx", kModeSentences, 141, 5},
       {"listening.lrx", kModeListening, 143, 2}, {"words.lrx", kModeVocabulary, 139, 4},
       {"exam.lrx", kModeExam, 145, 3},
   };

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/TextCourseware.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TextCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/GlobalCommands.h"
 #include "modes/ModeFramework.h"
@@ -19,9 +21,7 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/ListChooserDialog.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TextCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -66,7 +66,7 @@ void ExpectRecordsKept(const Bytes& before, const Bytes& after, int damaged) {
     }
     EXPECT_TRUE(record) << "byte " << i;
   }
-  EXPECT_EQ(after[292 + 1], 1);                  // one bookmark
+  EXPECT_EQ(after[292 + 1], 1);                 // one bookmark
   EXPECT_EQ(after[292 + 8], kBookmarkChapter);  // still in its chapter
 }
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "modes/WebLinks.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Program.h"
-#include "fixtures/DemoLibrary.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -75,10 +75,8 @@ TEST_F(DeviceIdentityTest, SerialNumberDigitsAreKeptAsTheIdentity) {
     std::u16string serial;
     const char* digits;
   } cases[] = {
-      {u"12-3 4", "1234"},
-      {u"IMEI:1234", "1234"},
-      {u"12 A 34", "12"},
-      {u"1234567890123456789012345678901234567890", "1234567890123456789012345678901"},
+      {u"12-3 4", "1234"}, {u"IMEI:1234", "1234"},
+      {u"12 A 34", "12"},  {u"1234567890123456789012345678901234567890", "1234567890123456789012345678901"},
       {u"", ""},
   };
   for (const Case& c : cases) {
@@ -116,13 +114,15 @@ TEST_F(DeviceIdentityTest, WebPagesCarryTheIdentityInTheirLink) {
   } cases[] = {
       {u"1234", {}, 40072, std::string(kPage) + "/client_download_book.jsp?imei=1234&clientid=001&ver=2110"},
       {u"", kId, 40108,
-       std::string(kPage) + "/client_vist_bbs.jsp?imei=&clientid=001&ver=2110&deviceid=54B208D10D2B50045313A51659A29AF0"},
+       std::string(kPage) +
+           "/client_vist_bbs.jsp?imei=&clientid=001&ver=2110&deviceid=54B208D10D2B50045313A51659A29AF0"},
       {u"", {1, 2, 3, 4, 5, 6}, 40109, std::string(kPage) + "/client_push.jsp?imei=&clientid=001&ver=2110"},
-      {u"", {1, 2, 3, 4, 5, 6, 0xAB}, 40106,
+      {u"",
+       {1, 2, 3, 4, 5, 6, 0xAB},
+       40106,
        std::string(kPage) + "/client_tired.jsp?imei=&clientid=001&ver=2110&deviceid=010203040506AB"},
       {u"", std::vector<std::uint8_t>(40, 0xEE), 40072,
-       std::string(kPage) + "/client_download_book.jsp?imei=&clientid=001&ver=2110&deviceid=" +
-           std::string(60, 'E')},
+       std::string(kPage) + "/client_download_book.jsp?imei=&clientid=001&ver=2110&deviceid=" + std::string(60, 'E')},
   };
   for (const Case& c : cases) {
     Start(c.serial, c.id);

@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/FileIO.h"
 #include "engine/TextCourseware.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WordIndexBuilder.h"
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
@@ -30,12 +33,9 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 #include "shell/Program.h"
-#include "fixtures/DemoLibrary.h"
+#include "tests/media/AudioTestSupport.h"
 #include "tests/support/FifoGuard.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/WordIndexBuilder.h"
-#include "tests/media/AudioTestSupport.h"
 
 namespace lrx::test {
 namespace {
@@ -109,9 +109,12 @@ class DictionaryTest : public ::testing::Test {
   void StartWithDictionaries() {
     Bytes cfg(2521, 0);
     cfg[0] = 'T';
-    PutRef(cfg, 0, Put("first.lrx", BuildWordIndex(Dictionary(u"第一词典", {u"apple", u"apply", u"apricot", u"banana",
-                                                                              u"band", u"cherry", u"zebra"})).bytes));
-    PutRef(cfg, 1, Put("second.lrx", BuildWordIndex(Dictionary(u"第二词典", {u"applesauce", u"apples", u"banana"})).bytes));
+    PutRef(cfg, 0,
+           Put("first.lrx", BuildWordIndex(Dictionary(u"第一词典", {u"apple", u"apply", u"apricot", u"banana", u"band",
+                                                                    u"cherry", u"zebra"}))
+                                .bytes));
+    PutRef(cfg, 1,
+           Put("second.lrx", BuildWordIndex(Dictionary(u"第二词典", {u"applesauce", u"apples", u"banana"})).bytes));
     WordIndexSpec plain;
     plain.header.title = u"第三词典";
     plain.plain = true;
@@ -151,8 +154,10 @@ TEST_F(DictionaryTest, TypingNarrowsTheListEnterShowsTheEntriesAndTheVoicePlays)
   EXPECT_EQ(Selected(), u"apple");
 
   // Each letter moves the list to the first headword that starts with the text.
-  const std::vector<std::pair<char16_t, std::u16string>> steps = {
-      {u'b', u"banana"}, {u'a', u"banana"}, {u'n', u"banana"}, {u'd', u"band"}};
+  const std::vector<std::pair<char16_t, std::u16string>> steps = {{u'b', u"banana"},
+                                                                  {u'a', u"banana"},
+                                                                  {u'n', u"banana"},
+                                                                  {u'd', u"band"}};
   for (const auto& [letter, expected] : steps) {
     fake->lookupEdit.Type(std::u16string(1, letter));
     EXPECT_EQ(Selected(), expected) << "after " << char(letter);
@@ -190,7 +195,8 @@ TEST_F(DictionaryTest, TypingNarrowsTheListEnterShowsTheEntriesAndTheVoicePlays)
   app.redrawMask = kRedrawAll;
   RenderToBackBuffer();
   const DictionaryGeometry& g = CurrentProfile().dictionary;
-  EXPECT_NE(fake->backBuffer->Get(g.speakerAt.x + 20, g.speakerAt.y + 14), fake->backBuffer->Get(g.speakerAt.x - 30, g.speakerAt.y + 14));
+  EXPECT_NE(fake->backBuffer->Get(g.speakerAt.x + 20, g.speakerAt.y + 14),
+            fake->backBuffer->Get(g.speakerAt.x - 30, g.speakerAt.y + 14));
   EXPECT_EQ(fake->Send({WM_COMMAND, CMD_PRONOUNCE, 0}), 0);
   EXPECT_EQ(app.playerSource, app.pronunciationAudio);
   EXPECT_EQ(GlobalPlayer().GetState(), WavePlayer::kPlaying);
@@ -250,14 +256,13 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
     int result;
     std::uint32_t topAfter, selectedAfter;
   } cases[] = {
-      {10, 19, 3, 2, 20, 24},  // page down: the selection stops at the last word
-      {20, 24, 3, 0, 20, 24},  // no page below
-      {3, 5, 2, 2, 0, 0},      // page up: neither goes below 0
-      {0, 0, 2, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0},      // up at the first word
-      {0, 24, 1, 0, 0, 24},    // down at the last word
-      {0, 9, 1, 2, 1, 10},     // down past the page scrolls a line
-      {5, 5, 0, 2, 4, 4},      // up above the page scrolls a line
+      {10, 19, 3, 2, 20, 24},                      // page down: the selection stops at the last word
+      {20, 24, 3, 0, 20, 24},                      // no page below
+      {3, 5, 2, 2, 0, 0},                          // page up: neither goes below 0
+      {0, 0, 2, 0, 0, 0},     {0, 0, 0, 0, 0, 0},  // up at the first word
+      {0, 24, 1, 0, 0, 24},                        // down at the last word
+      {0, 9, 1, 2, 1, 10},                         // down past the page scrolls a line
+      {5, 5, 0, 2, 4, 4},                          // up above the page scrolls a line
   };
   for (const Case& c : cases) {
     S().topWord = c.top;
@@ -277,12 +282,21 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
   ASSERT_EQ(grid.rowCount, 2);
   app.redrawMask = kRedrawAll;
   RenderToBackBuffer();
-  auto at = [&] { return std::make_pair(static_cast<int>(S().currentRow), static_cast<int>(S().rows[S().currentRow].selected)); };
+  auto at = [&] {
+    return std::make_pair(static_cast<int>(S().currentRow), static_cast<int>(S().rows[S().currentRow].selected));
+  };
   EXPECT_EQ(at(), std::make_pair(0, 0));
-  for (const auto& [key, row, word] : std::vector<std::tuple<int, int, int>>{
-           {3, 0, 1}, {3, 0, 2}, {3, 0, 3}, {1, 1, 1},   // down from column 4 into a row of two: its second word
-           {0, 0, 1}, {3, 0, 2}, {3, 0, 3}, {3, 0, 4}, {3, 1, 0},  // right from the end of a row: the next row
-           {2, 0, 4}}) {                                           // left from its start: back
+  for (const auto& [key, row, word] :
+       std::vector<std::tuple<int, int, int>>{{3, 0, 1},
+                                              {3, 0, 2},
+                                              {3, 0, 3},
+                                              {1, 1, 1},  // down from column 4 into a row of two: its second word
+                                              {0, 0, 1},
+                                              {3, 0, 2},
+                                              {3, 0, 3},
+                                              {3, 0, 4},
+                                              {3, 1, 0},     // right from the end of a row: the next row
+                                              {2, 0, 4}}) {  // left from its start: back
     DictionaryView::Key(&app, key);
     RenderToBackBuffer();
     EXPECT_EQ(at(), std::make_pair(row, word)) << "key " << key;
@@ -296,7 +310,8 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
 TEST_F(DictionaryTest, TypedWordsAreLookedUpInTheirCaseVariant) {
   Bytes cfg(2521, 0);
   cfg[0] = 'T';
-  PutRef(cfg, 0, Put("names.lrx", BuildWordIndex(Dictionary(u"Names", {u"London", u"apple", u"lion", u"Zurich"})).bytes));
+  PutRef(cfg, 0,
+         Put("names.lrx", BuildWordIndex(Dictionary(u"Names", {u"London", u"apple", u"lion", u"Zurich"})).bytes));
   WriteFileBytes(data.Path() + "lrx.cfg", cfg);
   fake = StartProgramOnFake(docs.Path(), data.Path());
   ASSERT_NE(fake, nullptr);
@@ -519,7 +534,8 @@ TEST_F(DictionaryTest, SettingsOfferTheDemoSetAndStoreTheLearnersOrder) {
   AppContext& app = App();
   fake->dialogs.scripts.push_back([&](FakeDialogWindow& w) {
     const auto items = w.Items(IDC_DICTIONARY_LIST);
-    w.Choose(IDC_DICTIONARY_LIST, static_cast<int>(std::find(items.begin(), items.end(), u"英汉小词典（示例）") - items.begin()));
+    w.Choose(IDC_DICTIONARY_LIST,
+             static_cast<int>(std::find(items.begin(), items.end(), u"英汉小词典（示例）") - items.begin()));
     w.PressEnter();
     w.PressEnter();
   });

@@ -10,6 +10,8 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
+#include "fixtures/ExamDemo.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
 #include "modes/ModeFramework.h"
@@ -18,9 +20,7 @@
 #include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/ListChooserDialog.h"
-#include "fixtures/ExamDemo.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(ExamProgramTest, AnswersAndPositionsSurviveLeavingAndARestart) {
   ChoosePaper(1);
   EXPECT_EQ(X()->loadedPaper, 1);
   EXPECT_NE(fake->backBuffer->pixels, before.pixels);  // the chosen paper is shown at once
-  fake->KeyDown('4');  // D
+  fake->KeyDown('4');                                  // D
   ChoosePaper(0);
   EXPECT_EQ(App().mainPage.firstVisible, 3u);
   EXPECT_EQ(X()->Answer(0), 2);

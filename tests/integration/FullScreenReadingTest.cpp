@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
@@ -24,9 +26,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 #include "shell/ShellState.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -54,12 +54,8 @@ class FullScreenReadingTest : public ::testing::Test {
     ASSERT_EQ(program->OpenFromLibrary(name), 1) << name;
     ASSERT_EQ(App().learningMode, mode) << name;
   }
-  const Surface& PaintAll() {
-    return test::PaintWholeViewOver(kSentinel);
-  }
-  bool ViewIs(int width, int height) const {
-    return fake->viewArea.width == width && fake->viewArea.height == height;
-  }
+  const Surface& PaintAll() { return test::PaintWholeViewOver(kSentinel); }
+  bool ViewIs(int width, int height) const { return fake->viewArea.width == width && fake->viewArea.height == height; }
   bool ViewIsNormal() const { return ViewIs(profile->viewWidth, profile->viewHeight); }
   bool ViewIsFull() const { return ViewIs(profile->backBufferWidth, profile->backBufferHeight); }
   void ExpectNormalPage() {

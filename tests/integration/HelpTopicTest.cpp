@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "media/HelpTopic.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/AllViewsLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -41,7 +41,8 @@ class HelpTopicTest : public ::testing::TestWithParam<ProgramCase>, protected te
  protected:
   void SetUp() override {
     ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(
+        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
     ASSERT_TRUE(test::WriteFileBytes(installed.Path() + kHelpFileName, {'<', 'p', '>'}));
     ASSERT_TRUE(StartProgram(GetParam().profile()));
     fake->installedDataFolder = installed.Path();
@@ -107,7 +108,8 @@ TEST_P(HelpTopicTest, NothingShowsWithoutTheHelpFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, HelpTopicTest,
-                         ::testing::Values(ProgramCase{"lrxppc", PocketPcProfile}, ProgramCase{"lrxsp", SmartphoneProfile}),
+                         ::testing::Values(ProgramCase{"lrxppc", PocketPcProfile},
+                                           ProgramCase{"lrxsp", SmartphoneProfile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

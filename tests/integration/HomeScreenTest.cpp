@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
 #include "modes/HomeView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
+#include "platform/Resources.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "platform/Resources.h"
-#include "fixtures/DemoLibrary.h"
-#include "fixtures/TempFiles.h"
 #include "tests/modes/ModesTestSupport.h"
 
 namespace lrx {

@@ -18,8 +18,8 @@
 // More kinds of records join by putting their courseware into the library
 // (Library::Reset), the steps that write them into RunSession, and their
 // record shapes into KnownRecord.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -38,6 +38,11 @@
 
 #include "engine/FileIO.h"
 #include "engine/TextCourseware.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ExamDemo.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
 #include "modes/ModeFramework.h"
@@ -48,13 +53,8 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/ListChooserDialog.h"
-#include "fixtures/DemoLibrary.h"
-#include "fixtures/ExamDemo.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
-#include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "tests/media/AudioTestSupport.h"
+#include "tests/support/RunningProgram.h"
 
 namespace lrx::test {
 namespace {
@@ -135,7 +135,7 @@ bool KnownRecord(const std::string& file, std::int64_t offset, std::size_t n) {
     return offset == 1721 && n == 800;  // dictionaries
   }
   if (file == kReading) {
-    if (offset == 292 && n == 508) return true;  // state block
+    if (offset == 292 && n == 508) return true;                  // state block
     return n == 4 && offset >= 800 && (offset - 800) % 24 == 0;  // a chapter's saved position
   }
   if (file == kListening) return offset == 292 && n == 2;  // the saved unit
@@ -145,16 +145,16 @@ bool KnownRecord(const std::string& file, std::int64_t offset, std::size_t n) {
     for (int i = 0; i < static_cast<int>(spec.papers.size()); ++i) {
       const std::int64_t paper = ExamPaperOffset(spec, i);
       const std::size_t questions = spec.papers[static_cast<std::size_t>(i)].questions.size();
-      if (offset == paper && n == 2) return true;                   // its first visible line
-      if (offset == paper + 20 && n == questions) return true;      // its answers
+      if (offset == paper && n == 2) return true;               // its first visible line
+      if (offset == paper + 20 && n == questions) return true;  // its answers
     }
   }
   if (file == kVocabulary) {
     const std::int64_t r = Vocabulary().records;
     const std::int64_t words = kVocabularyWords;
-    if (offset == 292 && n == 8) return true;                 // the list positions
-    if (offset == 292 + 8 && n == 2) return true;             // the flags word
-    if (offset == r && n == 4 + 5 * words) return true;       // records reset: base time, status, schedule
+    if (offset == 292 && n == 8) return true;                   // the list positions
+    if (offset == 292 + 8 && n == 2) return true;               // the flags word
+    if (offset == r && n == 4 + 5 * words) return true;         // records reset: base time, status, schedule
     if (offset == r + 4 && n == kVocabularyWords) return true;  // the status bytes
     // A run of schedule words.
     const std::int64_t schedule = r + 4 + words;
@@ -329,8 +329,9 @@ std::vector<RecordWrite> ParseLog(const Bytes& log) {
                            log.begin() + static_cast<std::ptrdiff_t>(at + pathBytes));
     at += pathBytes;
     if (stage == kRecordWritten) {
-      writes.push_back({file, offset, Bytes(log.begin() + static_cast<std::ptrdiff_t>(at),
-                                            log.begin() + static_cast<std::ptrdiff_t>(at + n))});
+      writes.push_back(
+          {file, offset,
+           Bytes(log.begin() + static_cast<std::ptrdiff_t>(at), log.begin() + static_cast<std::ptrdiff_t>(at + n))});
       at += n;
     } else if (!writes.empty() && writes.back().file == file && writes.back().offset == offset) {
       writes.back().synced = true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
@@ -16,9 +18,7 @@
 #include "shell/DialogTemplates.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

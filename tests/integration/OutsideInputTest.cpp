@@ -15,19 +15,19 @@
 #include "engine/CoursewareFile.h"
 #include "engine/CoursewarePackage.h"
 #include "engine/FileIO.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/PackageBuilder.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/Program.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/FifoGuard.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
-#include "fixtures/PackageBuilder.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -94,9 +94,7 @@ class OutsideInputTest : public ::testing::Test {
     const Bytes c = Config();
     return c.size() >= 1721 ? Bytes(c.begin() + 121, c.begin() + 1721) : Bytes{};
   }
-  std::string OpenPath() {
-    return CoursewareRef::FilePath(&App().openCourseware);
-  }
+  std::string OpenPath() { return CoursewareRef::FilePath(&App().openCourseware); }
   std::vector<std::string> LibraryFiles() {
     std::vector<std::string> out;
     for (auto& e : std::filesystem::directory_iterator(library)) out.push_back(e.path().filename().string());

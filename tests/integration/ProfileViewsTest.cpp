@@ -11,6 +11,8 @@
 #include "engine/ExamCourseware.h"
 #include "engine/FileIO.h"
 #include "engine/LineLayout.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
@@ -25,9 +27,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
-#include "fixtures/AllViewsLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -50,12 +50,8 @@ struct ProfileCase {
 constexpr unsigned kAll = kHome | kReading | kSentences | kListening | kExam | kVocabulary | kDictionary;
 
 const ProfileCase kCases[] = {
-    {PocketPcProfile, kAll},
-    {PocketPcSmallProfile, kAll},
-    {PocketPc2003Profile, kAll},
-    {SmartphoneProfile, kAll},
-    {SmartphoneOlderProfile, kAll},
-    {SmartphoneTallProfile, kAll},
+    {PocketPcProfile, kAll},        {PocketPcSmallProfile, kAll},   {PocketPc2003Profile, kAll},
+    {SmartphoneProfile, kAll},      {SmartphoneOlderProfile, kAll}, {SmartphoneTallProfile, kAll},
     {SmartphoneSmallProfile, kAll},
 };
 
@@ -63,7 +59,8 @@ class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase>, protected
  protected:
   void SetUp() override {
     ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(
+        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
     profile = &GetParam().profile();
     ASSERT_TRUE(StartProgram(*profile));
   }
@@ -274,8 +271,10 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
       ExpectPart("button", at, cell, l.button, app.skin);
     }
     if (l.titleBar.width > 0) ExpectPart("title bar", {0, 0}, {0, 0}, l.titleBar, app.skin, l.titleBox);
-    ExpectInside("page", Rect{l.pageOrigin.x, l.pageOrigin.y, l.pageOrigin.x + l.pageSize.width,
-                              l.pageOrigin.y + l.pageSize.height}, true);
+    ExpectInside("page",
+                 Rect{l.pageOrigin.x, l.pageOrigin.y, l.pageOrigin.x + l.pageSize.width,
+                      l.pageOrigin.y + l.pageSize.height},
+                 true);
     ExpectInside("toolbar taps", l.toolbarTaps);
     ExpectAnswerMarkBetweenBrackets();
   }
@@ -326,13 +325,14 @@ TEST_P(ProfileViewsTest, EachViewsPartsLandWhereTheProfileSays) {
     ASSERT_NE(app.dictionaryViewState, nullptr);
     const LoadedPicture& skin = app.dictionaryViewState->skin;
     ExpectPart("icon", g.iconAt, {g.icon.x, g.icon.y}, {g.icon.width, g.icon.height}, skin);
-    if (g.topStrip.width > 0) ExpectPart("top strip", {0, 0}, {g.topStrip.x, g.topStrip.y}, {g.topStrip.width, g.topStrip.height}, skin);
+    if (g.topStrip.width > 0)
+      ExpectPart("top strip", {0, 0}, {g.topStrip.x, g.topStrip.y}, {g.topStrip.width, g.topStrip.height}, skin);
     ExpectInside("header band", g.band);
     EXPECT_EQ(g.headerTop, g.band.top);
     EXPECT_EQ(g.headerBottom, g.band.bottom - 1);
     ExpectInside("page", Rect{g.page.x, g.page.y, g.page.x + g.page.width, g.page.y + g.page.height}, true);
-    ExpectInside("speaker", Rect{g.speakerAt.x, g.speakerAt.y, g.speakerAt.x + g.speaker.width,
-                                 g.speakerAt.y + g.speaker.height});
+    ExpectInside("speaker",
+                 Rect{g.speakerAt.x, g.speakerAt.y, g.speakerAt.x + g.speaker.width, g.speakerAt.y + g.speaker.height});
     // The look-up box sits in the header band, clear of the icon and the
     // speaker's tap area.
     const Cell& box = g.lookupBox;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/TextCourseware.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/TextCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
@@ -19,10 +22,7 @@
 #include "shell/ListChooserDialog.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/TextCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -207,7 +207,11 @@ TEST_F(ReadingViewTest, ClosingTheWindowInTheModeKeepsThePositionAndTheLastCours
   };
   const Way ways[] = {
       // The close box: WM_CLOSE left unhandled destroys the window.
-      {"close box", [](FakePlatform& f) { if (f.Send({WM_CLOSE, 0, 0}) == 0) f.DestroyMainWindow(); }, VK_RIGHT},
+      {"close box",
+       [](FakePlatform& f) {
+         if (f.Send({WM_CLOSE, 0, 0}) == 0) f.DestroyMainWindow();
+       },
+       VK_RIGHT},
       // The message loop ended some other way (the session ended).
       {"window destroyed", [](FakePlatform& f) { f.DestroyMainWindow(); }, VK_LEFT},
   };
@@ -273,8 +277,8 @@ TEST_F(ReadingViewTest, MenuStatesAndSettings) {
   AppContext& app = App();
   MenuItemState pairs[8];
   ASSERT_EQ(ReadingView::MenuState(&app, pairs), 8);
-  const MenuItemState expected[8] = {{CMD_CONTENT_FOREIGN, 4}, {CMD_CONTENT_CHINESE, 4}, {CMD_CONTENT_BOTH, 3},
-                                     {CMD_SEARCH, 2},          {CMD_BOOKMARKS, 1},       {CMD_CHAPTERS, 2},
+  const MenuItemState expected[8] = {{CMD_CONTENT_FOREIGN, 4}, {CMD_CONTENT_CHINESE, 4},    {CMD_CONTENT_BOTH, 3},
+                                     {CMD_SEARCH, 2},          {CMD_BOOKMARKS, 1},          {CMD_CHAPTERS, 2},
                                      {CMD_DISPLAY_NORMAL, 3},  {CMD_DISPLAY_FULL_SCREEN, 4}};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(pairs[i].command, expected[i].command) << i;

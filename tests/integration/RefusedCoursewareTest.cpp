@@ -13,18 +13,18 @@
 
 #include "engine/FileIO.h"
 #include "engine/TextCourseware.h"
-#include "modes/ConfigFile.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
+#include "modes/ConfigFile.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/ByteWriter.h"
-#include "fixtures/DemoLibrary.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -77,7 +77,8 @@ std::vector<Damaged> DamagedCoursewares() {
          s.header.contextSize = 16384;
          return test::BuildListeningCourseware(s);
        }},
-      {"listening-cut.lrx", kModeListening, [] { return CutAfterHeader(test::BuildListeningCourseware(ThreeUnits())); }},
+      {"listening-cut.lrx", kModeListening,
+       [] { return CutAfterHeader(test::BuildListeningCourseware(ThreeUnits())); }},
       {"reading-cut.lrx", kModeReading, [] { return CutAfterHeader(DemoFablesCourseware().Build()); }},
       {"sentences-cut.lrx", kModeSentences, [] { return CutAfterHeader(DemoSentencesCourseware().Build()); }},
       {"records.lrx", kModeVocabulary,

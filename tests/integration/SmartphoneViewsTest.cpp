@@ -13,8 +13,14 @@
 
 #include "engine/FileIO.h"
 #include "engine/ListeningCourseware.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/ExamDemo.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
+#include "modes/ExamView.h"
 #include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
@@ -23,13 +29,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
-#include "modes/ExamView.h"
-#include "fixtures/DemoLibrary.h"
-#include "fixtures/ExamCoursewareBuilder.h"
-#include "fixtures/ExamDemo.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -62,9 +62,7 @@ class SmartphoneViewsTest : public ::testing::Test, protected test::LibraryProgr
 
   void Open(const std::string& name) { ASSERT_EQ(OpenFromLibrary(name), 1) << name; }
   // Paints the whole view into a back buffer that holds only the sentinel.
-  const Surface& PaintAll() {
-    return test::PaintWholeViewOver(kSentinel);
-  }
+  const Surface& PaintAll() { return test::PaintWholeViewOver(kSentinel); }
   void ExpectExactlyTheWindowDrawn(const char* view) {
     const Surface& s = PaintAll();
     int outside = 0, missed = 0;
@@ -85,7 +83,6 @@ class SmartphoneViewsTest : public ::testing::Test, protected test::LibraryProgr
     fake->Tap(x, y);
     fake->DispatchAll();
   }
-
 };
 
 TEST_F(SmartphoneViewsTest, TheWindowShowsTheBandBetweenCaptionAndSoftKeys) {
@@ -215,9 +212,9 @@ TEST_F(SmartphoneViewsTest, TheListeningBarsAreCutFromTheSmartphoneSkinAndAnswer
 }
 
 TEST_F(SmartphoneViewsTest, TheExamPageArrowsActAsTheUpAndDownKeysAndTheToolbarAnswersWhereDrawn) {
-  ASSERT_TRUE(test::WriteFileBytes(
-      library + "exam.lrx",
-      test::BuildExamCourseware(test::ExamDemoCourseware(test::Bytes{1, 2, 3}, 100, {0, 50, 100, 150}))));
+  ASSERT_TRUE(test::WriteFileBytes(library + "exam.lrx",
+                                   test::BuildExamCourseware(
+                                       test::ExamDemoCourseware(test::Bytes{1, 2, 3}, 100, {0, 50, 100, 150}))));
   Open("exam.lrx");
   AppContext& app = App();
   ASSERT_EQ(app.learningMode, kModeExam);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
@@ -19,9 +21,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -42,11 +42,8 @@ class TurnedReadingTest : public ::testing::Test, protected test::LibraryProgram
     fake->DispatchAll();
     return r;
   }
-  const Surface& PaintAll() {
-    return test::PaintWholeViewOver(kSentinel);
-  }
+  const Surface& PaintAll() { return test::PaintWholeViewOver(kSentinel); }
   int LiveFonts() { return static_cast<FakeFontEngine&>(fake->Fonts()).LiveFonts(); }
-
 };
 
 int CommandOf(int display) {

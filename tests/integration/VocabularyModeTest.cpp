@@ -14,6 +14,8 @@
 #include "engine/CoursewareFile.h"
 #include "engine/VocabularyCourseware.h"
 #include "engine/WordList.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
@@ -22,8 +24,6 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -172,7 +172,7 @@ TEST_F(VocabularyModeTest, PassesWithKeysAndPenThenReviewAfterTheIntervalAcrossR
   Stop();
   SetMinutes(kStart + 5);
   Start();
-  EnterFromHome(false);  // the last courseware reopens
+  EnterFromHome(false);                    // the last courseware reopens
   EXPECT_TRUE(fake->TakeBoxes().empty());  // nothing due after 5 minutes
   EXPECT_EQ(V()->filter, kFilterNew);
   EXPECT_EQ(V()->left, leftBefore);

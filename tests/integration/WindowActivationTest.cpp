@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
@@ -17,7 +18,6 @@
 #include "shell/ShellState.h"
 #include "tests/support/ListeningLesson.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 #include "media/AudioSource.h"
 #include "media/WaveRecorder.h"
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/CoursewareBuilder.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx::test {
 
@@ -76,8 +76,8 @@ inline Bytes SilentFrames(int count, bool padFirst = false, bool mono = false) {
   for (int i = 0; i < count; ++i) {
     const bool pad = padFirst && i == 0;
     std::size_t start = b.size();
-    b.insert(b.end(), {0xFF, 0xFB, static_cast<std::uint8_t>(pad ? 0x92 : 0x90),
-                       static_cast<std::uint8_t>(mono ? 0xC0 : 0x00)});
+    b.insert(b.end(),
+             {0xFF, 0xFB, static_cast<std::uint8_t>(pad ? 0x92 : 0x90), static_cast<std::uint8_t>(mono ? 0xC0 : 0x00)});
     b.resize(start + (pad ? 418 : 417), 0);
   }
   return b;
@@ -112,10 +112,10 @@ inline const Mp3Files& MadeMp3Files() {
     Mp3Files f;
     f.folder = MakeTempDir();
     const std::string d = f.folder;
-    const std::string cmd =
-        "cd '" + d + "' && sox -n -r 44100 -c 2 -b 16 tone.wav synth 3 sine 440 sine 660 vol 0.5 2>/dev/null"
-        " && lame --quiet -b 128 --cbr tone.wav cbr.mp3 && lame --quiet -V 2 tone.wav vbr.mp3"
-        " && sox tone.wav -r 22050 -c 1 m.wav 2>/dev/null && lame --quiet -b 64 m.wav mono22.mp3";
+    const std::string cmd = "cd '" + d +
+                            "' && sox -n -r 44100 -c 2 -b 16 tone.wav synth 3 sine 440 sine 660 vol 0.5 2>/dev/null"
+                            " && lame --quiet -b 128 --cbr tone.wav cbr.mp3 && lame --quiet -V 2 tone.wav vbr.mp3"
+                            " && sox tone.wav -r 22050 -c 1 m.wav 2>/dev/null && lame --quiet -b 64 m.wav mono22.mp3";
     f.ok = std::system(cmd.c_str()) == 0;
     f.cbr = d + "cbr.mp3";
     f.mono22 = d + "mono22.mp3";

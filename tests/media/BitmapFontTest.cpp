@@ -49,9 +49,9 @@ TEST(FontBlock, TheResourceHoldsTheSixSubFonts) {
     char16_t first, end;
     bool glyphs, index;
   } want[] = {
-      {1, 12, 12, 0, 0xAC00, 0xD7A4, true, false},      {1, 16, 16, 0, 0xAC00, 0xD7A4, true, false},
-      {2, 12, 12, 0, 0xFFFF, 0xFFFF, true, false},      {2, 16, 16, 0, 0xFFFF, 0xFFFF, true, false},
-      {3, 12, 12, 0x80, 0x0410, 0x0452, true, true},    {3, 16, 14, 0x80, 0x0410, 0x0452, true, true},
+      {1, 12, 12, 0, 0xAC00, 0xD7A4, true, false},   {1, 16, 16, 0, 0xAC00, 0xD7A4, true, false},
+      {2, 12, 12, 0, 0xFFFF, 0xFFFF, true, false},   {2, 16, 16, 0, 0xFFFF, 0xFFFF, true, false},
+      {3, 12, 12, 0x80, 0x0410, 0x0452, true, true}, {3, 16, 14, 0x80, 0x0410, 0x0452, true, true},
   };
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
@@ -89,8 +89,14 @@ TEST(FontBlock, CorruptBlocksAreRefused) {
     add("block shorter than its header", [](auto& b) { b.resize(3); });
     add("Hangul data cut short", [](auto& b) { b.resize(76 + 11016 + 100); });
     add("glyph offset past the end", [&](auto& b) { put32(b, 4 + 8 * 6 + 4, 0x7FFFFFFF); });
-    add("range end before first", [](auto& b) { b[4 + 4 * 6 + 2] = 0x00; b[4 + 4 * 6 + 3] = 0x10; });
-    add("Hangul range too long", [](auto& b) { b[4 + 4 * 6 + 2] = 0xFF; b[4 + 4 * 6 + 3] = 0xFF; });
+    add("range end before first", [](auto& b) {
+      b[4 + 4 * 6 + 2] = 0x00;
+      b[4 + 4 * 6 + 3] = 0x10;
+    });
+    add("Hangul range too long", [](auto& b) {
+      b[4 + 4 * 6 + 2] = 0xFF;
+      b[4 + 4 * 6 + 3] = 0xFF;
+    });
     add("odd glyph size", [](auto& b) { b[4 + 2] = 13; });
     add("proportional index entry out of the block", [&](auto& b) {
       // The last Cyrillic 16 px entry points at offset 4095.
@@ -249,10 +255,10 @@ TEST(BitmapFont, HangulSyllablesAreComposedFromTheirParts) {
     std::initializer_list<std::array<int, 3>> parts;  // {offset, rows, y}
   };
   const Case cases[] = {
-      {0xAC00, 0, {{0, 12, 0}}},                       // full glyph 0
-      {0xAC01, 0, {{10773, 6, 6}, {7182, 6, 0}}},       // final 1, short base 0
-      {0xAC1C, 0, {{18, 12, 0}}},                       // base 1 without final
-      {0xD7A3, 1, {{20314, 7, 9}, {19932, 9, 0}}},      // last syllable at 16 px
+      {0xAC00, 0, {{0, 12, 0}}},                    // full glyph 0
+      {0xAC01, 0, {{10773, 6, 6}, {7182, 6, 0}}},   // final 1, short base 0
+      {0xAC1C, 0, {{18, 12, 0}}},                   // base 1 without final
+      {0xD7A3, 1, {{20314, 7, 9}, {19932, 9, 0}}},  // last syllable at 16 px
       {0xD7A3, 0, {{399 * 27 + 26 * 9, 6, 6}, {399 * 18 + 398 * 9, 6, 0}}},
   };
   for (const Case& c : cases) {

@@ -12,9 +12,9 @@
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
 #include "engine/LineLayout.h"
+#include "fixtures/FixedTextMeasurer.h"
 #include "media/Mp3Source.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/FixedTextMeasurer.h"
 
 namespace lrx {
 namespace {
@@ -23,7 +23,8 @@ TEST(ExamDemoTest, ListeningSectionsFollowTheSpokenDialogues) {
   const char* bin = std::getenv("LRX_BINARY_DIR");
   std::error_code error;
   const std::string build =
-      bin ? std::string(bin) : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
+      bin ? std::string(bin)
+          : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
   const std::string dir = build + "/demo-library/";
   if (!std::filesystem::exists(dir + "exam-demo.lrx")) GTEST_SKIP() << "demo library not built in " << dir;
   CoursewareFile* file = nullptr;

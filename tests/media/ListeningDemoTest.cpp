@@ -21,7 +21,8 @@ TEST(ListeningDemoTest, OpensWithRisingStartTimesInsideItsAudio) {
   const char* bin = std::getenv("LRX_BINARY_DIR");
   std::error_code error;
   const std::string build =
-      bin ? std::string(bin) : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
+      bin ? std::string(bin)
+          : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
   const std::string dir = build + "/demo-library/";
   if (!std::filesystem::exists(dir + "listening-demo.lrx")) GTEST_SKIP() << "demo library not built in " << dir;
   CoursewareFile* file = nullptr;

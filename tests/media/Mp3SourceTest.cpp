@@ -6,8 +6,8 @@
 
 #include "media/Mp3Source.h"
 #include "media/WaveFileSource.h"
-#include "tests/support/FifoGuard.h"
 #include "tests/media/AudioTestSupport.h"
+#include "tests/support/FifoGuard.h"
 
 namespace lrx::test {
 namespace {
@@ -113,9 +113,15 @@ TEST_F(Mp3SourceTest, SamplesConvertWithClippingAndShift) {
     std::int16_t out;
   };
   const Case cases[] = {
-      {MAD_F_ONE, 32767},           {MAD_F_ONE + 5, 32767},      {MAD_F_ONE - 1, 32767},
-      {-MAD_F_ONE, -32767},         {-MAD_F_ONE - 5, -32767},    {-MAD_F_ONE + 1, -32768},
-      {0, 0},                       {MAD_F_ONE / 2, 16384},      {-(MAD_F_ONE / 2), -16384},
+      {MAD_F_ONE, 32767},
+      {MAD_F_ONE + 5, 32767},
+      {MAD_F_ONE - 1, 32767},
+      {-MAD_F_ONE, -32767},
+      {-MAD_F_ONE - 5, -32767},
+      {-MAD_F_ONE + 1, -32768},
+      {0, 0},
+      {MAD_F_ONE / 2, 16384},
+      {-(MAD_F_ONE / 2), -16384},
   };
   for (const Case& c : cases) EXPECT_EQ(Mp3Source::ToSample16(c.in), c.out) << c.in;
 }

@@ -133,12 +133,11 @@ TEST_F(PictureTest, TheProgramsOwnResourcesWinOverTheCommonOnes) {
   EXPECT_EQ(FindResource("JPG", 111).data(), Arrows().data());
   for (const Profile* profile : AllProfiles()) {
     SetCurrentProfile(*profile);
-    const EmbeddedResource* own = profile->screenResources == ScreenResources::kPocketPc240x320 ? kPocketPcSmallResources
-                                  : profile->screenResources == ScreenResources::kSmartphone240x320
-                                      ? kSmartphoneTallResources
-                                  : profile->screenResources == ScreenResources::kSmartphone176x220
-                                      ? kSmartphoneSmallResources
-                                      : nullptr;
+    const EmbeddedResource* own =
+        profile->screenResources == ScreenResources::kPocketPc240x320     ? kPocketPcSmallResources
+        : profile->screenResources == ScreenResources::kSmartphone240x320 ? kSmartphoneTallResources
+        : profile->screenResources == ScreenResources::kSmartphone176x220 ? kSmartphoneSmallResources
+                                                                          : nullptr;
     for (const EmbeddedResource* r = own; r && r->type; ++r)
       EXPECT_EQ(FindResource(r->type, r->id).data(), r->data) << profile->name << " " << r->type << " " << r->id;
   }
@@ -164,12 +163,11 @@ TEST_F(PictureTest, EachViewOfAScreenDrawsThatScreensOwnPictures) {
       case ScreenResources::kSmartphone176x220: own = kSmartphoneSmallResources; break;
     }
     SetCurrentProfile(*profile);
-    const int images[kViews] = {profile->home.skinImage,  profile->reading.skinImage,
-                                profile->listening.skinImage, profile->exam.skinImage,
-                                profile->vocabulary.skinImage, profile->dictionary.skinImage};
+    const int images[kViews] = {profile->home.skinImage, profile->reading.skinImage,    profile->listening.skinImage,
+                                profile->exam.skinImage, profile->vocabulary.skinImage, profile->dictionary.skinImage};
     for (int v = 0; v < kViews; ++v) {
-      const bool standsIn = profile->screenResources == ScreenResources::kSmartphone176x220 &&
-                            (v == kDictionary || v == kReading);
+      const bool standsIn =
+          profile->screenResources == ScreenResources::kSmartphone176x220 && (v == kDictionary || v == kReading);
       const std::span<const std::uint8_t> found = FindResource("JPG", images[v]);
       ASSERT_FALSE(found.empty()) << names[v];
       bool inOwn = false;
@@ -253,8 +251,7 @@ TEST_F(PictureTest, GlueLoadsDrawsAndFrees) {
   EXPECT_EQ(page.Get(9, 9), 0x123456u);
   EXPECT_EQ(page.Get(34, 34), 0x123456u);
   for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 24; ++x)
-      ASSERT_EQ(page.Get(10 + x, 10 + y), lp.picture->Bitmap().Get(24 + x, y));
+    for (int x = 0; x < 24; ++x) ASSERT_EQ(page.Get(10 + x, 10 + y), lp.picture->Bitmap().Get(24 + x, y));
   // The arrow's point is ink, the cell's corner background.
   EXPECT_NE(page.Get(10 + 12, 10 + 12), page.Get(10 + 0, 10 + 0));
   // Drawing half off the page is clipped.

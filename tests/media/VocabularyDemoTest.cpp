@@ -19,7 +19,8 @@ TEST(VocabularyDemoTest, EveryWordHasItsPronunciationExplanationAndExample) {
   const char* bin = std::getenv("LRX_BINARY_DIR");
   std::error_code error;
   const std::string build =
-      bin ? std::string(bin) : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
+      bin ? std::string(bin)
+          : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
   const std::string file = build + "/demo-library/vocabulary-demo.lrx";
   if (!std::filesystem::exists(file)) GTEST_SKIP() << "demo library not built: " << file;
   // A copy: opening the records writes their reset into the file.

@@ -59,7 +59,13 @@ TEST_F(WaveFileSourceTest, DamagedHeadersDoNotOpen) {
       {"wave", with(8, 'X')},
       {"fmt", with(12, 'X')},
       // No "data" anywhere: the scan runs out.
-      {"nodata", [&] { Bytes b = with(36, 'x'); for (auto& x : b) if (x == 'd') x = 'e'; return b; }()},
+      {"nodata",
+       [&] {
+         Bytes b = with(36, 'x');
+         for (auto& x : b)
+           if (x == 'd') x = 'e';
+         return b;
+       }()},
   };
   for (const auto& [name, bytes] : cases) {
     WaveFileSource s;

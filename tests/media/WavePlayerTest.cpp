@@ -117,8 +117,8 @@ TEST_F(WavePlayerTest, SpeedChangesTheDeviceRate) {
     std::int16_t speed;
     std::uint32_t device;
   };
-  const Case cases[] = {{22050, -20, 17640}, {22050, 10, 24255}, {11025, -10, 9923},
-                        {44100, 20, 52920},  {8000, 0, 8000}};
+  const Case cases[] = {
+      {22050, -20, 17640}, {22050, 10, 24255}, {11025, -10, 9923}, {44100, 20, 52920}, {8000, 0, 8000}};
   for (const Case& c : cases) {
     EXPECT_EQ(WavePlayer::ChangedRate(c.rate, c.speed), c.device);
     WriteFileBytes(dir + "r.wav", MakeWav(c.rate, 1, 8, PatternBytes(4096)));

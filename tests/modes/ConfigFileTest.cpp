@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/ByteWriter.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
-#include "fixtures/ByteWriter.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -221,7 +221,13 @@ TEST_F(ConfigFileTest, UnsoundReferencesReadAsEmpty) {
       {"kind 3", StoredRef(3, u"/a/b.lrx"), false},
       {"kind 0 with a path", StoredRef(0, u"/a/b.lrx"), false},
       {"length 0", edit(StoredRef(1, u"/a/b.lrx"), 1, 0), false},
-      {"length 92", [&] { ByteWriter w; w.U8(1).U8(92).U16(0).Utf16(path92); return w.Take(); }(), false},
+      {"length 92",
+       [&] {
+         ByteWriter w;
+         w.U8(1).U8(92).U16(0).Utf16(path92);
+         return w.Take();
+       }(),
+       false},
       {"length past the terminator", edit(StoredRef(1, u"/a/b.lrx"), 1, 9), false},
       {"NUL inside the path", edit(StoredRef(1, u"/a/b.lrx"), 4 + 2 * 3, 0), false},
       {"no NUL at the length", edit(StoredRef(1, u"/a/b.lrx"), 1, 5), false},

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "modes/AppContext.h"
-#include "modes/CoursewareCatalog.h"
 #include "fixtures/CoursewareBuilder.h"
 #include "fixtures/SmallCourseware.h"
 #include "fixtures/StorageTree.h"
+#include "modes/AppContext.h"
+#include "modes/CoursewareCatalog.h"
 
 namespace lrx {
 namespace {

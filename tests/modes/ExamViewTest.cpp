@@ -10,6 +10,10 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/ExamCourseware.h"
+#include "fixtures/ExamCoursewareBuilder.h"
+#include "fixtures/PngWriter.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WavBuilder.h"
 #include "media/WaveFileSource.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
@@ -21,10 +25,6 @@
 #include "shell/ListChooserDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "fixtures/ExamCoursewareBuilder.h"
-#include "fixtures/PngWriter.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/WavBuilder.h"
 
 namespace lrx::test {
 namespace {
@@ -50,18 +50,18 @@ ExamCoursewareSpec Paper(int pictures = 1) {
   }
   ExamPaperSpec p;
   p.title = u"听力";
-  p.B(u"一、听力");                                      // line 0
+  p.B(u"一、听力");  // line 0
   p.Audio(0);
-  const auto q0 = p.A(u"1.( ) Where is he going?");      // line 1
-  p.A(u"A. home  B. school  C. bank  D. park");          // line 2
+  const auto q0 = p.A(u"1.( ) Where is he going?");  // line 1
+  p.A(u"A. home  B. school  C. bank  D. park");      // line 2
   p.Audio(1);
-  const auto q1 = p.A(u"2.( ) What time is it?");        // line 3
+  const auto q1 = p.A(u"2.( ) What time is it?");  // line 3
   p.NoAudio();
-  p.B(u"二、判断");                                      // line 4
-  p.Picture(0);                                          // lines 5, 6
-  const auto q2 = p.A(u"3.( ) The sun is shining.");     // line 7
-  for (int k = 0; k < 30; ++k) p.A(u"Filler line.");     // lines 8-37
-  const auto q3 = p.A(u"4.( ) The last question?");      // line 38
+  p.B(u"二、判断");                                   // line 4
+  p.Picture(0);                                       // lines 5, 6
+  const auto q2 = p.A(u"3.( ) The sun is shining.");  // line 7
+  for (int k = 0; k < 30; ++k) p.A(u"Filler line.");  // lines 8-37
+  const auto q3 = p.A(u"4.( ) The last question?");   // line 38
   const auto g1 = p.Group({u"He goes to school.", u"选B。"});
   const auto g2 = p.Group({u"The sun is out."});
   p.Question(q0, 3, true, 2, g1, 2);
@@ -425,8 +425,8 @@ TEST_F(ExamViewTest, PicturesScrolledIntoViewWithTheScrollBarAreDecoded) {
 
 TEST_F(ExamViewTest, DamagedPapersShowWithoutMarksOrCrashes) {
   ExamCoursewareSpec spec = Paper();
-  spec.currentPaper = 7;                     // no such paper
-  spec.papers[0].questions[0].answer = 7;    // no such option
+  spec.currentPaper = 7;                   // no such paper
+  spec.papers[0].questions[0].answer = 7;  // no such option
   spec.papers[0].questions[2].answer = 200;
   spec.papers[0].questions[1].labelOffset = 0x3000;  // outside its stream
   Open(spec);

@@ -65,7 +65,7 @@ TEST_F(HomeViewTest, SkinImageHoldsEveryPart) {
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png[1], 'P');
   auto be32 = [&](int at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
-  EXPECT_GE(be32(16), 480 + 145);       // background and labels side by side
+  EXPECT_GE(be32(16), 480 + 145);      // background and labels side by side
   EXPECT_GE(be32(20), 536 + 2 * 196);  // background above two rows of tiles
 }
 
@@ -74,8 +74,8 @@ TEST_F(HomeViewTest, KeysMoveTheSelectionAndWrap) {
     int from, key, result, to;
   };
   const Case cases[] = {
-      {5, 1, 2, 0}, {0, 1, 2, 1}, {5, 2, 2, 0}, {2, 2, 2, 3},  // down and left: next
-      {0, 0, 2, 5}, {3, 0, 2, 2}, {0, 3, 2, 5}, {4, 3, 2, 3},  // up and right: previous
+      {5, 1, 2, 0}, {0, 1, 2, 1},  {5, 2, 2, 0}, {2, 2, 2, 3},  // down and left: next
+      {0, 0, 2, 5}, {3, 0, 2, 2},  {0, 3, 2, 5}, {4, 3, 2, 3},  // up and right: previous
       {2, 7, 0, 2}, {2, -1, 0, 2},
   };
   for (const Case& c : cases) {
@@ -112,13 +112,13 @@ TEST_F(HomeViewTest, TapsSelectAndEnter) {
     bool entered;
   };
   const Case cases[] = {
-      {5, 4, 375, 1, 1, 5, false},     // pen down on the selected row
-      {5, 306, 76, 1, 2, 0, false},    // pen down on row 0 selects it
-      {5, 405, 175, 1, 2, 0, false},   // last pixel of row 0's hit box
-      {5, 406, 175, 1, 0, 5, false},   // just outside
-      {5, 470, 10, 0, 0, 5, false},    // pen up on nothing
-      {0, 50, 420, 0, 2, 5, true},     // pen up on the dictionary enters it
-      {0, 460, 520, 1, 0, 0, false},   // nothing there
+      {5, 4, 375, 1, 1, 5, false},    // pen down on the selected row
+      {5, 306, 76, 1, 2, 0, false},   // pen down on row 0 selects it
+      {5, 405, 175, 1, 2, 0, false},  // last pixel of row 0's hit box
+      {5, 406, 175, 1, 0, 5, false},  // just outside
+      {5, 470, 10, 0, 0, 5, false},   // pen up on nothing
+      {0, 50, 420, 0, 2, 5, true},    // pen up on the dictionary enters it
+      {0, 460, 520, 1, 0, 0, false},  // nothing there
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " pen " + std::to_string(c.penDown));

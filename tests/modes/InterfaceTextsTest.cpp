@@ -60,8 +60,7 @@ TEST(InterfaceTexts, ServiceTextsComeFromTheProfile) {
 
   EXPECT_EQ(std::u16string(InterfaceText(87)),
             u"当前语音库中无此单词信息，请登陆" + FromUtf8(p.serviceWapAddress) + u"下载更全的附件库。");
-  EXPECT_EQ(std::u16string(InterfaceText(88)), u"当前珑典没有你要查询的单词，请登陆" +
-                                                   FromUtf8(p.serviceWebAddress) +
+  EXPECT_EQ(std::u16string(InterfaceText(88)), u"当前珑典没有你要查询的单词，请登陆" + FromUtf8(p.serviceWebAddress) +
                                                    u"免费下载附件库（支持上万单词查询和发音）或其它珑典课件。");
   // Built once: the same storage every time.
   EXPECT_EQ(InterfaceText(75), InterfaceText(75));

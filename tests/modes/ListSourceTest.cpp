@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "engine/FileIO.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/StorageTree.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareCatalog.h"
 #include "modes/ListSource.h"
-#include "fixtures/CoursewareBuilder.h"
-#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ListSourceTest, CoursewareListReportsDeletesAndTheResultWord) {
   ListSource::Free(&s);
   ListSource::Free(&s);  // twice is safe
 
-  EXPECT_EQ(ListSource::Init(app.get(), &s, &SinkLog::Sink, &log, 9, 0), 0);  // no such list
+  EXPECT_EQ(ListSource::Init(app.get(), &s, &SinkLog::Sink, &log, 9, 0), 0);              // no such list
   EXPECT_EQ(ListSource::Init(app.get(), &s, &SinkLog::Sink, &log, kListChapters, 0), 0);  // no view serves it
 }
 

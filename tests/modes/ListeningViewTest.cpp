@@ -14,6 +14,9 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/ListeningCourseware.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WavBuilder.h"
 #include "media/WaveFileSource.h"
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
@@ -26,11 +29,8 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
-#include "tests/support/ListeningLesson.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/WavBuilder.h"
 #include "tests/modes/ModesTestSupport.h"
+#include "tests/support/ListeningLesson.h"
 
 namespace lrx::test {
 namespace {
@@ -189,7 +189,8 @@ TEST_F(ListeningViewTest, TheEndOfTheLastSentenceCuesTheFirstWithoutPlaying) {
 // moved back to, jumped to.
 TEST_F(ListeningViewTest, AUnitShowsThePictureOfTheNearestEarlierUnitWithOne) {
   ListeningCoursewareSpec spec = Lesson(6);
-  spec.pictures = {lrx::testing::EncodePng(Surface(10, 8, 0x00C000)), lrx::testing::EncodePng(Surface(20, 8, 0xC00000))};
+  spec.pictures = {lrx::testing::EncodePng(Surface(10, 8, 0x00C000)),
+                   lrx::testing::EncodePng(Surface(20, 8, 0xC00000))};
   spec.units[1].picture = 0;  // units 1 and 2 show the 10-wide picture,
   spec.units[3].picture = 1;  // units 3 to 5 the 20-wide one, unit 0 none
   struct Case {
@@ -635,7 +636,8 @@ TEST_F(ListeningViewTest, SettingsDialog) {
 
 int AddItem(const char16_t* text, int length, void* item, void* user) {
   auto* items = static_cast<std::vector<std::pair<std::u16string, std::intptr_t>>*>(user);
-  if (text) items->push_back({std::u16string(text, static_cast<std::size_t>(length)), reinterpret_cast<std::intptr_t>(item)});
+  if (text)
+    items->push_back({std::u16string(text, static_cast<std::size_t>(length)), reinterpret_cast<std::intptr_t>(item)});
   return 1;
 }
 
@@ -700,7 +702,7 @@ TEST_F(ListeningViewTest, LookUpModeSelectsWordsAndGreysTheTranslation) {
 
 TEST_F(ListeningViewTest, AnOutOfDateButtonIsOnlyBroughtInLine) {
   Open(Lesson(3));
-  Command(1);  // pause
+  Command(1);          // pause
   S().buttons[1] = 1;  // shows playing, but the player has stopped
   S().countdown = 4;
   EXPECT_EQ(Command(1), 2);

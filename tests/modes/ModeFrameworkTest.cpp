@@ -252,8 +252,8 @@ TEST_F(ModeFrameworkTest, PlayerEventsReachTheModeOnlyForItsOwnAudio) {
   EXPECT_EQ(DispatchPlayerEvent(app.get(), kAudioEnd, 3000), 2);
   EXPECT_EQ(DispatchPlayerEvent(app.get(), kAudioRecording, 40), 2);
   EXPECT_EQ(app->audioRanges.lastPositionMs, 40u);
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Audio 2 0", "Audio 3 1234", "Audio 5 2000", "Audio 5 3000",
-                                                 "Audio 11 40"}));
+  EXPECT_EQ(rec.calls,
+            (std::vector<std::string>{"Audio 2 0", "Audio 3 1234", "Audio 5 2000", "Audio 5 3000", "Audio 11 40"}));
   app->coursewareAudio = nullptr;
   app->pronunciationAudio = nullptr;
 }

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/PngWriter.h"
 #include "media/Picture.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "platform/Canvas.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/PngWriter.h"
 
 namespace lrx::testing {
 

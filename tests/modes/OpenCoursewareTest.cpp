@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "engine/FileIO.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/PackageBuilder.h"
+#include "fixtures/SmallCourseware.h"
+#include "fixtures/StorageTree.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/HomeView.h"
 #include "modes/OpenCourseware.h"
-#include "fixtures/CoursewareBuilder.h"
-#include "fixtures/SmallCourseware.h"
-#include "fixtures/PackageBuilder.h"
 #include "tests/support/HomeApp.h"
-#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {
@@ -157,8 +157,8 @@ TEST_F(OpenCoursewareTest, AnsweringNoOpensInPlaceAndLibraryPathsAreNotAsked) {
 TEST_F(OpenCoursewareTest, PackagesUnpackIntoTheLibraryAndOpenTheirCourseware) {
   Bytes existing = {'k', 'e', 'e', 'p'};
   tree->File(lib + "pk.mp3", existing);
-  std::string package = tree->File(
-      outside + "pk.lrp", test::BuildPackage({{"pk.mp3", Bytes(50, 1)}, {"pk.lrx", Courseware(2, 11)}}));
+  std::string package =
+      tree->File(outside + "pk.lrp", test::BuildPackage({{"pk.mp3", Bytes(50, 1)}, {"pk.lrx", Courseware(2, 11)}}));
   EXPECT_EQ(OpenPath16(package), 1);
   EXPECT_EQ(ReadFileBytes(lib + "pk.mp3"), existing);
   EXPECT_EQ(OpenPath(*app), lib + "pk.lrx");

@@ -163,7 +163,7 @@ TEST_F(PageDrawingTest, ScrollArrowsFollowThePosition) {
       {2, 10, 0, false, false},  // a page that is not full
       {10, 5, 0, false, true},   // the first of several pages
       {10, 5, 5, true, true},
-      {10, 5, 15, true, true},   // the last page, full: the down arrow stays
+      {10, 5, 15, true, true},  // the last page, full: the down arrow stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
@@ -270,8 +270,8 @@ TEST(PageDrawing, ElapsedTimeText) {
     std::uint32_t seconds;
     const char16_t* text;
   } cases[] = {
-      {0, u"00:00"}, {75, u"01:15"}, {3599, u"59:59"}, {3725, u"01:02:05"}, {36000, u"10:00:00"},
-      {360000, u"100:00:00"},
+      {0, u"00:00"},       {75, u"01:15"},       {3599, u"59:59"},
+      {3725, u"01:02:05"}, {36000, u"10:00:00"}, {360000, u"100:00:00"},
   };
   for (const Case& c : cases) {
     char16_t buf[16];
@@ -287,8 +287,7 @@ TEST(PageDrawing, SectionIndex) {
     std::uint32_t value;
     int want;
   } cases[] = {
-      {4, 5, 0},  {4, 10, 1}, {4, 19, 1}, {4, 20, 2}, {4, 0xFFFFFFF0u, 3},
-      {1, 99, 0}, {3, 60, 2}, {2, 9, 0},
+      {4, 5, 0}, {4, 10, 1}, {4, 19, 1}, {4, 20, 2}, {4, 0xFFFFFFF0u, 3}, {1, 99, 0}, {3, 60, 2}, {2, 9, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FindSectionIndex(table, c.n, c.value), c.want) << c.value;
 }

@@ -160,7 +160,7 @@ TEST_F(PageWordsTest, ScrollBarRequestsMoveTheMainPage) {
       {4 | (5u << 16), 1, 5, 0},  // already there
       {6, 2, 0, 5},               // top: line 5, under the cursor, is still shown
       {6, 1, 0, 5},
-      {7, 2, bottom, 0},          // bottom: line count less a page
+      {7, 2, bottom, 0},  // bottom: line count less a page
       {7, 1, bottom, 0},
       {4 | (9999u << 16), 1, bottom, 0},  // past the end: nothing moves
   };

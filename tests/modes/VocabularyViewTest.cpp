@@ -14,6 +14,9 @@
 #include "engine/Random.h"
 #include "engine/VocabularyCourseware.h"
 #include "engine/WordList.h"
+#include "fixtures/ByteWriter.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareRef.h"
 #include "modes/Glue.h"
@@ -24,11 +27,8 @@
 #include "platform/Messages.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
-#include "fixtures/ByteWriter.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/ScriptedRandom.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/VocabularyCoursewareBuilder.h"
 
 namespace lrx {
 namespace {
@@ -51,9 +51,7 @@ class VocabularyViewTest : public ::testing::Test {
     fake->clockMs = 0;
     fake->fileTime = static_cast<std::uint64_t>(kBase) * 600000000ull;
   }
-  void TearDown() override {
-    test::StopProgramOnFake(fake);
-  }
+  void TearDown() override { test::StopProgramOnFake(fake); }
 
   // Writes the courseware (numbered words unless given) and opens it.
   void Open(VocabularyCoursewareSpec spec, const std::string& name = "words.lrx") {
@@ -114,25 +112,19 @@ class VocabularyViewTest : public ::testing::Test {
 TEST_F(VocabularyViewTest, AnswersGradeByLevelAndState) {
   struct Case {
     const char* what;
-    std::uint8_t status;   // of word 0, asked first
-    bool wrongFirst;       // a wrong choice (or the reveal) before the command
-    int command;           // -1: the right choice; -2: a wrong one
-    std::uint8_t want;     // word 0's status afterwards
+    std::uint8_t status;  // of word 0, asked first
+    bool wrongFirst;      // a wrong choice (or the reveal) before the command
+    int command;          // -1: the right choice; -2: a wrong one
+    std::uint8_t want;    // word 0's status afterwards
     bool movedOn;
   };
   const Case cases[] = {
-      {"presentation, next", 0x10, false, 2, 0x11, true},
-      {"presentation, other", 0x10, false, 1, 0x10, false},
-      {"recall hidden, reveal", 0x11, false, 2, 0x11, false},
-      {"recall hidden, grade", 0x11, false, 3, 0x11, false},
-      {"recall shown, forgotten", 0x11, true, 1, 0x10, true},
-      {"recall shown, unsure", 0x11, true, 2, 0x11, true},
-      {"recall shown, remembered", 0x12, true, 3, 0x13, true},
-      {"recall shown, easy", 0x12, true, 4, 0x00, true},
-      {"choice, right", 0x13, false, -1, 0x14, true},
-      {"choice, wrong", 0x13, false, -2, 0x13, false},
-      {"choice shown, next", 0x13, true, 2, 0x10, true},
-      {"choice shown, right", 0x13, true, -1, 0x14, true},
+      {"presentation, next", 0x10, false, 2, 0x11, true},      {"presentation, other", 0x10, false, 1, 0x10, false},
+      {"recall hidden, reveal", 0x11, false, 2, 0x11, false},  {"recall hidden, grade", 0x11, false, 3, 0x11, false},
+      {"recall shown, forgotten", 0x11, true, 1, 0x10, true},  {"recall shown, unsure", 0x11, true, 2, 0x11, true},
+      {"recall shown, remembered", 0x12, true, 3, 0x13, true}, {"recall shown, easy", 0x12, true, 4, 0x00, true},
+      {"choice, right", 0x13, false, -1, 0x14, true},          {"choice, wrong", 0x13, false, -2, 0x13, false},
+      {"choice shown, next", 0x13, true, 2, 0x10, true},       {"choice shown, right", 0x13, true, -1, 0x14, true},
       {"word choice, right", 0x14, false, -1, 0x00, true},
   };
   for (const Case& c : cases) {
@@ -386,7 +378,7 @@ TEST_F(VocabularyViewTest, MenuStatesFollowTheCountsAndTheFilter) {
     return 0;
   };
   EXPECT_EQ(state(kCmdStudy), 3);
-  EXPECT_EQ(state(kCmdReview), 1);     // no due word
+  EXPECT_EQ(state(kCmdReview), 1);  // no due word
   EXPECT_EQ(state(kCmdNotesPass), 4);
   EXPECT_EQ(state(kCmdAddNote), 2);
   EXPECT_EQ(state(RemoveNoteCommand()), 1);
@@ -417,7 +409,7 @@ TEST_F(VocabularyViewTest, QuickListTicksRowsHidesHalvesAndClosesIntoAPass) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Command(kCmdQuickDue), 1);  // the same category: nothing
   EXPECT_EQ(list->itemCount, 3);
-  ASSERT_NE(list->selected, nullptr);   // set by the paint
+  ASSERT_NE(list->selected, nullptr);  // set by the paint
   EXPECT_EQ(list->selected->word, 1);
   // Known: the second row (word 2), ticked with the key 2.
   fake->KeyDown(VK_DOWN);
@@ -514,8 +506,8 @@ TEST_F(VocabularyViewTest, SkinsHaveTheSizeOfTheirCells) {
     LoadedPicture skin;
     LoadPictureFromResource(&skin, g.skinImage);
     int right = 0, bottom = 0;
-    for (const SkinCell& c : {g.strip, g.speaker, g.next, g.showAnswer, g.grades, g.known, g.noteAdd, g.noteRemove,
-                              g.back}) {
+    for (const SkinCell& c :
+         {g.strip, g.speaker, g.next, g.showAnswer, g.grades, g.known, g.noteAdd, g.noteRemove, g.back}) {
       right = std::max(right, c.sourceX + c.width);
       bottom = std::max(bottom, c.sourceY + c.height);
     }

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "modes/HomeView.h"
-#include "shell/CoursewareListDialog.h"
 #include "fixtures/CoursewareBuilder.h"
 #include "fixtures/SmallCourseware.h"
-#include "tests/support/HomeApp.h"
 #include "fixtures/StorageTree.h"
+#include "modes/HomeView.h"
+#include "shell/CoursewareListDialog.h"
 #include "tests/qt/QtDialogTestSupport.h"
+#include "tests/support/HomeApp.h"
 
 namespace lrx {
 namespace {

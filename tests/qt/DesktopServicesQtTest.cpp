@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/TempFiles.h"
 #include "media/HelpTopic.h"
 #include "platform/qt/QtPlatform.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -143,15 +143,19 @@ TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
 
   // A courseware and a package, with nothing but their names to go by.
   for (const char* name : {"lesson.lrx", "bundle.lrp"}) std::ofstream(home.Path() + name) << "x";
-  EXPECT_EQ(Output(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"),
-                                                QString::fromStdString(home.Path() + "lesson.lrx")}, env),
+  EXPECT_EQ(Output(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("filetype"),
+                    QString::fromStdString(home.Path() + "lesson.lrx")},
+                   env),
             "application/lrx");
-  EXPECT_EQ(Output(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"),
-                                                QString::fromStdString(home.Path() + "bundle.lrp")}, env),
+  EXPECT_EQ(Output(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("filetype"),
+                    QString::fromStdString(home.Path() + "bundle.lrp")},
+                   env),
             "application/lrp");
   for (const char* type : {"application/lrx", "application/lrp"}) {
-    EXPECT_EQ(Output(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                                  QString::fromLatin1(type)}, env),
+    EXPECT_EQ(Output(QStringLiteral("xdg-mime"),
+                     {QStringLiteral("query"), QStringLiteral("default"), QString::fromLatin1(type)}, env),
               "lrxppc.desktop")
         << type;
   }

@@ -33,6 +33,9 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/GlobalCommands.h"
 #include "modes/ModeFramework.h"
@@ -44,9 +47,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "fixtures/AllViewsLibrary.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
-#include "fixtures/TempFiles.h"
 #include "tests/qt/QtProgramRun.h"
 
 namespace lrx {
@@ -98,8 +98,7 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
   // Runs open (which shows a dialog or box and waits in it), and for each
   // dialog or box that comes up checks it, keeps its picture and then acts on
   // it (by default cancels it as Escape does). Returns how many came up.
-  int Visit(const std::string& name, const std::function<void()>& open,
-            std::function<void(QWidget*)> act = nullptr) {
+  int Visit(const std::string& name, const std::function<void()>& open, std::function<void(QWidget*)> act = nullptr) {
     int seen = 0;
     QWidget* under = QApplication::activeModalWidget();
     auto* poll = new QTimer;
@@ -141,10 +140,9 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
     QWidget* main = platform_->MainWidget();
     const QRect screen = GlobalRect(main);
     const QRect box = GlobalRect(dialog);
-    EXPECT_TRUE(screen.contains(box)) << where << ": the dialog at " << box.x() << "," << box.y() << " "
-                                      << box.width() << "x" << box.height() << " is not inside the window at "
-                                      << screen.x() << "," << screen.y() << " " << screen.width() << "x"
-                                      << screen.height();
+    EXPECT_TRUE(screen.contains(box)) << where << ": the dialog at " << box.x() << "," << box.y() << " " << box.width()
+                                      << "x" << box.height() << " is not inside the window at " << screen.x() << ","
+                                      << screen.y() << " " << screen.width() << "x" << screen.height();
     if (dialog->windowFlags() & Qt::FramelessWindowHint) {
       // A full-screen dialog of the keypad programs covers the main window.
       EXPECT_EQ(box, screen) << where;
@@ -194,8 +192,9 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
       auto* scroll = dialog->findChild<QScrollArea*>();
       ASSERT_NE(scroll, nullptr) << where;
       const int lineWidth = scroll->viewport()->width();
-      EXPECT_LE(text->fontMetrics().boundingRect(QRect(0, 0, lineWidth, 100000), Qt::TextWordWrap, text->text()).width(),
-                lineWidth)
+      EXPECT_LE(
+          text->fontMetrics().boundingRect(QRect(0, 0, lineWidth, 100000), Qt::TextWordWrap, text->text()).width(),
+          lineWidth)
           << where << ": a line of the text is cut";
       if (dialog->height() < main->height()) {
         EXPECT_LE(text->heightForWidth(lineWidth), scroll->viewport()->height()) << where;
@@ -206,8 +205,8 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
     for (std::size_t i = 0; i < shown.size(); ++i) {
       QWidget* w = shown[i].widget;
       const QRect r = shown[i].rect;
-      const std::string what = where + " control " + w->objectName().toStdString() + " (" +
-                               w->metaObject()->className() + ")";
+      const std::string what =
+          where + " control " + w->objectName().toStdString() + " (" + w->metaObject()->className() + ")";
       EXPECT_TRUE(inside.contains(r)) << what << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
                                       << r.height() << " is outside the inside " << inside.width() << "x"
                                       << inside.height();
@@ -230,9 +229,8 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
         EXPECT_LE(fm.horizontalAdvance(button->text()), r.width()) << what << ": its text is cut";
       }
       for (std::size_t j = i + 1; j < shown.size(); ++j) {
-        EXPECT_FALSE(r.intersects(shown[j].rect))
-            << what << " overlaps " << shown[j].widget->objectName().toStdString() << " ("
-            << shown[j].widget->metaObject()->className() << ")";
+        EXPECT_FALSE(r.intersects(shown[j].rect)) << what << " overlaps " << shown[j].widget->objectName().toStdString()
+                                                  << " (" << shown[j].widget->metaObject()->className() << ")";
       }
     }
   }
@@ -300,20 +298,22 @@ TEST_P(DialogFit, EveryDialogAndBoxLiesInsideTheScreenWithEveryControlWhole) {
   EXPECT_EQ(Visit("dictionary-settings", command(32773)), 1);
   EXPECT_EQ(Visit("about", command(40032)), 1);
   EXPECT_EQ(Visit("serial-number", command(40091)), 1);
-  EXPECT_EQ(Visit("courseware-list", command(32772), [&](QWidget* w) {
-              auto* list = dynamic_cast<QtDialogWindow*>(w);
-              ASSERT_NE(list, nullptr);
-              // The delete command: a button, or on the keypad an item of the soft keys' menu.
-              EXPECT_EQ(Visit("delete-question", [list] {
-                          if (QWidget* button = list->ControlWidget(1008)) {
-                            qobject_cast<QPushButton*>(button)->click();
-                          } else {
-                            ChooseSoftKeyItem(list, 1011);
-                          }
-                        }),
-                        1);
-              list->reject();
-            }),
+  EXPECT_EQ(Visit("courseware-list", command(32772),
+                  [&](QWidget* w) {
+                    auto* list = dynamic_cast<QtDialogWindow*>(w);
+                    ASSERT_NE(list, nullptr);
+                    // The delete command: a button, or on the keypad an item of the soft keys' menu.
+                    EXPECT_EQ(Visit("delete-question",
+                                    [list] {
+                                      if (QWidget* button = list->ControlWidget(1008)) {
+                                        qobject_cast<QPushButton*>(button)->click();
+                                      } else {
+                                        ChooseSoftKeyItem(list, 1011);
+                                      }
+                                    }),
+                              1);
+                    list->reject();
+                  }),
             1);
 
   open("fables.lrx", kModeReading);

@@ -22,8 +22,7 @@ namespace {
 void SaveFrame(const Surface& s, const char* name) {
   const char* dir = std::getenv("LRX_BINARY_DIR");
   if (!dir) return;
-  QImage img(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
-             QImage::Format_RGB32);
+  QImage img(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4, QImage::Format_RGB32);
   img.save(QString::fromUtf8((std::string(dir) + "/" + name).c_str()));
 }
 
@@ -85,8 +84,7 @@ TEST_P(HomeSkinRender, EveryPartLandsWhereTheTableSays) {
   SetCurrentProfile(PocketPcProfile());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, HomeSkinRender,
-                         ::testing::Values(&PocketPcProfile(), &SmartphoneProfile()),
+INSTANTIATE_TEST_SUITE_P(Builds, HomeSkinRender, ::testing::Values(&PocketPcProfile(), &SmartphoneProfile()),
                          [](const auto& info) { return std::string(info.param->program); });
 
 }  // namespace

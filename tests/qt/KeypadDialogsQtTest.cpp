@@ -7,6 +7,9 @@
 // The program's headers come before Qt's: Qt defines "slots" as a macro.
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
+#include "fixtures/WordIndexBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareRef.h"
@@ -14,9 +17,6 @@
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
-#include "fixtures/AllViewsLibrary.h"
-#include "fixtures/TempFiles.h"
-#include "fixtures/WordIndexBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,18 +119,20 @@ TEST_P(KeypadDialogs, ReadingSettingsAreReachedAndChangedWithTheArrowsAndStored)
     Key(w, Qt::Key_Down);
     Key(w, Qt::Key_Left);  // the line spacing back two steps
     Key(w, Qt::Key_Left);
-    Key(w, Qt::Key_F1);    // "确认"
+    Key(w, Qt::Key_F1);  // "确认"
   });
   HandleCommand(&app, CMD_READING_SETTINGS);
   ASSERT_TRUE(shown) << tag;
   const std::uint8_t* b = before.bytes;
-  const std::vector<std::uint8_t> expected = {
-      static_cast<std::uint8_t>((b[2] + 5) % 6), static_cast<std::uint8_t>(b[4] ? 0 : 1),
-      static_cast<std::uint8_t>((b[6] + 1) % 7), static_cast<std::uint8_t>((b[7] + 1) % 7),
-      static_cast<std::uint8_t>((b[8] + 1) % 7), static_cast<std::uint8_t>((b[9] + 1) % 7)};
-  for (const auto& [bytes, where] : {std::pair{std::vector<std::uint8_t>(app.modeSettings.bytes, app.modeSettings.bytes + 12),
-                                               "in the program"},
-                                     std::pair{StoredModeSettings(run.data + "lrx.cfg", kModeReading), "in lrx.cfg"}}) {
+  const std::vector<std::uint8_t> expected = {static_cast<std::uint8_t>((b[2] + 5) % 6),
+                                              static_cast<std::uint8_t>(b[4] ? 0 : 1),
+                                              static_cast<std::uint8_t>((b[6] + 1) % 7),
+                                              static_cast<std::uint8_t>((b[7] + 1) % 7),
+                                              static_cast<std::uint8_t>((b[8] + 1) % 7),
+                                              static_cast<std::uint8_t>((b[9] + 1) % 7)};
+  for (const auto& [bytes, where] :
+       {std::pair{std::vector<std::uint8_t>(app.modeSettings.bytes, app.modeSettings.bytes + 12), "in the program"},
+        std::pair{StoredModeSettings(run.data + "lrx.cfg", kModeReading), "in lrx.cfg"}}) {
     ASSERT_EQ(bytes.size(), 12u) << tag << " " << where;
     EXPECT_EQ((std::vector<std::uint8_t>{bytes[2], bytes[4], bytes[6], bytes[7], bytes[8], bytes[9]}), expected)
         << tag << " " << where;
@@ -164,9 +166,9 @@ TEST_P(KeypadDialogs, ListeningSettingsAreReachedAndChangedWithTheArrowsAndStore
   expected[kSetExtraPlays] = static_cast<std::uint8_t>((b[kSetExtraPlays] + 1) % 10);
   expected[kSetPause] = static_cast<std::uint8_t>((b[kSetPause] + 1) % 20);
   expected[kSetSpeed] = static_cast<std::uint8_t>((b[kSetSpeed] + 1) % 5);
-  for (const auto& [bytes, where] : {std::pair{std::vector<std::uint8_t>(app.modeSettings.bytes, app.modeSettings.bytes + 12),
-                                               "in the program"},
-                                     std::pair{StoredModeSettings(run.data + "lrx.cfg", kModeListening), "in lrx.cfg"}}) {
+  for (const auto& [bytes, where] :
+       {std::pair{std::vector<std::uint8_t>(app.modeSettings.bytes, app.modeSettings.bytes + 12), "in the program"},
+        std::pair{StoredModeSettings(run.data + "lrx.cfg", kModeListening), "in lrx.cfg"}}) {
     ASSERT_EQ(bytes.size(), 12u) << tag << " " << where;
     for (int i : {kSetLargeFont, kSetExtraPlays, kSetPause, kSetSpeed, kSetHiddenTenths})
       EXPECT_EQ(bytes[i], expected[i]) << tag << " " << where << " byte " << i;

@@ -13,12 +13,12 @@
 
 #include "engine/FileIO.h"
 #include "engine/LineLayout.h"
+#include "fixtures/DemoLibrary.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
 #include "modes/PageDrawing.h"
 #include "platform/qt/QtFontEngine.h"
 #include "platform/qt/QtPlatform.h"
-#include "fixtures/DemoLibrary.h"
 
 namespace lrx {
 namespace {
@@ -30,12 +30,14 @@ using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
 // Every sentence pair of the demo reading courseware.
 Pairs DemoFables() {
   Pairs all;
-  for (const TextChapterData& c : DemoFablesCourseware().chapters) all.insert(all.end(), c.pairs.begin(), c.pairs.end());
+  for (const TextChapterData& c : DemoFablesCourseware().chapters)
+    all.insert(all.end(), c.pairs.begin(), c.pairs.end());
   return all;
 }
 
 Pairs Korean() {
-  return {{u"오늘은 날씨가 정말 좋아서 친구들과 함께 공원에 산책을 갔습니다. ", u"今天天气非常好，我和朋友们一起去公园散步了。"},
+  return {{u"오늘은 날씨가 정말 좋아서 친구들과 함께 공원에 산책을 갔습니다. ",
+           u"今天天气非常好，我和朋友们一起去公园散步了。"},
           {u"Lesson 3: 안녕하세요, 반갑습니다. 저는 학생입니다. 한국어를 공부해요. ", u"第三课：你好，很高兴见到你。"},
           {u"값 닭 흙 꽃밭 읽기 쉽다, \"Hello\" (hangul) 맛있게 드세요! ", u"价格、鸡、土、花园、阅读容易。"}};
 }
@@ -209,7 +211,8 @@ TEST(LineWidthRender, AWordDrawnAfterItsMeasuredPrefixLandsOnItself) {
           const int through = BitmapFont::MeasureText(line.data(), end, &font, &mode);
           // Unclipped, so that a letter reaching past its advance shows.
           font.DrawText(kLeft, 0, pieces.width - kLeft, pitch, line.data(), start, 0, 0);
-          font.DrawText(kLeft + before, 0, pieces.width - kLeft - before, pitch, line.data() + start, end - start, 0, 0);
+          font.DrawText(kLeft + before, 0, pieces.width - kLeft - before, pitch, line.data() + start, end - start, 0,
+                        0);
           font.DrawText(kLeft + through, 0, pieces.width - kLeft - through, pitch, line.data() + end, n - end, 0, 0);
           int differing = 0;
           for (int y = 0; y < whole.height; ++y)

@@ -34,7 +34,8 @@ struct Page {
 };
 
 // Lays out sentence pairs (foreign text, Chinese translation) in the box.
-void LayOut(AppContext* app, Page& page, int top, int lines, std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs) {
+void LayOut(AppContext* app, Page& page, int top, int lines,
+            std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs) {
   LineLayout& l = page.layout;
   for (const auto& [a, b] : pairs) {
     page.a += a;
@@ -125,17 +126,17 @@ TEST(PageRender, MixedScriptsThroughTheRealBackEnd) {
   DrawElapsedTime(app.get(), 380, 500, 90, 28, 3725);
 
   const char* dir = std::getenv("LRX_BINARY_DIR");
-  const std::filesystem::path out =
-      std::filesystem::path(dir ? dir : ".") / "artifacts" / "page-mixed-scripts.png";
+  const std::filesystem::path out = std::filesystem::path(dir ? dir : ".") / "artifacts" / "page-mixed-scripts.png";
   std::filesystem::create_directories(out.parent_path());
-  QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width, surface.height,
-               surface.width * 4, QImage::Format_RGB32);
+  QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width, surface.height, surface.width * 4,
+               QImage::Format_RGB32);
   ASSERT_TRUE(image.save(QString::fromStdString(out.string())));
   std::printf("page picture: %s\n", out.string().c_str());
 
   // Every part of the page has ink: Korean, Chinese, Russian lines, the
   // headword, both pronunciations and the arrows.
-  for (int line = 0; line < 6; ++line) EXPECT_GT(InkIn(surface, Rect{6, 8 + 28 * line, 446, 36 + 28 * line}), 40) << line;
+  for (int line = 0; line < 6; ++line)
+    EXPECT_GT(InkIn(surface, Rect{6, 8 + 28 * line, 446, 36 + 28 * line}), 40) << line;
   EXPECT_GT(InkIn(surface, Rect{6, 220, 446, 220 + 28 * 3}), 400);
   EXPECT_GT(InkIn(surface, Rect{6, 440, 200, 468}), 40);
   // The Russian page is full: its down arrow, decoded by Qt, at its right edge.

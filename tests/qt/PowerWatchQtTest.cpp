@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QWidget>
@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
 #include "platform/qt/QtPlatform.h"
@@ -37,7 +38,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -276,8 +276,7 @@ class LessonHome {
 };
 
 bool PlaysAWhile(const AppContext& app) {
-  return WaitFor([&] { return app.playbackState == kPlaybackPlaying && app.audioRanges.lastPositionMs > 300; },
-                 8000);
+  return WaitFor([&] { return app.playbackState == kPlaybackPlaying && app.audioRanges.lastPositionMs > 300; }, 8000);
 }
 
 // The whole program on the real back-end: a listening lesson plays on the

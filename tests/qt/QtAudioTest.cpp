@@ -4,8 +4,8 @@
 // are skipped.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QMediaDevices>
 
 #include <chrono>
@@ -29,9 +29,7 @@ class SoundPlatform : public FakePlatform {
   AudioDevices* Audio() override { return QtAudio(); }
 };
 
-bool ServerReachable() {
-  return !QMediaDevices::audioOutputs().isEmpty() && !QMediaDevices::audioInputs().isEmpty();
-}
+bool ServerReachable() { return !QMediaDevices::audioOutputs().isEmpty() && !QMediaDevices::audioInputs().isEmpty(); }
 
 // Power of one frequency in 8-bit unsigned samples (Goertzel).
 double PowerAt(const Bytes& s, std::size_t from, std::size_t n, double hz, double rate) {

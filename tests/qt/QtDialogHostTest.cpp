@@ -18,7 +18,8 @@ DialogTemplate Sample() {
   DialogTemplate t{901, u"对话框", 138, 126, {}};
   DialogControl view = MakeControl(1019, ControlKind::kListView, 3, 1, 131, 60);
   view.imageIcons = {130, 131, 132, 128, 129};
-  t.controls = {view, MakeControl(1011, ControlKind::kComboBox, 3, 64, 60, 40),
+  t.controls = {view,
+                MakeControl(1011, ControlKind::kComboBox, 3, 64, 60, 40),
                 MakeControl(1012, ControlKind::kCheckBox, 70, 64, 60, 10, u"选项"),
                 MakeControl(-1, ControlKind::kStatic, 3, 80, 60, 8, u"标签"),
                 MakeControl(1013, ControlKind::kEdit, 3, 90, 60, 12, {}, false),

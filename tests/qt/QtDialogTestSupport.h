@@ -40,8 +40,7 @@ class QtDialogPlatform : public FakePlatform {
 // Runs action on the dialog in front as soon as it is shown (polled from the
 // event loop); a dialog that stays up after the action is closed after a
 // while so that a failing test cannot hang.
-inline QPointer<QTimer> WhenShown(std::function<void(QtDialogWindow*)> action,
-                                  int* shownCount = nullptr) {
+inline QPointer<QTimer> WhenShown(std::function<void(QtDialogWindow*)> action, int* shownCount = nullptr) {
   auto* timer = new QTimer;
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, [timer, action, shownCount] {

@@ -36,7 +36,9 @@ MenuBarTemplate TestBar() {
   bar.left = {32776, u"返回"};
   bar.right = {40001, u"菜单"};
   bar.menu = {MenuItemTemplate{32772, u"选课件", {}}, MenuItemTemplate{}, MenuItemTemplate{32775, u"章节", {}},
-              MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}, MenuItemTemplate{40105, u"全屏", {}}}},
+              MenuItemTemplate{0,
+                               u"显示方式",
+                               {MenuItemTemplate{40104, u"正常", {}}, MenuItemTemplate{40105, u"全屏", {}}}},
               MenuItemTemplate{40032, u"关于", {}}};
   return bar;
 }
@@ -184,9 +186,10 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   MenuBarTemplate bar;
   bar.id = 135;
-  bar.buttons = {MenuItemTemplate{40000, u"退出", {}}, MenuItemTemplate{0, u"显示内容", {MenuItemTemplate{32778, u"外文", {}}}},
-                 MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}}}, MenuItemTemplate{40072, u"下载", {}},
-                 MenuItemTemplate{0, u"功能", {MenuItemTemplate{40091, u"串号", {}}, MenuItemTemplate{40032, u"关于", {}}}}};
+  bar.buttons = {
+      MenuItemTemplate{40000, u"退出", {}}, MenuItemTemplate{0, u"显示内容", {MenuItemTemplate{32778, u"外文", {}}}},
+      MenuItemTemplate{0, u"显示方式", {MenuItemTemplate{40104, u"正常", {}}}}, MenuItemTemplate{40072, u"下载", {}},
+      MenuItemTemplate{0, u"功能", {MenuItemTemplate{40091, u"串号", {}}, MenuItemTemplate{40032, u"关于", {}}}}};
   ASSERT_TRUE(host->ShowBar(bar));
   auto* q = static_cast<QtMenuBarHost*>(host);
   ASSERT_EQ(q->ButtonCount(), 5);

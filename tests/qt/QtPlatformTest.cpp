@@ -3,9 +3,9 @@
 // images, folders and the scroll bar behave as the program expects.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -15,20 +15,20 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QWindow>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -166,11 +166,21 @@ TEST_F(QtPlatformTest, KeysBecomeKeyDownMessages) {
     std::uintptr_t vk;
   };
   const Case cases[] = {
-      {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},    {Qt::Key_Left, VK_LEFT},
-      {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-      {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_0, '0'},          {Qt::Key_7, '7'},
-      {Qt::Key_9, '9'},            {Qt::Key_F1, VK_F1},        {Qt::Key_F2, VK_F2},
-      {Qt::Key_F8, VK_F8},         {Qt::Key_Asterisk, VK_F8},  {Qt::Key_W, 'W'},
+      {Qt::Key_Up, VK_UP},
+      {Qt::Key_Down, VK_DOWN},
+      {Qt::Key_Left, VK_LEFT},
+      {Qt::Key_Right, VK_RIGHT},
+      {Qt::Key_Return, VK_RETURN},
+      {Qt::Key_Enter, VK_RETURN},
+      {Qt::Key_Escape, VK_ESCAPE},
+      {Qt::Key_0, '0'},
+      {Qt::Key_7, '7'},
+      {Qt::Key_9, '9'},
+      {Qt::Key_F1, VK_F1},
+      {Qt::Key_F2, VK_F2},
+      {Qt::Key_F8, VK_F8},
+      {Qt::Key_Asterisk, VK_F8},
+      {Qt::Key_W, 'W'},
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -239,8 +249,8 @@ TEST_F(QtPlatformTest, TheLookupBoxEditsAndPassesItsKeysOn) {
 TEST_F(QtPlatformTest, TheLeftButtonIsThePen) {
   ShowWithBuffer();
   QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(120, 340));
-  QMouseEvent move(QEvent::MouseMove, QPointF(130, 345), widget->mapToGlobal(QPointF(130, 345)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(130, 345), widget->mapToGlobal(QPointF(130, 345)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &move);
   QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(131, 346));
   QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -255,7 +265,8 @@ TEST_F(QtPlatformTest, TheLeftButtonIsThePen) {
 
 TEST_F(QtPlatformTest, MessagesPostedFromAnotherThreadArriveOnTheUiThread) {
   std::thread poster([this] {
-    for (std::uintptr_t i = 0; i < 100; ++i) platform.PostMessage(Message{WM_AUDIO_NOTIFY, 4, static_cast<std::intptr_t>(i)});
+    for (std::uintptr_t i = 0; i < 100; ++i)
+      platform.PostMessage(Message{WM_AUDIO_NOTIFY, 4, static_cast<std::intptr_t>(i)});
   });
   poster.join();
   ASSERT_TRUE(WaitFor([this] { return messages.size() == 100; }));
@@ -460,13 +471,13 @@ TEST(QtInstanceTest, AHandOverAnsweredWithABoxLeavesTheProgramRunning) {
   // Frames that break the rules get no answer and open nothing.
   const QByteArray ab("a\0b\0\0\0", 6);
   const QByteArray bad[] = {
-      RawFrame(0x12345678, 6, ab),                // not the tag
-      RawFrame(WM_EXIT_APP, 0, QByteArray()),     // the window's own requests cannot be sent
-      RawFrame(WM_USER + 1, 0, QByteArray()),     // (to end it, to switch mode)
-      RawFrame(COPYDATA_TAG_OPEN_PATH, 4, ab),    // no terminator within the count
-      RawFrame(COPYDATA_TAG_OPEN_PATH, 5, ab),    // odd count
+      RawFrame(0x12345678, 6, ab),                       // not the tag
+      RawFrame(WM_EXIT_APP, 0, QByteArray()),            // the window's own requests cannot be sent
+      RawFrame(WM_USER + 1, 0, QByteArray()),            // (to end it, to switch mode)
+      RawFrame(COPYDATA_TAG_OPEN_PATH, 4, ab),           // no terminator within the count
+      RawFrame(COPYDATA_TAG_OPEN_PATH, 5, ab),           // odd count
       RawFrame(COPYDATA_TAG_OPEN_PATH, 0x7FFFFFFE, ab),  // past the limit
-      QByteArray("/home/a/English.lrx"),          // no frame at all
+      QByteArray("/home/a/English.lrx"),                 // no frame at all
   };
   for (const QByteArray& frame : bad) {
     std::atomic<bool> done{false}, answered{true};
@@ -508,11 +519,11 @@ TEST_F(QtPlatformTest, KeysReachTheRoutingWhicheverChildHasTheFocus) {
   EXPECT_EQ(bar->value(), 5);  // the bar did not take the key itself
 
   messages.clear();
-  QWheelEvent wheel(QPointF(200, 200), widget->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(200, 200), widget->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(widget, &wheel);
-  QWheelEvent up(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240), Qt::NoButton,
-                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent up(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
   QApplication::sendEvent(bar, &up);
   // One line per notch, as the arrows give.
   ASSERT_EQ(messages.size(), 3u);
@@ -572,12 +583,9 @@ TEST_F(QtPlatformTest, TheScrollBarReportsItsActions) {
     std::uint32_t code;
   };
   const Case cases[] = {
-      {QAbstractSlider::SliderSingleStepSub, SB_LINEUP},
-      {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
-      {QAbstractSlider::SliderPageStepSub, SB_PAGEUP},
-      {QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
-      {QAbstractSlider::SliderToMinimum, SB_TOP},
-      {QAbstractSlider::SliderToMaximum, SB_BOTTOM},
+      {QAbstractSlider::SliderSingleStepSub, SB_LINEUP}, {QAbstractSlider::SliderSingleStepAdd, SB_LINEDOWN},
+      {QAbstractSlider::SliderPageStepSub, SB_PAGEUP},   {QAbstractSlider::SliderPageStepAdd, SB_PAGEDOWN},
+      {QAbstractSlider::SliderToMinimum, SB_TOP},        {QAbstractSlider::SliderToMaximum, SB_BOTTOM},
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -757,7 +765,10 @@ TEST(QtDecodeImageTest, DecodesAndRefuses) {
 
   // A PNG whose header claims a huge size is refused before any decoding.
   auto huge = Encode(small, "PNG");
-  huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x00; huge[19] = 0x00;  // width 65536
+  huge[16] = 0x00;
+  huge[17] = 0x01;
+  huge[18] = 0x00;
+  huge[19] = 0x00;  // width 65536
   EXPECT_FALSE(platform.DecodeImage(huge, out));
   EXPECT_FALSE(platform.DecodeImage({}, out));
   // A PNG cut after its header (read by the PNG reader alone).
@@ -779,8 +790,22 @@ TEST(QtDecodeImageTest, ChunkLongerThanThePictureIsReadAsCutThere) {
   const std::size_t end = whole.size() - 12;  // where the end chunk begins
   auto withChunk = [&](std::uint32_t length, std::size_t at) {
     auto bytes = whole;
-    const std::uint8_t chunk[] = {std::uint8_t(length >> 24), std::uint8_t(length >> 16), std::uint8_t(length >> 8),
-                                  std::uint8_t(length), 't', 'E', 'X', 't', 'd', 'a', 't', 'e', 0, 0, 0, 0};
+    const std::uint8_t chunk[] = {std::uint8_t(length >> 24),
+                                  std::uint8_t(length >> 16),
+                                  std::uint8_t(length >> 8),
+                                  std::uint8_t(length),
+                                  't',
+                                  'E',
+                                  'X',
+                                  't',
+                                  'd',
+                                  'a',
+                                  't',
+                                  'e',
+                                  0,
+                                  0,
+                                  0,
+                                  0};
     bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), std::begin(chunk), std::end(chunk));
     return bytes;
   };

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
@@ -23,8 +25,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "fixtures/AllViewsLibrary.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx::qttest {
 

@@ -48,9 +48,9 @@ void LeaveQtsOwnThreadsUnchecked() {
   QTemporaryDir dir;
   QProcess daemon;
   daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-  daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                               QStringLiteral("--print-address"),
-                                               QStringLiteral("--address=unix:dir=") + dir.path()});
+  daemon.start(QStringLiteral("dbus-daemon"),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
+                QStringLiteral("--address=unix:dir=") + dir.path()});
   if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000)) {
     std::fprintf(stderr, "test_qt: no dbus-daemon; Qt D-Bus's thread stays checked\n");
     return;
@@ -60,7 +60,8 @@ void LeaveQtsOwnThreadsUnchecked() {
   {
     QDBusConnection probe = QDBusConnection::connectToBus(address, name);
     if (QDBusConnectionInterface* peer = probe.interface()) {
-      QMetaObject::invokeMethod(peer, [] { __tsan_ignore_thread_begin(); }, Qt::BlockingQueuedConnection);
+      QMetaObject::invokeMethod(
+          peer, [] { __tsan_ignore_thread_begin(); }, Qt::BlockingQueuedConnection);
     } else {
       std::fprintf(stderr, "test_qt: no probe connection; Qt D-Bus's thread stays checked\n");
     }

@@ -62,8 +62,7 @@ TEST(TurnedTextRender, TheTurnedLettersAreTheUnturnedOnesTurnedAndSmooth) {
       // Clockwise the cell's corner is its top right; counterclockwise its bottom left.
       const int x = clockwise ? turned.width - kAt : kAt;
       const int y = clockwise ? kAt : turned.height - kAt;
-      fonts.DrawTurnedText(turned, Rect{0, 0, turned.width, turned.height}, font, x, y, clockwise, text,
-                           0x000000);
+      fonts.DrawTurnedText(turned, Rect{0, 0, turned.width, turned.height}, font, x, y, clockwise, text, 0x000000);
       const Ink ink = InkOf(turned);
       // The unturned ink's bounds turned: pixel (u, v) lands on (W - 1 - v, u)
       // clockwise and on (v, H - 1 - u) counterclockwise.

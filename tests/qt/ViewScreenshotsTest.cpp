@@ -10,16 +10,18 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "engine/FileIO.h"
 #include "engine/ExamCourseware.h"
+#include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
 #include "modes/ModeFramework.h"
@@ -30,8 +32,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "fixtures/AllViewsLibrary.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -158,8 +158,9 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
       for (int id : {CMD_DISPLAY_FULL_SCREEN, CMD_DISPLAY_TURNED_LEFT, CMD_DISPLAY_TURNED_RIGHT}) {
         if (id != CMD_DISPLAY_FULL_SCREEN && !profile.rotation) continue;
         HandleCommand(&app, id);
-        shoot(id == CMD_DISPLAY_FULL_SCREEN ? "reading-full-screen"
-                                            : (id == CMD_DISPLAY_TURNED_LEFT ? "reading-turned-left" : "reading-turned-right"));
+        shoot(id == CMD_DISPLAY_FULL_SCREEN
+                  ? "reading-full-screen"
+                  : (id == CMD_DISPLAY_TURNED_LEFT ? "reading-turned-left" : "reading-turned-right"));
       }
       // Full screen restored as the page opens again: the first soft key
       // brings the strip up over the page, the second acts.

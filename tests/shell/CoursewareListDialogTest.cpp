@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "engine/FileIO.h"
+#include "fixtures/CoursewareBuilder.h"
+#include "fixtures/SmallCourseware.h"
+#include "fixtures/StorageTree.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/HomeView.h"
@@ -11,10 +14,7 @@
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
-#include "fixtures/CoursewareBuilder.h"
-#include "fixtures/SmallCourseware.h"
 #include "tests/support/HomeApp.h"
-#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {

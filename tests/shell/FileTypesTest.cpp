@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/TempFiles.h"
 #include "platform/Resources.h"
 #include "platform/XdgFileTypes.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -55,8 +55,7 @@ TEST(FileTypes, DefaultApplicationsAreSetAndEverythingElseKept) {
     std::string before;
     std::string after;
   } cases[] = {
-      {"no file", "",
-       "[Default Applications]\napplication/lrx=lrxppc.desktop;\napplication/lrp=lrxppc.desktop;\n"},
+      {"no file", "", "[Default Applications]\napplication/lrx=lrxppc.desktop;\napplication/lrp=lrxppc.desktop;\n"},
       {"other groups and types",
        "[Added Associations]\napplication/lrx=other.desktop;\n\n[Default Applications]\ntext/plain=gedit.desktop\n",
        "[Added Associations]\napplication/lrx=other.desktop;\n\n[Default Applications]\ntext/plain=gedit.desktop\n"
@@ -112,9 +111,8 @@ TEST_F(XdgInstallTest, AFirstStartInstallsAndRefreshesASecondChangesNothing) {
   const std::string h = home();
   EXPECT_TRUE(first.mimeDatabaseRefreshed);
   EXPECT_TRUE(first.desktopDatabaseRefreshed);
-  EXPECT_EQ(commands, (std::vector<std::vector<std::string>>{
-                          {"update-mime-database", h + "/mime"},
-                          {"update-desktop-database", "-q", h + "/applications"}}));
+  EXPECT_EQ(commands, (std::vector<std::vector<std::string>>{{"update-mime-database", h + "/mime"},
+                                                             {"update-desktop-database", "-q", h + "/applications"}}));
   // The MIME package, the entry, the icon at every size, the defaults.
   EXPECT_EQ(first.filesWritten, 2 + static_cast<int>(std::size(kXdgIconSizes)) + 1);
   const std::string xml = ReadText(h + "/mime/packages/lrx.xml");
@@ -147,7 +145,8 @@ TEST_F(XdgInstallTest, AMovedProgramRewritesItsEntryAndRefreshesOnlyTheDesktopDa
   commands.clear();
   const XdgInstallResult moved = Install("/home/me/new place/lrxppc");
   EXPECT_EQ(moved.filesWritten, 1);
-  EXPECT_EQ(commands, (std::vector<std::vector<std::string>>{{"update-desktop-database", "-q", home() + "/applications"}}));
+  EXPECT_EQ(commands,
+            (std::vector<std::vector<std::string>>{{"update-desktop-database", "-q", home() + "/applications"}}));
   EXPECT_NE(ReadText(home() + "/applications/lrxppc.desktop").find("\nExec=\"/home/me/new place/lrxppc\" %f\n"),
             std::string::npos);
 }

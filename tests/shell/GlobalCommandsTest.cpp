@@ -25,10 +25,10 @@ TEST(HandleCommand, HomeOnlyCommandsAndTheListeningModesOwnChoiceGoToTheMode) {
     int command;
     bool toMode;
   } cases[] = {
-      {kModeReading, 40032, true},     {kModeReading, 40091, true},  {kModeReading, 32773, true},
-      {kModeListening, 32772, true},   {kModeExam, 32775, true},     {kModeListening, 11, true},
-      {kModeReading, 40072, false},    {kModeReading, 40035, false}, {kModeVocabulary, 40108, false},
-      {kModeSentences, 11, false},     {kModeReading, 88888, false},
+      {kModeReading, 40032, true},   {kModeReading, 40091, true},  {kModeReading, 32773, true},
+      {kModeListening, 32772, true}, {kModeExam, 32775, true},     {kModeListening, 11, true},
+      {kModeReading, 40072, false},  {kModeReading, 40035, false}, {kModeVocabulary, 40108, false},
+      {kModeSentences, 11, false},   {kModeReading, 88888, false},
   };
   for (const Case& c : cases) {
     AppContext app;

@@ -114,10 +114,16 @@ TEST_F(GlueTest, ScrollRequestsFromScrollCodes) {
     int request;
   };
   const Case cases[] = {
-      {SB_LINEUP, -2},      {SB_LINEDOWN, -3},   {SB_PAGEUP, -4},
-      {SB_PAGEDOWN, -5},    {SB_TOP, 0},         {SB_BOTTOM, -1},
-      {SB_THUMBPOSITION | (37u << 16), 37},      {SB_THUMBPOSITION | (0xFFFFu << 16), 0xFFFF},
-      {SB_THUMBTRACK | (37u << 16), -6},         {SB_ENDSCROLL, -6},
+      {SB_LINEUP, -2},
+      {SB_LINEDOWN, -3},
+      {SB_PAGEUP, -4},
+      {SB_PAGEDOWN, -5},
+      {SB_TOP, 0},
+      {SB_BOTTOM, -1},
+      {SB_THUMBPOSITION | (37u << 16), 37},
+      {SB_THUMBPOSITION | (0xFFFFu << 16), 0xFFFF},
+      {SB_THUMBTRACK | (37u << 16), -6},
+      {SB_ENDSCROLL, -6},
       {SB_LINEUP | (9u << 16), -2},
   };
   for (const Case& c : cases) {

@@ -67,8 +67,7 @@ TEST(HandOverTest, FramesThatBreakTheRulesAreRefused) {
       {"odd count", Frame(COPYDATA_TAG_OPEN_PATH, 5, ab), HandOverParse::kBad, u""},
       {"no terminator in the count", Frame(COPYDATA_TAG_OPEN_PATH, 4, ab), HandOverParse::kBad, u""},
       {"count past the limit refused before its data",
-       Frame(COPYDATA_TAG_OPEN_PATH, static_cast<std::uint32_t>(kHandOverMaxBytes + 2), {}),
-       HandOverParse::kBad, u""},
+       Frame(COPYDATA_TAG_OPEN_PATH, static_cast<std::uint32_t>(kHandOverMaxBytes + 2), {}), HandOverParse::kBad, u""},
       {"huge count", Frame(COPYDATA_TAG_OPEN_PATH, 0xFFFFFFFE, {}), HandOverParse::kBad, u""},
   };
   for (const Case& c : cases) {

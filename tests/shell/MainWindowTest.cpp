@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "fixtures/TempFiles.h"
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
@@ -16,7 +17,6 @@
 #include "shell/MenuBars.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -32,14 +32,26 @@ int g_result = 1;
 int g_paints = 0;
 std::int32_t g_maskAtPaint = 0;
 
-int KeySlot(AppContext*, int key) { g_calls.push_back({'K', key}); return g_result; }
-int TapSlot(AppContext*, int x, int y, int down) { g_calls.push_back({'T', x, y, down}); return g_result; }
-int TickSlot(AppContext*, std::uint32_t id) { g_calls.push_back({'I', static_cast<long>(id)}); return g_result; }
+int KeySlot(AppContext*, int key) {
+  g_calls.push_back({'K', key});
+  return g_result;
+}
+int TapSlot(AppContext*, int x, int y, int down) {
+  g_calls.push_back({'T', x, y, down});
+  return g_result;
+}
+int TickSlot(AppContext*, std::uint32_t id) {
+  g_calls.push_back({'I', static_cast<long>(id)});
+  return g_result;
+}
 int AudioSlot(AppContext*, int type, std::uint32_t data) {
   g_calls.push_back({'A', type, static_cast<long>(data)});
   return g_result;
 }
-int CommandSlot(AppContext*, int id) { g_calls.push_back({'C', id}); return g_result; }
+int CommandSlot(AppContext*, int id) {
+  g_calls.push_back({'C', id});
+  return g_result;
+}
 void PaintSlot(AppContext* app) {
   ++g_paints;
   g_maskAtPaint = app->redrawMask;
@@ -120,7 +132,10 @@ TEST_F(MainWindowTest, RoutesMessagesToTheModeSlots) {
       {"tick timer", {WM_TIMER, ID_TICK_TIMER, 0}, {{'I', 100}}, 1},
       {"audio progress", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, notify(1500)}, {{'A', kAudioProgress, 1500}}, 1},
       {"audio end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, notify(2000)}, {{'A', kAudioEnd, 2000}}, 1},
-      {"stale progress", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, WavePlayer::NotifyParam(generation + 1, 1500)}, {}, 1},
+      {"stale progress",
+       {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_PROGRESS, WavePlayer::NotifyParam(generation + 1, 1500)},
+       {},
+       1},
       {"stale end", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_END, WavePlayer::NotifyParam(generation - 1, 2000)}, {}, 1},
       {"recording", {WM_AUDIO_NOTIFY, AUDIO_NOTIFY_RECORDING, 300}, {{'A', kAudioRecording, 300}}, 1},
       {"other audio code", {WM_AUDIO_NOTIFY, 7, 0}, {}, 1},
@@ -155,10 +170,18 @@ TEST_F(MainWindowTest, RoutesTheWindowsOwnMessages) {
   const Case cases[] = {
       {"activated", kModeHome, {WM_ACTIVATE, WA_ACTIVE, 0}, 2, {}, 1},
       {"activated by a click", kModeHome, {WM_ACTIVATE, 2, 0}, 2, {}, 1},
-      {"deactivated: playback pauses, nothing drawn", kModeListening, {WM_ACTIVATE, WA_INACTIVE, 0},
-       0, {{'C', kCommandPauseAudio}}, 0},
-      {"deactivated while minimised (high word)", kModeListening, {WM_ACTIVATE, 1u << 16, 0},
-       0, {{'C', kCommandPauseAudio}}, 0},
+      {"deactivated: playback pauses, nothing drawn",
+       kModeListening,
+       {WM_ACTIVATE, WA_INACTIVE, 0},
+       0,
+       {{'C', kCommandPauseAudio}},
+       0},
+      {"deactivated while minimised (high word)",
+       kModeListening,
+       {WM_ACTIVATE, 1u << 16, 0},
+       0,
+       {{'C', kCommandPauseAudio}},
+       0},
       {"focus", kModeHome, {WM_SETFOCUS, 0, 0}, 0, {}, 0},
       {"display turned", kModeHome, {WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0}, 1, {}, 0},
       {"other setting", kModeHome, {WM_SETTINGCHANGE, 0, 0}, 1, {}, 0},
@@ -167,10 +190,13 @@ TEST_F(MainWindowTest, RoutesTheWindowsOwnMessages) {
       {"look-up text changed without a box", kModeHome, {WM_COMMAND, 0x300u << 16, 0}, 0, {}, 0},
       {"menu id 0", kModeHome, {WM_COMMAND, 0, 0}, 0, {}, 0},
       {"menu id 10", kModeHome, {WM_COMMAND, 10, 0}, 0, {}, 0},
-      {"pause command in the listening mode", kModeListening, {WM_COMMAND, kCommandPauseAudio, 0},
-       1, {{'C', kCommandPauseAudio}}, 0},
-      {"hand-over with another tag", kModeHome, {WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&otherTag)},
-       0, {}, 0},
+      {"pause command in the listening mode",
+       kModeListening,
+       {WM_COMMAND, kCommandPauseAudio, 0},
+       1,
+       {{'C', kCommandPauseAudio}},
+       0},
+      {"hand-over with another tag", kModeHome, {WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&otherTag)}, 0, {}, 0},
       {"switch to the mode shown", kModeHome, {WM_SWITCH_MODE, kModeHome, 0}, 2, {}, 1},
       {"switch: only the low byte counts", kModeHome, {WM_SWITCH_MODE, 0x300u | kModeHome, 0}, 2, {}, 1},
   };

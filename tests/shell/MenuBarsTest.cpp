@@ -41,8 +41,8 @@ TEST(ApplyMenuItemStates, AppliesEachStateToItemsInPopupsToo) {
   struct Case {
     std::uint16_t id;
     bool enabled, checked;
-  } cases[] = {{32772, false, false}, {40099, true, true}, {40066, true, false}, {32785, true, false},
-               {40017, false, true}};
+  } cases[] = {
+      {32772, false, false}, {40099, true, true}, {40066, true, false}, {32785, true, false}, {40017, false, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(host.StateOf(c.id).enabled, c.enabled) << c.id;
     EXPECT_EQ(host.StateOf(c.id).checked, c.checked) << c.id;

@@ -77,15 +77,15 @@ TEST_F(ModalDialogTest, RoutesCommandsAndNotificationsAndSkipsMessagesBeforeInit
   RecordingDialog d;
   fake.dialogs.scripts.push_back([](FakeDialogWindow& w) {
     w.InsertItem(1009, -1, u"a");
-    w.Click(1030);             // a button other than OK and Cancel, code 0
-    w.Choose(1009, 0);         // LBN_SELCHANGE
-    w.DoubleClick(1009, 0);    // LBN_SELCHANGE, LBN_DBLCLK
+    w.Click(1030);           // a button other than OK and Cancel, code 0
+    w.Choose(1009, 0);       // LBN_SELCHANGE
+    w.DoubleClick(1009, 0);  // LBN_SELCHANGE, LBN_DBLCLK
     w.Click(1);
   });
   EXPECT_EQ(ModalDialog::DoModal(&d, t), 1);
   // WM_SETFONT came before WM_INITDIALOG and never reached the object.
-  std::vector<std::string> want = {"init", "command:1030", "notify:1009:1", "notify:1009:1",
-                                   "notify:1009:2", "destroy"};
+  std::vector<std::string> want = {"init",          "command:1030",  "notify:1009:1",
+                                   "notify:1009:1", "notify:1009:2", "destroy"};
   EXPECT_EQ(d.calls, want);
   EXPECT_EQ(App().redrawMask, kRedrawAll);
 }

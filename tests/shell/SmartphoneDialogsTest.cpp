@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "fixtures/SmallCourseware.h"
+#include "fixtures/StorageTree.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/HomeView.h"
@@ -22,9 +24,7 @@
 #include "shell/DictionarySettingsDialog.h"
 #include "shell/ListChooserDialog.h"
 #include "shell/ModalDialog.h"
-#include "fixtures/SmallCourseware.h"
 #include "tests/support/HomeApp.h"
-#include "fixtures/StorageTree.h"
 
 namespace lrx {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(KeypadDialogTest, BackDeletesInAnEditBoxOfADialogThatEditsAndElseClosesWi
   struct Case {
     bool edits;
     int focus;
-    int result;          // -99: still up after Back
+    int result;           // -99: still up after Back
     std::u16string text;  // the edit's text after Back
   } cases[] = {
       {true, kEdit, -99, u"ab"},
@@ -136,7 +136,7 @@ TEST_F(KeypadDialogTest, TheSoftKeysSendTheirCommandsAndTheBarsIdsStandForContro
     EXPECT_TRUE(w.ChooseSoftKeyItem(1011));   // "删除": the dialog's own control
     EXPECT_TRUE(w.ChooseSoftKeyItem(32801));  // "下载": an id of its own
     EXPECT_FALSE(w.ChooseSoftKeyItem(40116));
-    EXPECT_TRUE(w.PressLeftSoftKey());        // "返回" is 2
+    EXPECT_TRUE(w.PressLeftSoftKey());  // "返回" is 2
   });
   EXPECT_EQ(dialog.commands, (std::vector<int>{kPlain, 32801}));
   EXPECT_EQ(result, 2);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/FileIO.h"
+#include "fixtures/DemoLibrary.h"
+#include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
@@ -18,9 +20,7 @@
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 #include "shell/Title.h"
-#include "fixtures/DemoLibrary.h"
 #include "tests/support/RunningProgram.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx {
 namespace {
@@ -67,24 +67,16 @@ TEST_F(KeypadTest, LettersActAsDigitsAndAAndStarLookUpOnlyWhereTheProfileSaysSo)
     std::uint32_t key;
     std::vector<int> commands;  // what reached the mode's Command slot
   } cases[] = {
-      {&SmartphoneProfile(), 'W', {1}},
-      {&SmartphoneProfile(), 'E', {2}},
-      {&SmartphoneProfile(), 'D', {5}},
-      {&SmartphoneProfile(), 'X', {8}},
+      {&SmartphoneProfile(), 'W', {1}},     {&SmartphoneProfile(), 'E', {2}},
+      {&SmartphoneProfile(), 'D', {5}},     {&SmartphoneProfile(), 'X', {8}},
       {&SmartphoneProfile(), 'C', {}},  // button 9 of a mode with nine (0 to 8)
-      {&SmartphoneProfile(), '9', {}},
-      {&SmartphoneProfile(), '3', {3}},
-      {&SmartphoneProfile(), 'A', {32789}},
-      {&SmartphoneProfile(), VK_F8, {32789}},
-      {&SmartphoneProfile(), 'Q', {}},
-      {&SmartphoneOlderProfile(), 'S', {4}},
+      {&SmartphoneProfile(), '9', {}},      {&SmartphoneProfile(), '3', {3}},
+      {&SmartphoneProfile(), 'A', {32789}}, {&SmartphoneProfile(), VK_F8, {32789}},
+      {&SmartphoneProfile(), 'Q', {}},      {&SmartphoneOlderProfile(), 'S', {4}},
       {&SmartphoneTallProfile(), 'D', {}},  // no letter keys on this keypad
-      {&SmartphoneTallProfile(), 'A', {}},
-      {&SmartphoneTallProfile(), VK_F8, {32789}},
-      {&SmartphoneSmallProfile(), 'W', {}},
-      {&PocketPcProfile(), 'A', {}},
-      {&PocketPcProfile(), VK_F8, {}},
-      {&PocketPcProfile(), '5', {5}},
+      {&SmartphoneTallProfile(), 'A', {}},  {&SmartphoneTallProfile(), VK_F8, {32789}},
+      {&SmartphoneSmallProfile(), 'W', {}}, {&PocketPcProfile(), 'A', {}},
+      {&PocketPcProfile(), VK_F8, {}},      {&PocketPcProfile(), '5', {5}},
   };
   for (const Case& c : cases) {
     Start(*c.profile);
@@ -213,7 +205,7 @@ namespace {
 TEST(DialogStart, KeepsToOneInstanceThroughTheLock) {
   struct Case {
     const Profile* profile;
-    int lock;            // what the lock answers
+    int lock;  // what the lock answers
     bool starts;
     bool handsOver;
   } cases[] = {
@@ -221,7 +213,7 @@ TEST(DialogStart, KeepsToOneInstanceThroughTheLock) {
       {&SmartphoneTallProfile(), 0, false, true},    // held: the running program takes the path
       {&SmartphoneTallProfile(), -1, false, false},  // cannot be made: ends at once
       {&SmartphoneOlderProfile(), 0, false, true},
-      {&SmartphoneProfile(), 0, true, false},        // the reference start has no lock
+      {&SmartphoneProfile(), 0, true, false},  // the reference start has no lock
   };
   for (const Case& c : cases) {
     SetCurrentProfile(*c.profile);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "modes/StorageSearch.h"
 #include "fixtures/StorageTree.h"
+#include "modes/StorageSearch.h"
 
 namespace lrx {
 namespace {
@@ -85,8 +85,8 @@ TEST_F(StorageSearchTest, RecursiveSearchRules) {
   StorageTree t(fake, {});
   std::string lib = t.Folder(t.Documents() + "/Lexora");
   t.File(lib + "/a.lrx");
-  t.File(lib + "/B.LRX");                  // upper case: not taken below depth 1
-  t.File(lib + "/c.lrx.bak");              // contains ".lrx": taken
+  t.File(lib + "/B.LRX");                   // upper case: not taken below depth 1
+  t.File(lib + "/c.lrx.bak");               // contains ".lrx": taken
   t.File(lib + "/one/two/three/deep.lrx");  // three folders down
   t.File(lib + "/.hidden/h.lrx");
   t.File(lib + "/x.mp3");

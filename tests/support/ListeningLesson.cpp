@@ -1,13 +1,13 @@
 #include "tests/support/ListeningLesson.h"
 
 #include "engine/CoursewareFile.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/TempFiles.h"
 #include "media/WaveFileSource.h"
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
 #include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
-#include "fixtures/ListeningCoursewareBuilder.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx::test {
 

@@ -8,8 +8,8 @@
 #include "modes/AppContext.h"
 #include "modes/Profile.h"
 #include "shell/MainWindow.h"
-#include "shell/ShellState.h"
 #include "shell/Program.h"
+#include "shell/ShellState.h"
 
 namespace lrx::test {
 

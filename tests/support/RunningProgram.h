@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/TempFiles.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
-#include "fixtures/TempFiles.h"
 
 namespace lrx::test {
 

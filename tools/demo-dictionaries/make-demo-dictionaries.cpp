@@ -166,9 +166,9 @@ std::string PhoneticCodes(const std::string& word) {
   const char* ipa = espeak_TextToPhonemes(&text, espeakCHARS_UTF8, espeakPHONEMES_IPA);
   if (!ipa) return {};
   static const std::map<std::u16string, std::string> kMap = {
-      {u"ˈ", ";"}, {u"ˌ", ","}, {u"ː", ":"}, {u"ə", "@"}, {u"æ", "A"}, {u"ɑ", "B"}, {u"ɔ", "C"},
-      {u"ð", "D"}, {u"ɛ", "E"}, {u"ɜ", "F"}, {u"ɪ", "I"}, {u"ŋ", "N"}, {u"ɒ", "O"}, {u"ɹ", "r"},
-      {u"ʃ", "S"}, {u"θ", "T"}, {u"ʊ", "U"}, {u"ʌ", "V"}, {u"ʒ", "Z"}, {u"ɡ", "g"}, {u"ʔ", "?"},
+      {u"ˈ", ";"}, {u"ˌ", ","},  {u"ː", ":"}, {u"ə", "@"}, {u"æ", "A"}, {u"ɑ", "B"}, {u"ɔ", "C"},
+      {u"ð", "D"}, {u"ɛ", "E"},  {u"ɜ", "F"}, {u"ɪ", "I"}, {u"ŋ", "N"}, {u"ɒ", "O"}, {u"ɹ", "r"},
+      {u"ʃ", "S"}, {u"θ", "T"},  {u"ʊ", "U"}, {u"ʌ", "V"}, {u"ʒ", "Z"}, {u"ɡ", "g"}, {u"ʔ", "?"},
       {u"ɐ", "@"}, {u"ɚ", "@r"}, {u"ᵻ", "I"}, {u"ɾ", "t"}, {u"ɬ", "l"}, {u"ɫ", "l"}, {u"e", "e"},
   };
   std::string out;
@@ -188,8 +188,8 @@ std::string PhoneticCodes(const std::string& word) {
 
 struct Synset {
   char pos = 'n';
-  std::vector<std::string> words;                      // as written, underscores for spaces
-  std::vector<std::pair<int, std::string>> antonyms;   // {source word (0 all), "pos offset target"}
+  std::vector<std::string> words;                     // as written, underscores for spaces
+  std::vector<std::pair<int, std::string>> antonyms;  // {source word (0 all), "pos offset target"}
   std::string definition;
   std::vector<std::string> examples;
 };
@@ -383,7 +383,8 @@ std::vector<std::u16string> Items(const std::string& field, const std::string& b
   return out;
 }
 
-std::vector<HeadwordSpec> EnglishChinese(const std::string& file, const std::vector<Sentence>& sentences, bool phonetics) {
+std::vector<HeadwordSpec> EnglishChinese(const std::string& file, const std::vector<Sentence>& sentences,
+                                         bool phonetics) {
   std::vector<HeadwordSpec> out;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
@@ -435,7 +436,8 @@ bool WriteWav(const std::string& path, const std::vector<short>& samples, int ra
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: make-demo-dictionaries WORDNET_DIR ENGLISH_CHINESE.txt SENTENCES.txt OUT_DIR WORK_DIR\n");
+    std::fprintf(stderr,
+                 "usage: make-demo-dictionaries WORDNET_DIR ENGLISH_CHINESE.txt SENTENCES.txt OUT_DIR WORK_DIR\n");
     return 2;
   }
   const std::string wordnetDir = argv[1], dataFile = argv[2], sentencesFile = argv[3], outDir = argv[4],
@@ -485,7 +487,8 @@ int main(int argc, char** argv) {
       if (!headwords.count(w) && !headwords.count(low)) missing.insert(w);
     }
   }
-  for (const std::u16string& w : missing) std::fprintf(stderr, "make-demo-dictionaries: no entry for \"%s\"\n", ToUtf8(w).c_str());
+  for (const std::u16string& w : missing)
+    std::fprintf(stderr, "make-demo-dictionaries: no entry for \"%s\"\n", ToUtf8(w).c_str());
   if (!WriteImage(outDir + "/english-chinese.lrx", BuildWordIndex(chinese))) return 1;
 
   // The word voices.
@@ -501,9 +504,8 @@ int main(int argc, char** argv) {
     auto c = cased.find(lemma);
     if (c != cased.end()) frequent.push_back({count, c->second});
   }
-  std::sort(frequent.begin(), frequent.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first > b.first : a.second < b.second;
-  });
+  std::sort(frequent.begin(), frequent.end(),
+            [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
   for (const auto& [count, word] : frequent) {
     if (voiceWords.size() >= kVoiceWords) break;
     voiceWords.insert(FromUtf8(word));

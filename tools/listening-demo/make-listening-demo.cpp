@@ -23,17 +23,23 @@ struct Sentence {
 
 const std::vector<Sentence>& Sentences() {
   static const std::vector<Sentence> s = {
-      {"Good morning. How are you today?", u"早上好。你今天好吗？",
-       {u"\"Good morning\" is said until about noon.", u"\"How are you?\" is a greeting; it does not ask for a long answer."},
+      {"Good morning. How are you today?",
+       u"早上好。你今天好吗？",
+       {u"\"Good morning\" is said until about noon.",
+        u"\"How are you?\" is a greeting; it does not ask for a long answer."},
        0},
       {"I am fine, thank you. And you?", u"我很好，谢谢。你呢？", {}, 0xFFFF},
-      {"Excuse me, where is the railway station?", u"劳驾，火车站在哪里？",
-       {u"\"Excuse me\" opens a question to a stranger."}, 1},
+      {"Excuse me, where is the railway station?",
+       u"劳驾，火车站在哪里？",
+       {u"\"Excuse me\" opens a question to a stranger."},
+       1},
       {"Go straight on and turn left at the bank.", u"一直往前走，在银行那里左转。", {}, 0xFFFF},
       {"How much does a ticket to London cost?", u"去伦敦的票多少钱？", {}, 0xFFFF},
       {"It costs twelve pounds.", u"十二英镑。", {}, 0xFFFF},
-      {"Could you speak a little more slowly, please?", u"请您说得慢一点，好吗？",
-       {u"\"Could you ...?\" is more polite than \"Can you ...?\"."}, 0xFFFF},
+      {"Could you speak a little more slowly, please?",
+       u"请您说得慢一点，好吗？",
+       {u"\"Could you ...?\" is more polite than \"Can you ...?\"."},
+       0xFFFF},
       {"Thank you very much for your help.", u"非常感谢您的帮助。", {}, 0xFFFF},
   };
   return s;
@@ -72,8 +78,7 @@ int main(int argc, char** argv) {
   std::vector<std::uint16_t> starts;
   for (++i; i < argc; ++i) starts.push_back(static_cast<std::uint16_t>(std::atoi(argv[i])));
   if (starts.size() != Sentences().size()) {
-    std::fprintf(stderr, "make-listening-demo: %zu start times for %zu sentences\n", starts.size(),
-                 Sentences().size());
+    std::fprintf(stderr, "make-listening-demo: %zu start times for %zu sentences\n", starts.size(), Sentences().size());
     return 2;
   }
   for (std::size_t k = 0; k < starts.size(); ++k) {

@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
       }
       w.picture = found->second;
     }
-    if (w.word.size() > 255 || w.explanation.size() > 255 || w.example1.size() > 255 ||
-        w.translation1.size() > 255 || w.phonetic.size() > 255) {
+    if (w.word.size() > 255 || w.explanation.size() > 255 || w.example1.size() > 255 || w.translation1.size() > 255 ||
+        w.phonetic.size() > 255) {
       std::fprintf(stderr, "make-vocabulary-demo: %s:%d: a field is longer than 255 characters\n", argv[1], number);
       return 1;
     }

@@ -82,7 +82,7 @@ class OutCore : public WaveQueue {
   std::uint64_t Heard(QAudioSink* sink) const;
 
   std::uint64_t writtenBytes_ = 0;  // stream offset handed to the sink
-  bool stopping_ = false;  // reset or closed: write nothing more
+  bool stopping_ = false;           // reset or closed: write nothing more
 };
 
 class QtWaveOut : public QueuedWaveOut {

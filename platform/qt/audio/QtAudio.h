@@ -18,8 +18,7 @@ namespace lrx {
 
 class QtAudioDevices : public AudioDevices {
  public:
-  std::unique_ptr<WaveOut> OpenWaveOut(const WaveFormat& format, WaveOutCallback callback,
-                                       void* instance) override;
+  std::unique_ptr<WaveOut> OpenWaveOut(const WaveFormat& format, WaveOutCallback callback, void* instance) override;
   bool GetWaveOutVolume(std::uint32_t* value) override;
   bool SetWaveOutVolume(std::uint32_t value) override;
   int WaveInDeviceCount() override;
