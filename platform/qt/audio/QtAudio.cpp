@@ -98,10 +98,12 @@ class QtWaveOut : public QueuedWaveOut {
     return StartWorker(thread_, *core_, [this, device, format](std::promise<bool>& p) { Run(device, format, p); });
   }
 
-  // Closes the queue, then waits for the worker to release the sink and end.
+  // Closes the queue, then ends the worker's loop at once (rather than at
+  // its next tick) and waits for it to release the sink and end.
   void Close() override {
     QueuedWaveOut::Close();
     if (thread_) {
+      thread_->quit();
       thread_->wait();
       delete thread_;
       thread_ = nullptr;
@@ -269,6 +271,7 @@ class QtWaveIn : public WaveIn {
       }
     }
     if (thread_) {
+      thread_->quit();  // the worker's loop ends now, not at its next tick
       thread_->wait();
       delete thread_;
       thread_ = nullptr;
