@@ -12,6 +12,7 @@
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 namespace {
@@ -23,6 +24,7 @@ struct Tree {
 
   Tree() {
     SetPlatform(&fake);
+    InstallProgramShell();
     tree = std::make_unique<test::StorageTree>(fake, std::vector<std::string>{"CARD"});
     std::string roots[2] = {tree->Folder(tree->Card(0) + "/Lexora"), tree->Folder(tree->Documents() + "/Lexora")};
     const test::Bytes mp3(2048, 0xFF);

@@ -8,6 +8,7 @@
 #include "modes/ModeFramework.h"
 #include "platform/Canvas.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/ProgramShell.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ struct HomeFixture {
   std::unique_ptr<Canvas> canvas;
   HomeFixture() {
     SetPlatform(&fake);
+    InstallProgramShell();
     std::string folder = fake.DataFolder();
     // The program's own skin, decoded by the fake platform.
     StartUpApp(app.get(), folder.c_str(), nullptr, 480, 536);

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 
 #include "platform/qt/QtFontEngine.h"
+#include "shell/ProgramShell.h"
 #define LRX_BENCH_QT 1
 #endif
 
@@ -125,6 +126,7 @@ const char16_t* SentenceOf(int kind) {
 void BM_PageTurnFake(benchmark::State& state) {
   FakePlatform fake;
   SetPlatform(&fake);
+  InstallProgramShell();
   {
     const auto kind = static_cast<std::uint8_t>(state.range(0));
     Rig rig(&fake.fonts, kind, SentenceOf(kind), 200);
@@ -146,6 +148,7 @@ BENCHMARK(BM_PageTurnFake)
 void BM_PageTurnOwnWork(benchmark::State& state) {
   FakePlatform fake;
   SetPlatform(&fake);
+  InstallProgramShell();
   {
     SilentFonts fonts;
     const auto kind = static_cast<std::uint8_t>(state.range(0));
@@ -180,6 +183,7 @@ void BM_PageTurnQt(benchmark::State& state) {
   StartQtOnce();
   FakePlatform fake;  // decodes the arrow strip
   SetPlatform(&fake);
+  InstallProgramShell();
   {
     QtFontEngine fonts;
     const auto kind = static_cast<std::uint8_t>(state.range(0));

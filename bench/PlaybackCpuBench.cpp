@@ -13,6 +13,7 @@
 #include "media/Mp3Source.h"
 #include "media/WavePlayer.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/ProgramShell.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void BM_Play30sRealTime(benchmark::State& state) {
   lrx::FakePlatform platform;
   platform.audio.keepPlayed = false;
   lrx::SetPlatform(&platform);
+  lrx::InstallProgramShell();
   platform.CreateMainWindow(u"bench", 480, 640, [](const lrx::Message&) -> std::intptr_t { return 0; });
   for (auto _ : state) {
     lrx::Mp3Source source;

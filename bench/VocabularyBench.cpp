@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 
 #include "platform/qt/QtFontEngine.h"
+#include "shell/ProgramShell.h"
 #define LRX_BENCH_QT 1
 #endif
 
@@ -79,6 +80,7 @@ struct FakeClock {
   FakeClock() {
     fake.fileTime = (kBase + 30) * 600000000ull;
     SetPlatform(&fake);
+    InstallProgramShell();
   }
   ~FakeClock() { SetPlatform(nullptr); }
 };

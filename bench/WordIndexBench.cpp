@@ -27,6 +27,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
+#include "shell/ProgramShell.h"
 
 #ifndef LRX_BENCH_DICTIONARY
 #define LRX_BENCH_DICTIONARY ""
@@ -70,6 +71,7 @@ struct Dictionary {
     ref.kind = 1;
     std::copy(p.begin(), p.end(), ref.path);
     ref.pathLength = static_cast<std::uint8_t>(p.size());
+    InstallProgramShell();
     return OpenWordIndexCourseware(&f, kDictionaryMode, &ref) ? f : nullptr;
   }
 };

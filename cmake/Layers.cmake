@@ -38,23 +38,23 @@ lrx_layer(modes USES engine platform media SOURCES
   InterfaceTexts.cpp KeypadLayouts.cpp ListSource.cpp ListeningPaint.cpp ListeningPlayback.cpp
   ListeningView.cpp LookupOverlay.cpp ModeFramework.cpp ModeViews.cpp OpenCourseware.cpp PageDrawing.cpp
   Profile.cpp QuickList.cpp ReadingLists.cpp ReadingView.cpp ScreenLayouts176.cpp ScreenLayouts240.cpp
-  SerialNumber.cpp StartUp.cpp StorageSearch.cpp ViewLayouts.cpp VocabularyGeometry.cpp VocabularyPage.cpp
-  VocabularyView.cpp WebLinks.cpp)
+  SerialNumber.cpp ShellServices.cpp StartUp.cpp StorageSearch.cpp ViewLayouts.cpp VocabularyGeometry.cpp
+  VocabularyPage.cpp VocabularyView.cpp WebLinks.cpp)
 
 lrx_layer(shell USES engine platform media modes SOURCES
   AudioGlue.cpp CoursewareListDialog.cpp DialogTemplates.cpp DictionarySettingsDialog.cpp FileTypes.cpp
   FullScreen.cpp ListChooserDialog.cpp ListeningSettingsDialog.cpp MainWindow.cpp MenuBars.cpp
   MenuTemplates.cpp ModalDialog.cpp PictureGlue.cpp PlatformGlue.cpp PowerNotifications.cpp Program.cpp
-  ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp WordIndexGlue.cpp)
+  ProgramShell.cpp ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp WordIndexGlue.cpp)
 
 # The program without a platform back-end, as the back-ends, the programs,
-# the tests and the tools link it. The modes declare what they ask of the
-# shell (modes/Glue.h, modes/ShellOperations.h) and the shell defines it, so
-# the layers are linked as one group.
+# the tests and the tools link it: the layers in plain downward order, each
+# before the layers it uses, so that a layer needing a symbol of a layer above
+# it does not link. The modes reach the shell through the interface they own
+# (modes/ShellServices.h), which the shell installs at start-up.
 add_library(lrx_core INTERFACE)
 target_include_directories(lrx_core INTERFACE ${PROJECT_SOURCE_DIR})
-target_link_libraries(lrx_core INTERFACE
-  "$<LINK_GROUP:RESCAN,lrx_shell,lrx_modes,lrx_media,lrx_platform,lrx_engine,lrx_resources>"
+target_link_libraries(lrx_core INTERFACE lrx_shell lrx_modes lrx_media lrx_platform lrx_engine lrx_resources
   PkgConfig::MAD Threads::Threads)
 
 if(LRX_BUILD_TESTS)

@@ -12,6 +12,7 @@
 #include "engine/LineLayout.h"
 #include "media/AudioSource.h"
 #include "platform/Platform.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx::fuzz {
 
@@ -88,6 +89,7 @@ void EmptyFolder(const std::string& folder) {
 void InstallPlatform(FakePlatform* platform) {
   g_platform = platform;
   SetPlatform(platform);
+  InstallProgramShell();
 }
 
 FakePlatform& Platform() {

@@ -1,7 +1,9 @@
 #pragma once
 // The small operations through which the learning modes and the media reach
 // the main window, the scroll bar, message boxes, the tick timer, pictures
-// and the global wave player.
+// and the global wave player. Each hands its call to the installed shell
+// (modes/ShellServices.h), except ListeningRecordingSession, which the
+// listening view provides.
 #include <cstdint>
 #include <span>
 #include <string>

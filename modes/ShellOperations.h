@@ -1,8 +1,9 @@
 #pragma once
 // What the modes ask of the shell besides the glue (modes/Glue.h): the
 // dialogs, the menu chrome, the caption, the full-screen display and the
-// program's exit. The modes own these declarations; shell/ defines them
-// (MenuBars, Title, FullScreen, MainWindow and the dialogs).
+// program's exit. The modes own these declarations; each hands its call to
+// the installed shell (modes/ShellServices.h), which shell/ implements beside
+// MenuBars, Title, FullScreen, MainWindow and the dialogs.
 namespace lrx {
 
 struct AppContext;

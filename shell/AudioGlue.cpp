@@ -11,6 +11,7 @@
 #include "modes/Glue.h"
 #include "platform/Audio.h"
 #include "platform/Messages.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
@@ -36,7 +37,7 @@ void ReportPlayerResult(int result) {
 
 }  // namespace
 
-AudioSource* OpenMp3Source(AppContext*, CoursewareRef* ref) {
+AudioSource* ProgramShell::OpenMp3Source(AppContext*, CoursewareRef* ref) {
   if (!ref || ref->kind == 0) return nullptr;
   std::u16string path;
   for (int i = 0; i < kCoursewareRefMaxPath && i < 92 && ref->path[i]; ++i) path += ref->path[i];
@@ -55,20 +56,20 @@ AudioSource* OpenMp3Source(AppContext*, CoursewareRef* ref) {
   return source;
 }
 
-AudioSource* PreparePlayer(AudioSource* source, int speedPercent) {
+AudioSource* ProgramShell::PreparePlayer(AudioSource* source, int speedPercent) {
   if (!source) return nullptr;
   GlobalPlayer().SetSource(source, static_cast<std::int16_t>(speedPercent));
   return source;
 }
 
-int CuePlayerSegment(AppContext*, AudioSource* source, std::uint32_t startMs, std::uint32_t endMs) {
+int ProgramShell::CuePlayerSegment(AppContext*, AudioSource* source, std::uint32_t startMs, std::uint32_t endMs) {
   if (!source) return 0;
   int r = GlobalPlayer().Open(startMs, endMs);
   ReportPlayerResult(r);
   return r;
 }
 
-int PauseOrResumePlayer(AppContext*, AudioSource* source, int resume) {
+int ProgramShell::PauseOrResumePlayer(AppContext*, AudioSource* source, int resume) {
   if (!resume) return GlobalPlayer().Close();
   if (!source) return 0;
   int r = GlobalPlayer().Play();
@@ -76,14 +77,14 @@ int PauseOrResumePlayer(AppContext*, AudioSource* source, int resume) {
   return r;
 }
 
-void StopPlayerAndReleaseSource(AppContext*, AudioSource* source) {
+void ProgramShell::StopPlayerAndReleaseSource(AppContext*, AudioSource* source) {
   GlobalPlayer().Close();
   if (!source) return;
   GlobalPlayer().ReleaseSource();
   delete source;
 }
 
-int GetOrSetVolume(int value) {
+int ProgramShell::GetOrSetVolume(int value) {
   if (value < 0) {
     std::uint32_t percent = 0;
     if (!GetWaveVolume(&percent, 1)) return -1;
@@ -94,20 +95,20 @@ int GetOrSetVolume(int value) {
   return value;
 }
 
-bool AcceptAudioNotify(std::uintptr_t wParam, std::intptr_t lParam, std::uint32_t* dataMs) {
+bool ProgramShell::AcceptAudioNotify(std::uintptr_t wParam, std::intptr_t lParam, std::uint32_t* dataMs) {
   if ((wParam == AUDIO_NOTIFY_PROGRESS || wParam == AUDIO_NOTIFY_END) && !GlobalPlayer().IsCurrentNotify(lParam))
     return false;
   if (dataMs) *dataMs = WavePlayer::NotifyMs(lParam);
   return true;
 }
 
-void StopRecording(RecordingSession* session) {
+void ProgramShell::StopRecording(RecordingSession* session) {
   if (!session) return;
   session->recorder.Stop();
   session->recorder.Close();
 }
 
-int PlayRecording(RecordingSession* session) {
+int ProgramShell::PlayRecording(RecordingSession* session) {
   if (!session) return 0;
   session->recorder.Close();
   if (session->recorder.GetRecordedMs() == 0) return 0;
@@ -118,7 +119,7 @@ int PlayRecording(RecordingSession* session) {
   return 1;
 }
 
-void PlayRecordingFrom(RecordingSession* session, int play) {
+void ProgramShell::PlayRecordingFrom(RecordingSession* session, int play) {
   if (!play || !session) {
     GlobalPlayer().Close();
     return;
@@ -136,7 +137,8 @@ void PlayRecordingFrom(RecordingSession* session, int play) {
   ReportPlayerResult(r);
 }
 
-void ForwardRecorderMessage(AppContext* app, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+void ProgramShell::ForwardRecorderMessage(AppContext* app, std::uint32_t message, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
   if (!app || app->learningMode != kModeListening) return;
   if (message != MM_WIM_DATA && message != MM_WIM_CLOSE) return;
   int state = 0;

@@ -5,6 +5,7 @@
 #include "modes/ModeFramework.h"
 #include "platform/SystemServices.h"
 #include "shell/DialogTemplates.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
@@ -116,7 +117,7 @@ std::intptr_t CoursewareListDialog::OnMessage(std::uint32_t message, std::uintpt
   return 0;
 }
 
-int RunCoursewareListDialog(AppContext* app, int kind) {
+int ProgramShell::RunCoursewareListDialog(AppContext* app, int kind) {
   CoursewareListDialog dialog(app, kind);
   if (ModalDialog::DoModal(&dialog, IDD_COURSEWARE_LIST) < 0) return kListNotBuilt;
   int result = dialog.Result();

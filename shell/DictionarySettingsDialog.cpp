@@ -11,6 +11,7 @@
 #include "modes/CoursewareCatalog.h"
 #include "platform/SystemServices.h"
 #include "shell/DialogTemplates.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
@@ -98,7 +99,7 @@ void DictionarySettingsDialog::OnOK() {
   EndDialog(IDOK);
 }
 
-void RunDictionarySettingsDialog(AppContext* app) {
+void ProgramShell::RunDictionarySettingsDialog(AppContext* app) {
   DictionarySettingsDialog dialog(app);
   ModalDialog::DoModal(&dialog, IDD_DICTIONARY_SETTINGS);
   dialog.FreeSource();

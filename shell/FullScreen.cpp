@@ -4,6 +4,7 @@
 #include "platform/MenuBarHost.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
@@ -29,7 +30,7 @@ void Show(bool full, bool softKeys) {
 
 }  // namespace
 
-void SetFullScreen(bool on) {
+void ProgramShell::SetFullScreen(bool on) {
   if (!CurrentProfile().fullScreenToggle) return;
   if (g_heldByLookup) {
     // The box keeps the normal display; the setting is taken when it closes.

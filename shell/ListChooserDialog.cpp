@@ -6,6 +6,7 @@
 #include "modes/AppContext.h"
 #include "modes/ReadingView.h"
 #include "shell/DialogTemplates.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 namespace {
@@ -139,10 +140,10 @@ void ListChooserDialog::OnControlNotify(int id, int code, std::intptr_t) {
   if (id == IDC_CHOOSER_LIST && code == LBN_DBLCLK) OnOK();
 }
 
-int RunChapterListDialog(AppContext* app) { return RunChooser(app, kListChapters); }
-int RunBookmarkListDialog(AppContext* app) { return RunChooser(app, kListBookmarks); }
-int RunSearchDialog(AppContext* app) { return RunChooser(app, kListSearch); }
-int RunTestPaperListDialog(AppContext* app) { return RunChooser(app, kListTestPapers); }
-int RunListeningChapterListDialog(AppContext* app) { return RunChooser(app, kListListeningChapters); }
+int ProgramShell::RunChapterListDialog(AppContext* app) { return RunChooser(app, kListChapters); }
+int ProgramShell::RunBookmarkListDialog(AppContext* app) { return RunChooser(app, kListBookmarks); }
+int ProgramShell::RunSearchDialog(AppContext* app) { return RunChooser(app, kListSearch); }
+int ProgramShell::RunTestPaperListDialog(AppContext* app) { return RunChooser(app, kListTestPapers); }
+int ProgramShell::RunListeningChapterListDialog(AppContext* app) { return RunChooser(app, kListListeningChapters); }
 
 }  // namespace lrx

@@ -8,6 +8,7 @@
 #include "shell/DialogTemplates.h"
 #include "shell/ListeningDialogs.h"
 #include "shell/ModalDialog.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
@@ -59,7 +60,7 @@ class ListeningSettingsDialog : public ModalDialog {
 
 }  // namespace
 
-int RunListeningSettingsDialog(AppContext* app) {
+int ProgramShell::RunListeningSettingsDialog(AppContext* app) {
   if (!app) return 0;
   ListeningSettingsDialog dialog(&app->modeSettings);
   if (ModalDialog::DoModal(&dialog, IDD_LISTENING_SETTINGS) != 1) return 0;

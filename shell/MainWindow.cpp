@@ -11,6 +11,7 @@
 #include "shell/MenuBars.h"
 #include "shell/PowerNotifications.h"
 #include "shell/Program.h"
+#include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 
 namespace lrx {
@@ -244,7 +245,7 @@ void RenderToBackBuffer() {
   canvas.SetTextColor(previousColor);
 }
 
-void PostExitCommand() {
+void ProgramShell::PostExitCommand() {
   const auto id = static_cast<std::uintptr_t>(ShownCommandId(CurrentProfile(), kCommandExit));
   if (HasPlatform()) Sys().PostMessage(Message{WM_COMMAND, id, 0});
 }

@@ -15,6 +15,7 @@
 #include "shell/FullScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
+#include "shell/ProgramShell.h"
 #include "shell/Title.h"
 
 namespace lrx {
@@ -87,7 +88,7 @@ void ShowCurrentBar() {
   if (host && ShownBar() != 0 && !SoftKeysHidden()) host->SetBarVisible(true);
 }
 
-int ShowModeChrome(AppContext* app, int show) {
+int ProgramShell::ShowModeChrome(AppContext* app, int show) {
   if (app->learningMode == kModeDictionary) {
     ToggleLookupEdit(app, nullptr, show);
     return 1;
@@ -138,7 +139,7 @@ void InitMenuPopup(AppContext* app) {
 
 void UpdateSoftKeys(AppContext* app) { UpdateMenuBarButtons(app, LookupBoxOpen() ? 1 : 0); }
 
-void UpdateMenuBarButtons(AppContext* app, int which) {
+void ProgramShell::UpdateMenuBarButtons(AppContext* app, int which) {
   // Only the bar the learner sees has buttons on the host.
   const int id = which ? g_lookupBar : g_modeBar;
   if (id == 0 || id != ShownBar()) return;
@@ -221,7 +222,9 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   return 1;
 }
 
-int OpenLookupEdit(AppContext* app, const char16_t* text, int n) { return ToggleLookupEdit(app, text, n); }
+int ProgramShell::OpenLookupEdit(AppContext* app, const char16_t* text, int n) {
+  return ToggleLookupEdit(app, text, n);
+}
 
 int HandleLookupEditChange(AppContext* app) {
   LookupEditControl* edit = Edit();

@@ -5,6 +5,7 @@
 #include "media/Picture.h"
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
@@ -24,7 +25,7 @@ void Keep(LoadedPicture* record, Picture* p) {
 
 }  // namespace
 
-void LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
+void ProgramShell::LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
   if (!picture) return;
   Picture* p = NewPictureFor(picture);
   if (!p) return;
@@ -34,7 +35,8 @@ void LoadPictureFromResource(LoadedPicture* picture, int resourceId) {
   Keep(picture, p);
 }
 
-void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset, std::uint32_t size) {
+void ProgramShell::LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uint32_t offset,
+                                             std::uint32_t size) {
   if (!picture) return;
   Picture* p = NewPictureFor(picture);
   if (!p) return;
@@ -43,18 +45,19 @@ void LoadPictureFromCourseware(AppContext* app, LoadedPicture* picture, std::uin
   Keep(picture, p);
 }
 
-void BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height, int sourceX, int sourceY) {
+void ProgramShell::BlitPicture(const Picture* picture, Canvas* dest, int x, int y, int width, int height, int sourceX,
+                               int sourceY) {
   if (!picture || !dest || !picture->HasBitmap()) return;
   dest->Blit(x, y, width, height, picture->Bitmap(), sourceX, sourceY);
 }
 
-void DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture, int sourceX,
-                     int sourceY) {
+void ProgramShell::DrawPicturePart(Canvas* dest, int x, int y, int width, int height, const LoadedPicture* picture,
+                                   int sourceX, int sourceY) {
   if (!picture) return;
   BlitPicture(picture->picture, dest, x, y, width, height, sourceX, sourceY);
 }
 
-void FreePicture(LoadedPicture* picture) {
+void ProgramShell::FreePicture(LoadedPicture* picture) {
   if (!picture) return;
   delete picture->picture;
   *picture = LoadedPicture{};

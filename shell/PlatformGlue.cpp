@@ -10,6 +10,7 @@
 #include "modes/Profile.h"
 #include "modes/WebLinks.h"
 #include "platform/Platform.h"
+#include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 
 namespace lrx {
@@ -40,7 +41,7 @@ std::u16string_view TextOf(const char16_t* text) { return text ? std::u16string_
 
 // --- text measurement and resources -----------------------------------------
 
-Canvas* BeginTextMeasure(AppContext*, FontHandle font) {
+Canvas* ProgramShell::BeginTextMeasure(AppContext*, FontHandle font) {
   if (!HasPlatform()) return nullptr;
   ShellState& shell = Shell();
   shell.measureCanvas.emplace(shell.measureSurface, &Sys().Fonts());
@@ -48,19 +49,19 @@ Canvas* BeginTextMeasure(AppContext*, FontHandle font) {
   return &*shell.measureCanvas;
 }
 
-int MeasureTextWidth(const char16_t* text, int count, Canvas* canvas) {
+int ProgramShell::MeasureTextWidth(const char16_t* text, int count, Canvas* canvas) {
   if (!text || count <= 0 || !canvas) return 0;
   return canvas->MeasureText(std::u16string_view(text, static_cast<std::size_t>(count)));
 }
 
-void EndTextMeasure(AppContext*, Canvas* canvas) {
+void ProgramShell::EndTextMeasure(AppContext*, Canvas* canvas) {
   ShellState& shell = Shell();
   if (!canvas || !shell.measureCanvas || canvas != &*shell.measureCanvas) return;
   canvas->SelectFont(shell.savedMeasureFont);
   shell.savedMeasureFont = kNoFont;
 }
 
-FontHandle CreateRotatedFont(int height, int) {
+FontHandle ProgramShell::CreateRotatedFont(int height, int) {
   // The turning is done by the drawers (media/BitmapFont.h): the font itself
   // is the page face whose character cell is `height`. A page font's cell is
   // taller than the size it was made at, so the face is made at that page
@@ -74,19 +75,19 @@ FontHandle CreateRotatedFont(int height, int) {
   return Sys().Fonts().CreateFont(u"宋体", size, false);
 }
 
-void DeleteRotatedFont(FontHandle font) {
+void ProgramShell::DeleteRotatedFont(FontHandle font) {
   if (font != kNoFont && HasPlatform()) Sys().Fonts().DeleteFont(font);
 }
 
 // --- message boxes -------------------------------------------------------------
 
-void ShowWarningBox(const char16_t* text) {
+void ProgramShell::ShowWarningBox(const char16_t* text) {
   if (!HasPlatform()) return;
   ModalScope modal(App());
   Sys().MessageBox(TextOf(text), kProductTitle, MB_ICONEXCLAMATION);
 }
 
-bool ShowMessageBox(const char16_t* text, int type) {
+bool ProgramShell::ShowMessageBox(const char16_t* text, int type) {
   if (!HasPlatform()) return false;
   std::uint32_t style;
   switch (type) {
@@ -101,20 +102,20 @@ bool ShowMessageBox(const char16_t* text, int type) {
 
 // --- browser -----------------------------------------------------------------------
 
-void OpenUrlInBrowser(AppContext*, const char16_t* url) {
+void ProgramShell::OpenUrlInBrowser(AppContext*, const char16_t* url) {
   if (!url || !*url || !HasPlatform()) return;
   Sys().OpenUrl(ToUtf8(url));  // a failure is not reported
 }
 
-int FormatDeviceIdHex(AppContext*, std::u16string& out) { return GetAppDeviceId(out) & 0xFF; }
+int ProgramShell::FormatDeviceIdHex(AppContext*, std::u16string& out) { return GetAppDeviceId(out) & 0xFF; }
 
 // --- the tick timer ------------------------------------------------------------------
 
-void StartTickTimer(std::uint32_t intervalMs) {
+void ProgramShell::StartTickTimer(std::uint32_t intervalMs) {
   if (HasPlatform()) Sys().StartTimer(ID_TICK_TIMER, intervalMs);
 }
 
-void StopTickTimer() {
+void ProgramShell::StopTickTimer() {
   if (HasPlatform()) Sys().StopTimer(ID_TICK_TIMER);
 }
 

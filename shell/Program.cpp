@@ -18,6 +18,7 @@
 #include "shell/FullScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/PowerNotifications.h"
+#include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 
 namespace lrx {
@@ -158,6 +159,7 @@ const Profile* TakeProfileOption(std::string_view program, int& argc, char** arg
 
 int StartProgram(const Profile& profile, Platform& platform, int argc, char** argv) {
   SetPlatform(&platform);
+  InstallProgramShell();
   ShellState& shell = Shell();
   shell.Reset();
 

@@ -3,6 +3,7 @@
 #include "modes/AppContext.h"
 #include "modes/ReadingView.h"
 #include "shell/DialogTemplates.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 namespace {
@@ -41,7 +42,7 @@ void ReadingSettingsDialog::OnOK() {
   ReapplyReadingSettings(app, b[4] != largeFontAtStart ? 1 : 0);
 }
 
-int RunReadingSettingsDialog(AppContext* app) {
+int ProgramShell::RunReadingSettingsDialog(AppContext* app) {
   ReadingSettingsDialog dialog(app, &app->modeSettings);
   return ModalDialog::DoModal(&dialog, IDD_READING_SETTINGS);
 }

@@ -4,6 +4,7 @@
 #include "modes/Glue.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
+#include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 
 namespace lrx {
@@ -12,7 +13,7 @@ namespace {
 ScrollBarControl* Bar() { return HasPlatform() ? Sys().ScrollBar() : nullptr; }
 }  // namespace
 
-void PlaceScrollBar(AppContext*, int top, int height) {
+void ProgramShell::PlaceScrollBar(AppContext*, int top, int height) {
   const Profile& profile = CurrentProfile();
   ScrollBarControl* bar = Bar();
   if (!bar || profile.scrollBarWidth <= 0) return;
@@ -20,7 +21,7 @@ void PlaceScrollBar(AppContext*, int top, int height) {
   bar->Move(profile.backBufferWidth - profile.scrollBarWidth, top, profile.scrollBarWidth, height);
 }
 
-void UpdateScrollBar(int newMaximum, int newPosition) {
+void ProgramShell::UpdateScrollBar(int newMaximum, int newPosition) {
   ScrollBarControl* bar = Bar();
   if (!bar) return;
   ScrollInfo info;
@@ -37,9 +38,9 @@ void UpdateScrollBar(int newMaximum, int newPosition) {
   if (changed) bar->SetInfo(info);
 }
 
-void SetLastScrollRequest(std::uint32_t wParam) { Shell().lastScrollRequest = wParam; }
+void ProgramShell::SetLastScrollRequest(std::uint32_t wParam) { Shell().lastScrollRequest = wParam; }
 
-int GetScrollRequest() {
+int ProgramShell::GetScrollRequest() {
   const std::uint32_t request = Shell().lastScrollRequest;
   switch (request & 0xFFFF) {
     case SB_LINEUP: return -2;

@@ -9,6 +9,7 @@
 #include "modes/InterfaceTexts.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
+#include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 
 namespace lrx {
@@ -46,7 +47,7 @@ int AppendTitleItem(const char16_t* name, int length, int position) {
 
 std::u16string_view CaptionText() { return Shell().caption; }
 
-void UpdateTitle(AppContext* app) {
+void ProgramShell::UpdateTitle(AppContext* app) {
   if (!app || !CurrentProfile().composesCaption) return;
   char16_t* caption = Shell().caption;
   const int mode = app->learningMode;

@@ -7,10 +7,11 @@
 #include "engine/WordIndex.h"
 #include "modes/CoursewareRef.h"
 #include "modes/Glue.h"
+#include "shell/ProgramShell.h"
 
 namespace lrx {
 
-int OpenWordIndexCourseware(CoursewareFile** slot, int mode, CoursewareRef* ref) {
+int ProgramShell::OpenWordIndexCourseware(CoursewareFile** slot, int mode, CoursewareRef* ref) {
   if (!slot) return 0;
   if (ref && ref->kind != 0) {
     if (*slot) CoursewareFile::Close(*slot);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/qt/QtFontEngine.h"
+#include "shell/ProgramShell.h"
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_ignore_thread_begin();
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   std::string data = (std::filesystem::temp_directory_path() / "lrx-qt-data-XXXXXX").string();
   if (mkdtemp(data.data())) setenv("XDG_DATA_HOME", data.c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
+  lrx::InstallProgramShell();
   int result;
   {
     QApplication app(argc, argv);

@@ -1,0 +1,11 @@
+#include "shell/ProgramShell.h"
+
+namespace lrx {
+
+namespace {
+ProgramShell g_programShell;
+}
+
+void InstallProgramShell() { SetShellServices(&g_programShell); }
+
+}  // namespace lrx
