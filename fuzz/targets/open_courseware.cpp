@@ -25,6 +25,7 @@
 
 #include "engine/CoursewareFile.h"
 #include "engine/FileIO.h"
+#include "fixtures/AllViewsLibrary.h"
 #include "fuzz/FuzzSupport.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
@@ -109,16 +110,8 @@ std::vector<std::uint8_t> SilentMp3(int frames) {
 std::vector<std::uint8_t> Settings(const std::string& dictionary, const std::string& voices) {
   std::vector<std::uint8_t> cfg(kConfigFileSize, 0);
   cfg[0] = kConfigMarker;
-  for (const auto& [slot, path] : {std::pair{0, dictionary}, std::pair{kPronunciationSlot, voices}}) {
-    const std::size_t at = kDictionarySettingsOffset + kDictionarySlotBytes * static_cast<std::size_t>(slot);
-    const std::u16string p = FromUtf8(path);
-    cfg[at] = 1;
-    cfg[at + 1] = static_cast<std::uint8_t>(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      cfg[at + 4 + 2 * i] = static_cast<std::uint8_t>(p[i] & 0xFF);
-      cfg[at + 5 + 2 * i] = static_cast<std::uint8_t>(p[i] >> 8);
-    }
-  }
+  test::PutDictionarySlot(cfg, 0, dictionary);
+  test::PutDictionarySlot(cfg, kPronunciationSlot, voices);
   return cfg;
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/FileIO.h"
 #include "engine/TextCourseware.h"
+#include "fixtures/AllViewsLibrary.h"
 #include "fixtures/DemoLibrary.h"
 #include "fixtures/TempFiles.h"
 #include "fixtures/WordIndexBuilder.h"
@@ -76,17 +77,6 @@ WordIndexSpec Voices(const std::vector<std::u16string>& words) {
   return s;
 }
 
-void PutRef(Bytes& cfg, int slot, const std::string& path) {
-  const std::size_t at = kDictionarySettingsOffset + kDictionarySlotBytes * static_cast<std::size_t>(slot);
-  const std::u16string p = FromUtf8(path);
-  cfg[at] = 1;
-  cfg[at + 1] = static_cast<std::uint8_t>(p.size());
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    cfg[at + 4 + 2 * i] = static_cast<std::uint8_t>(p[i] & 0xFF);
-    cfg[at + 5 + 2 * i] = static_cast<std::uint8_t>(p[i] >> 8);
-  }
-}
-
 class DictionaryTest : public ::testing::Test {
  protected:
   TempDir docs;
@@ -109,12 +99,14 @@ class DictionaryTest : public ::testing::Test {
   void StartWithDictionaries() {
     Bytes cfg(2521, 0);
     cfg[0] = 'T';
-    PutRef(cfg, 0,
-           Put("first.lrx", BuildWordIndex(Dictionary(u"第一词典", {u"apple", u"apply", u"apricot", u"banana", u"band",
-                                                                    u"cherry", u"zebra"}))
-                                .bytes));
-    PutRef(cfg, 1,
-           Put("second.lrx", BuildWordIndex(Dictionary(u"第二词典", {u"applesauce", u"apples", u"banana"})).bytes));
+    PutDictionarySlot(cfg, 0,
+                      Put("first.lrx",
+                          BuildWordIndex(Dictionary(u"第一词典", {u"apple", u"apply", u"apricot", u"banana", u"band",
+                                                                  u"cherry", u"zebra"}))
+                              .bytes));
+    PutDictionarySlot(cfg, 1,
+                      Put("second.lrx",
+                          BuildWordIndex(Dictionary(u"第二词典", {u"applesauce", u"apples", u"banana"})).bytes));
     WordIndexSpec plain;
     plain.header.title = u"第三词典";
     plain.plain = true;
@@ -122,8 +114,8 @@ class DictionaryTest : public ::testing::Test {
     h.headword = u"apple";
     h.words = {u"fruit", u"tree", u"pie"};
     plain.words = {h};
-    PutRef(cfg, 2, Put("third.lrx", BuildWordIndex(plain).bytes));
-    PutRef(cfg, 3, Put("voices.lrx", BuildWordIndex(Voices({u"apple", u"banana", u"cherry"})).bytes));
+    PutDictionarySlot(cfg, 2, Put("third.lrx", BuildWordIndex(plain).bytes));
+    PutDictionarySlot(cfg, 3, Put("voices.lrx", BuildWordIndex(Voices({u"apple", u"banana", u"cherry"})).bytes));
     Put("voices.mp3", SilentFrames(200));
     WriteFileBytes(data.Path() + "lrx.cfg", cfg);
     fake = StartProgramOnFake(docs.Path(), data.Path());
@@ -242,7 +234,7 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
   WordIndexSpec list = Dictionary(u"List", words);
   // One entry whose seven short synonyms make a grid of five columns: 5 + 2.
   list.words[0].entry.synonyms = {u"s1a", u"s2b", u"s3c", u"s4d", u"s5e", u"s6f", u"s7g"};
-  PutRef(cfg, 0, Put("list.lrx", BuildWordIndex(list).bytes));
+  PutDictionarySlot(cfg, 0, Put("list.lrx", BuildWordIndex(list).bytes));
   WriteFileBytes(data.Path() + "lrx.cfg", cfg);
   fake = StartProgramOnFake(docs.Path(), data.Path());
   ASSERT_NE(fake, nullptr);
@@ -310,8 +302,9 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
 TEST_F(DictionaryTest, TypedWordsAreLookedUpInTheirCaseVariant) {
   Bytes cfg(2521, 0);
   cfg[0] = 'T';
-  PutRef(cfg, 0,
-         Put("names.lrx", BuildWordIndex(Dictionary(u"Names", {u"London", u"apple", u"lion", u"Zurich"})).bytes));
+  PutDictionarySlot(cfg, 0,
+                    Put("names.lrx",
+                        BuildWordIndex(Dictionary(u"Names", {u"London", u"apple", u"lion", u"Zurich"})).bytes));
   WriteFileBytes(data.Path() + "lrx.cfg", cfg);
   fake = StartProgramOnFake(docs.Path(), data.Path());
   ASSERT_NE(fake, nullptr);
@@ -454,9 +447,9 @@ TEST_F(DictionaryTest, FifosInPlaceOfADictionaryOrTheVoicesAreRefusedWithoutWait
   const std::string fifo = docs.Path() + "Lexora/fifo.lrx";
   std::filesystem::create_directories(docs.Path() + "Lexora");
   ASSERT_TRUE(MakeFifo(fifo));
-  PutRef(cfg, 0, fifo);
-  PutRef(cfg, 1, Put("second.lrx", BuildWordIndex(Dictionary(u"第二词典", {u"apple", u"banana"})).bytes));
-  PutRef(cfg, 3, Put("voices.lrx", BuildWordIndex(Voices({u"apple", u"banana"})).bytes));
+  PutDictionarySlot(cfg, 0, fifo);
+  PutDictionarySlot(cfg, 1, Put("second.lrx", BuildWordIndex(Dictionary(u"第二词典", {u"apple", u"banana"})).bytes));
+  PutDictionarySlot(cfg, 3, Put("voices.lrx", BuildWordIndex(Voices({u"apple", u"banana"})).bytes));
   const std::string voicesAudio = docs.Path() + "Lexora/voices.mp3";
   ASSERT_TRUE(MakeFifo(voicesAudio));
   WriteFileBytes(data.Path() + "lrx.cfg", cfg);
@@ -558,7 +551,7 @@ TEST_F(DictionaryTest, TheDemoEnglishDictionaryWrapsItsDefinitionsAtWords) {
   if (!std::filesystem::exists(demo)) GTEST_SKIP() << "the demo dictionaries are not built";
   Bytes cfg(2521, 0);
   cfg[0] = 'T';
-  PutRef(cfg, 0, Put("wordnet-english.lrx", ReadFileBytes(demo)));
+  PutDictionarySlot(cfg, 0, Put("wordnet-english.lrx", ReadFileBytes(demo)));
   WriteFileBytes(data.Path() + "lrx.cfg", cfg);
   fake = StartProgramOnFake(docs.Path(), data.Path());
   ASSERT_NE(fake, nullptr);
