@@ -193,12 +193,4 @@ class QtPlatform : public Platform {
 // (as Escape would) rather than shown.
 bool DisplayLost();
 
-// How many leading bytes of a PNG DecodeImage hands to the image reader: all
-// of them, unless a chunk before the end chunk claims more bytes than follow
-// it; the picture is then read as if cut where that chunk begins. The PNG
-// library allocates and clears a chunk's claimed length before it finds the
-// bytes missing, so a picture of a few hundred bytes could otherwise take
-// gigabytes and many seconds.
-std::size_t PngBytesToDecode(std::span<const std::uint8_t> png);
-
 }  // namespace lrx

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace lrx {
