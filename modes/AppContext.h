@@ -100,7 +100,8 @@ struct AppContext {
   ColorRef palette[7] = {};
   FontHandle smallPageFont = kNoFont;
   FontHandle largePageFont = kNoFont;
-  FontMetrics pageFontMetrics[2] = {};  // small, large
+  FontMetrics pageFontMetrics[2] = {};  // small, large; read through PageFontMetrics
+  bool pageFontsUnmeasured = false;     // made, their metrics left for their first use
   ColorRef pageBrush = 0xFFFFFF;        // background of the current view's text page
   bool pageBrushSet = false;
   ColorRef whiteBrush = 0xFFFFFF;

@@ -163,7 +163,7 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
             const int len = slot->headwordStarts[1];
             const bool useLarge = len <= g.textWidth / c;
             if (useLarge) SelectPageFont(app, kLargePageFont);
-            const int h = app->pageFontMetrics[1].height;
+            const int h = PageFontMetrics(app, 1).height;
             font.DrawText(g.textLeft, y + (2 * pitch - h) / 2, g.textWidth, 2 * pitch, slot->lookup.headword, len, 0,
                           1);
             if (useLarge) SelectPageFont(app, kSmallPageFont);
@@ -185,7 +185,7 @@ void PaintDictionaryEntries(AppContext* app, DictionaryViewState* state, int fir
       const DictionaryEntry* e = slot->lookup.entry;
       if (line == slot->phoneticLine && e && !e->plain && e->counts[DictionaryEntry::kPhonetic]) {
         font.DrawPhonetic(app->paintCanvas, kMagenta, g.textLeft, y, g.textWidth, pitch,
-                          app->pageFontMetrics[app->selectedPageFont == 1 ? 1 : 0].height, 0, e->At(e->phonetic),
+                          PageFontMetrics(app, app->selectedPageFont == 1 ? 1 : 0).height, 0, e->At(e->phonetic),
                           e->counts[DictionaryEntry::kPhonetic]);
       } else if (slot->headwordLines >= 2 && slot->lookup.headword) {
         const std::uint32_t d = line - slot->sections[kHeadword];

@@ -95,7 +95,7 @@ int ChooseLayout(AppContext* app, DictionaryViewState* state) {
     layout = &app->mainPage;
   }
   const DictionaryGeometry& g = Geometry();
-  const int lineHeight = std::clamp(app->pageFontMetrics[0].height + 2, 1, 255);
+  const int lineHeight = std::clamp(PageFontMetrics(app, 0).height + 2, 1, 255);
   layout->linePitch = static_cast<std::uint8_t>(lineHeight);
   layout->lineGap = 2;
   BitmapFont* font = BeginPageText(app, kSmallPageFont);

@@ -35,7 +35,7 @@ void PauseWhenChanged(AppContext* app, std::uint16_t before) {
 
 void SetPageGeometry(AppContext* app) {
   const ExamLayout& g = Geometry();
-  const FontMetrics& m = app->pageFontMetrics[kSmallPageFont];
+  const FontMetrics& m = PageFontMetrics(app, kSmallPageFont);
   LineLayout& page = app->mainPage;
   page.left = static_cast<std::uint16_t>(g.pageOrigin.x);
   page.top = static_cast<std::uint16_t>(g.pageOrigin.y);

@@ -31,7 +31,7 @@ constexpr std::uint32_t kTickMs = 1000;
 constexpr std::uint32_t kBoxLineBytes = 1024;
 
 void SetUpBox(AppContext* app, LineLayout* box, const Box& at) {
-  const FontMetrics& m = app->pageFontMetrics[FontIndex(app)];
+  const FontMetrics& m = PageFontMetrics(app, FontIndex(app));
   box->left = static_cast<std::uint16_t>(at.x);
   box->top = static_cast<std::uint16_t>(at.y);
   box->width = static_cast<std::uint16_t>(at.width);

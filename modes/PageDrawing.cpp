@@ -8,6 +8,7 @@
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
 #include "modes/Profile.h"
+#include "platform/Platform.h"
 
 namespace lrx {
 
@@ -24,6 +25,18 @@ FontHandle PageFont(const AppContext* app, int index) { return index == 1 ? app-
 Canvas* PaintDc(AppContext* app) {
   if (app->paintCanvas) app->bitmapFont.draw.dc = app->paintCanvas;
   return app->bitmapFont.draw.dc;
+}
+
+void MeasurePageFonts(AppContext* app, FontEngine& fonts) {
+  const FontHandle handles[2] = {app->smallPageFont, app->largePageFont};
+  for (int i = 0; i < 2; ++i) {
+    FontMetrics m = fonts.Metrics(handles[i]);
+    if (handles[i] != kNoFont) {
+      m.averageWidth = fonts.MeasureText(handles[i], u"W");
+      m.maxWidth = fonts.MeasureText(handles[i], u"唐");
+    }
+    app->pageFontMetrics[i] = m;
+  }
 }
 
 void SetTextColour(AppContext* app, ColorRef colour) {
@@ -48,6 +61,14 @@ void SelectPageFont(AppContext* app, int index) {
   if (Canvas* dc = PaintDc(app)) dc->SelectFont(PageFont(app, index));
   PrepareFont(app, index);
   font.measureDc = font.draw.dc;
+}
+
+const FontMetrics& PageFontMetrics(AppContext* app, int index) {
+  if (app->pageFontsUnmeasured && HasPlatform()) {
+    app->pageFontsUnmeasured = false;
+    MeasurePageFonts(app, Sys().Fonts());
+  }
+  return app->pageFontMetrics[index == 1 ? 1 : 0];
 }
 
 BitmapFont* BeginPageText(AppContext* app, int index) {

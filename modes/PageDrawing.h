@@ -6,6 +6,7 @@
 // view borrows while it lays text out.
 #include <cstdint>
 
+#include "platform/FontEngine.h"
 #include "platform/Types.h"
 
 namespace lrx {
@@ -17,6 +18,13 @@ struct LineInfo;
 struct LoadedPicture;
 struct WordSpans;
 class Canvas;
+
+// The cell of page font `index` (0 small, 1 large) as the layout uses it: its
+// height, the width of "W" and the width of an ideograph. The program makes
+// its page fonts at start without measuring them, so that the home picture
+// does not wait for the page face to load: they are measured here the first
+// time a view asks.
+const FontMetrics& PageFontMetrics(AppContext* app, int index);
 
 // Lends the text renderer a measuring canvas with the page font of the index
 // (0 small, 1 large); returns the renderer to pass to the layout operations.

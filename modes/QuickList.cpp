@@ -71,7 +71,7 @@ int VocabularyView::OpenQuickList(AppContext* app, std::uint8_t category) {
   SetPlayback(app, 0);
   ForgetPronunciation(app);
   const VocabularyGeometry& g = Geometry();
-  const FontMetrics& small = app->pageFontMetrics[0];
+  const FontMetrics& small = PageFontMetrics(app, 0);
   WordList* list = WordList::Create(app->coursewareFile, category, small.height, small.maxWidth, small.averageWidth,
                                     g.pageLeft, g.pageTop, g.pageWidth, g.pageHeight);
   if (!list) return 1;
@@ -234,8 +234,8 @@ void VocabularyView::PaintQuickList(AppContext* app, bool all) {
   scroll.visibleLines = static_cast<std::uint8_t>(
       std::min<std::uint32_t>(list->itemCount - std::min<std::uint32_t>(first, list->itemCount), scroll.linesPerPage));
   const int pitch = scroll.linePitch;
-  const int wWidth = app->pageFontMetrics[0].averageWidth;
-  const int cjkWidth = app->pageFontMetrics[0].maxWidth;
+  const int wWidth = PageFontMetrics(app, 0).averageWidth;
+  const int cjkWidth = PageFontMetrics(app, 0).maxWidth;
   int y = g.pageTop;
   SetColour(app, kBlack);
   for (std::uint32_t row = first; row < first + scroll.visibleLines; ++row, y += pitch) {

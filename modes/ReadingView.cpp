@@ -261,7 +261,7 @@ void ApplyReadingLayout(AppContext* app, int relayout) {
   const ReadingLayout& g = Geometry();
   const Size area = DrawingArea(app);
   const int fontIndex = ReadingPageFont(app);
-  const int fontHeight = std::max(1, app->pageFontMetrics[fontIndex].height);
+  const int fontHeight = std::max(1, PageFontMetrics(app, fontIndex).height);
   if (CurrentProfile().rotation) {
     // The turned font is made again for the display.
     DeleteTurnedFont(state);

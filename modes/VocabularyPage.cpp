@@ -118,7 +118,7 @@ void PaintCentredLine(AppContext* app, const LineInfo& line, int y, bool wordLin
   if (s.cursor.line == line.line) {
     const std::uint8_t pitch = page.linePitch;
     if (wordLine) {
-      page.linePitch = static_cast<std::uint8_t>(std::clamp(app->pageFontMetrics[1].height + 1, 1, 255));
+      page.linePitch = static_cast<std::uint8_t>(std::clamp(PageFontMetrics(app, 1).height + 1, 1, 255));
     }
     DrawSelectedWordInLine(app, &page, line, &s.cursor, x, y);
     page.linePitch = pitch;
@@ -137,7 +137,7 @@ void PaintChoice(AppContext* app, const LineInfo& line, int k) {
   DrawSkinCell(app, badge, g.badge.x, rowY + g.badge.y);
   const bool right = s.revealed && line.line == s.rightChoiceLine;
   if (right) SetColour(app, kRed);
-  const int y = rowY + (g.choiceTextHeight - app->pageFontMetrics[0].height) / 2;
+  const int y = rowY + (g.choiceTextHeight - PageFontMetrics(app, 0).height) / 2;
   app->bitmapFont.DrawText(g.choiceTextX, y, g.choiceWidth, g.choiceTextHeight, line.text, line.count, DT_CENTER,
                            line.bitmapFont);
   if (right) SetColour(app, kBlack);
@@ -166,7 +166,7 @@ void PaintPage(AppContext* app) {
       if (section == kSectionPhonetic && showWord && line.line == sections[kSectionPhonetic]) {
         const int codes = s.word.PhoneticLength();
         app->bitmapFont.DrawPhonetic(app->paintCanvas, app->bitmapFont.draw.colour, g.centredLeft, y, g.centredWidth,
-                                     page.linePitch, app->pageFontMetrics[0].height, DT_CENTER, s.word.phonetic, codes);
+                                     page.linePitch, PageFontMetrics(app, 0).height, DT_CENTER, s.word.phonetic, codes);
       }
       if (showMore &&
           ((section == kSectionPicture && line.line == sections[kSectionPicture]) || section == kSectionExamples)) {

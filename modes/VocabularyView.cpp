@@ -185,7 +185,7 @@ int VocabularyView::Init(AppContext* app, int enter) {
   s.filterLabel = InterfaceText(kTextFilterLabels);
   std::fill(std::begin(s.sectionLines), std::end(s.sectionLines), kNoSection);
   CursorOff(s);
-  const FontMetrics& small = app->pageFontMetrics[0];
+  const FontMetrics& small = PageFontMetrics(app, 0);
   page.lineGap = 2;
   page.linePitch = static_cast<std::uint8_t>(std::clamp(small.height + 2, 1, 255));
   page.fillWidth = static_cast<std::uint8_t>(std::clamp(small.maxWidth, 1, 255));

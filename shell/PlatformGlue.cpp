@@ -7,6 +7,7 @@
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
+#include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/WebLinks.h"
 #include "platform/Platform.h"
@@ -69,9 +70,9 @@ FontHandle ProgramShell::CreateRotatedFont(int height, int) {
   if (!HasPlatform() || height <= 0) return kNoFont;
   int size = height;
   const Profile& profile = CurrentProfile();
-  const AppContext& app = App();
-  if (app.pageFontMetrics[0].height == height) size = profile.smallFontPx;
-  else if (app.pageFontMetrics[1].height == height) size = profile.largeFontPx;
+  AppContext& app = App();
+  if (PageFontMetrics(&app, 0).height == height) size = profile.smallFontPx;
+  else if (PageFontMetrics(&app, 1).height == height) size = profile.largeFontPx;
   return Sys().Fonts().CreateFont(u"宋体", size, false);
 }
 

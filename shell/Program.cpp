@@ -65,20 +65,14 @@ std::optional<std::basic_string<Char>> CutAfterCoursewareExtension(std::basic_st
   return std::basic_string<Char>(text.substr(0, end));
 }
 
-// The two page fonts and their cells, measured as the layout uses them: the
-// cell height, the width of "W" and the width of an ideograph.
+// The two page fonts. Their cells are measured when a view first needs them
+// (PageFontMetrics): the home picture needs no page text, and measuring
+// would load the page face before it is on the screen.
 void CreatePageFonts(AppContext& app, const Profile& profile, FontEngine& fonts) {
   app.largePageFont = fonts.CreateFont(kPageFontFace, profile.largeFontPx, false);
   app.smallPageFont = fonts.CreateFont(kPageFontFace, profile.smallFontPx, false);
-  const FontHandle handles[2] = {app.smallPageFont, app.largePageFont};
-  for (int i = 0; i < 2; ++i) {
-    FontMetrics m = fonts.Metrics(handles[i]);
-    if (handles[i] != kNoFont) {
-      m.averageWidth = fonts.MeasureText(handles[i], u"W");
-      m.maxWidth = fonts.MeasureText(handles[i], u"唐");
-    }
-    app.pageFontMetrics[i] = m;
-  }
+  app.pageFontMetrics[0] = app.pageFontMetrics[1] = FontMetrics{};
+  app.pageFontsUnmeasured = true;
 }
 
 void DeletePageFonts(AppContext& app, FontEngine& fonts) {
@@ -86,6 +80,7 @@ void DeletePageFonts(AppContext& app, FontEngine& fonts) {
   if (app.smallPageFont != kNoFont) fonts.DeleteFont(app.smallPageFont);
   app.largePageFont = kNoFont;
   app.smallPageFont = kNoFont;
+  app.pageFontsUnmeasured = false;
 }
 
 // The arguments joined by spaces, as the system's bytes.

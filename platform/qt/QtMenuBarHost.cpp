@@ -53,17 +53,27 @@ void QtMenuBarHost::SetBand(int top, int height) {
 void QtMenuBarHost::FitKeys() {
   if (!strip_ || !window_) return;
   strip_->setGeometry(0, bandTop_, window_->width(), bandHeight_);
+  // A bar of several buttons: its row over the whole strip.
+  if (buttonRow_) buttonRow_->setGeometry(strip_->rect());
+  // The keys' height is measured on the captions' face once the strip is let go.
+  if (held_) return;
   // Keys of one height on every screen, as high as their captions need and
   // no higher than the band, in the middle of it.
   const int keyHeight = std::clamp(QFontMetrics(strip_->font()).height() + 16, 1, std::max(1, bandHeight_ - 6));
   for (QPushButton* b : {left_.data(), right_.data()}) {
     if (b) b->setFixedHeight(keyHeight);
   }
-  // A bar of several buttons: its row over the whole strip, its keys as high.
-  if (buttonRow_) buttonRow_->setGeometry(strip_->rect());
   for (BarButton& b : buttons_) {
     if (b.button) b.button->setFixedHeight(keyHeight);
   }
+}
+
+void QtMenuBarHost::ReleaseStrip() {
+  if (!held_) return;
+  held_ = false;
+  if (!strip_) return;
+  FitKeys();
+  SetBarVisible(visible_);
 }
 
 int QtMenuBarHost::BandHeightOf(const QWidget* window) {
@@ -104,7 +114,7 @@ void QtMenuBarHost::EnsureStrip() {
     if (leftCommand_ != 0) platform_->PostMessage(Message{WM_COMMAND, leftCommand_, 0});
   });
   QObject::connect(right_, &QPushButton::clicked, strip_, [this] { OpenMenu(); });
-  strip_->setVisible(visible_);
+  strip_->setVisible(visible_ && !held_);
 }
 
 void QtMenuBarHost::AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items) {
@@ -150,7 +160,7 @@ bool QtMenuBarHost::ShowBar(const MenuBarTemplate& bar) {
 
 void QtMenuBarHost::SetBarVisible(bool visible) {
   visible_ = visible;
-  if (!strip_) return;
+  if (!strip_ || held_) return;
   strip_->setVisible(visible);
   // Over the page in the full-screen display, and over the look-up box.
   if (visible) strip_->raise();
@@ -188,6 +198,7 @@ void QtMenuBarHost::SetButtonEnabled(std::uint16_t id, bool enabled) {
 
 void QtMenuBarHost::OpenMenu() {
   if (!menu_ || !right_ || barId_ == 0) return;
+  ReleaseStrip();  // the menu opens above its key
   // The program applies the item states before the menu is shown.
   platform_->Deliver(Message{WM_INITMENUPOPUP, static_cast<std::uintptr_t>(barId_), 0});
   if (!menu_ || !right_) return;
@@ -281,6 +292,7 @@ void QtMenuBarHost::ShowButtons(const std::vector<MenuItemTemplate>& buttons) {
 
 void QtMenuBarHost::OpenButtonMenu(std::size_t i) {
   if (i >= buttons_.size() || !buttons_[i].menu || barId_ == 0) return;
+  ReleaseStrip();  // the menu opens above its button
   platform_->Deliver(Message{WM_INITMENUPOPUP, static_cast<std::uintptr_t>(barId_), 0});
   if (i >= buttons_.size() || !buttons_[i].menu || !buttons_[i].button) return;
   // Above the button, its left edge at the button's, kept inside the window.

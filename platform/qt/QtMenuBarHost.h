@@ -54,6 +54,12 @@ class QtMenuBarHost : public MenuBarHost {
   // whole width. Recorded on the window (BandHeightOf) for the dialogs, which
   // put their own soft keys in the same band.
   void SetBand(int top, int height);
+  // A new main window's strip waits for the window's first frame: its keys'
+  // captions would load the page face before the home picture is on the
+  // screen. The platform lets it go once that frame is there, or when the
+  // window is shown without a frame of the program's.
+  void HoldStrip() { held_ = true; }
+  void ReleaseStrip();
   static int BandHeightOf(const QWidget* window);
   bool HasStrip() const { return strip_ != nullptr; }
   bool BarVisible() const { return barId_ != 0 && visible_; }
@@ -89,6 +95,7 @@ class QtMenuBarHost : public MenuBarHost {
   int bandTop_ = 0;
   int bandHeight_ = kDefaultBandHeight;
   bool visible_ = true;
+  bool held_ = false;  // the strip stays out of sight and unmeasured (HoldStrip)
   QPointer<QWidget> strip_;
   QPointer<QPushButton> left_;
   QPointer<QPushButton> right_;

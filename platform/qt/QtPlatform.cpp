@@ -121,6 +121,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   viewWidth_ = width;
   viewHeight_ = normalViewHeight_ = height;
   menuBar_ = std::make_unique<QtMenuBarHost>(this, window_.data());
+  menuBar_->HoldStrip();
   blockedClose_ = std::make_unique<QtBlockedClose>(window_.data());
   if (!keyRouter_) {
     keyRouter_ = std::make_unique<QtKeyRouter>(this);
@@ -139,6 +140,8 @@ void QtPlatform::ShowMainWindow() {
   window_->raise();
   window_->activateWindow();
   window_->setFocus();
+  // A window without a frame of the program's shows its strip at once.
+  if (!backBuffer_ && menuBar_) menuBar_->ReleaseStrip();
 }
 
 void QtPlatform::DestroyMainWindow() {
@@ -356,7 +359,8 @@ void QtPlatform::FirstFrameShown() {
   QTimer::singleShot(0, receiver_.get(), [this] {
     const bool exit = EnvFlag("LRX_EXIT_AFTER_FIRST_FRAME");
     if (exit || EnvFlag("LRX_REPORT_FIRST_FRAME")) ReportFrameOnScreen();
-    // What the first frame does not need comes after it.
+    // What the first frame does not need comes after it: the soft keys first.
+    if (menuBar_) menuBar_->ReleaseStrip();
     SetWindowIcon();
     RegisterPendingFileTypes();
     if (powerWatch_) powerWatch_->StartPending();

@@ -2,8 +2,9 @@
 // screen with the strip in the band below the view and never changes size,
 // the left key posts its command, F2 opens the menu after WM_INITMENUPOPUP
 // has applied the states with the first enabled item current (so Enter
-// chooses it), the chosen item is posted as WM_COMMAND, and a hidden strip
-// takes no soft key.
+// chooses it), the chosen item is posted as WM_COMMAND, a hidden strip takes
+// no soft key, and a strip made before the window shows waits for its first
+// frame.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -169,6 +170,32 @@ TEST_F(QtMenuBarTest, TheMenuCarriesTheStatesAndOpensOnItsFirstEnabledItem) {
 // command button posts its id and is greyed by its state, a pop-up button
 // opens its own menu after WM_INITMENUPOPUP; F1 presses the first button and
 // F2 the last. A bar of two soft keys shown next has its keys back.
+// The program shows its first bar before its window: the strip stays out of
+// sight until the window's first frame is on the screen, then comes up with
+// its keys fitted; the window's first frame has no soft keys to wait for.
+TEST(QtMenuBarHost, ABarShownBeforeTheWindowComesUpAfterTheFirstFrame) {
+  QtPlatform platform;
+  ASSERT_TRUE(platform.CreateMainWindow(u"t", 480, 536, [](const Message&) { return std::intptr_t{0}; }));
+  auto* host = static_cast<QtMenuBarHost*>(platform.MenuBars());
+  QWidget* window = platform.MainWidget();
+  platform.SetScreenSize(480, 640);
+  ASSERT_TRUE(host->ShowBar(TestBar()));
+  ASSERT_NE(host->Strip(), nullptr);
+  EXPECT_FALSE(host->Strip()->isVisibleTo(window));
+  EXPECT_TRUE(host->BarVisible());
+
+  Surface frame(480, 536, 0x00FF00);
+  platform.AttachBackBuffer(&frame);
+  platform.ShowMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(WaitFor([&] { return host->Strip()->isVisible(); }));
+  EXPECT_EQ(host->Strip()->geometry(), QRect(0, 536, 480, 104));
+  EXPECT_EQ(host->LeftButton()->height(), QFontMetrics(host->Strip()->font()).height() + 16);
+  EXPECT_EQ(host->LeftButton()->text(), QStringLiteral("返回"));
+  platform.AttachBackBuffer(nullptr);
+  platform.DestroyMainWindow();
+}
+
 TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   QtPlatform platform;
   std::vector<Message> messages;

@@ -11,6 +11,7 @@
 #include "media/WavePlayer.h"
 #include "modes/AppContext.h"
 #include "modes/Glue.h"
+#include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
@@ -92,11 +93,11 @@ TEST_F(MainWindowTest, StartUpShowsTheFirstFrameInAWindowOfTheBackBufferSize) {
   EXPECT_EQ(fake.backBuffer->width, 480);
   EXPECT_EQ(fake.backBuffer->height, 536);
   // Page fonts "宋体" 18 and 24 px: cells measured from "W" and an ideograph.
-  const AppContext& app = App();
-  EXPECT_EQ(app.pageFontMetrics[0].averageWidth, 9);
-  EXPECT_EQ(app.pageFontMetrics[0].maxWidth, 18);
-  EXPECT_EQ(app.pageFontMetrics[1].averageWidth, 12);
-  EXPECT_EQ(app.pageFontMetrics[1].maxWidth, 24);
+  AppContext& app = App();
+  EXPECT_EQ(PageFontMetrics(&app, 0).averageWidth, 9);
+  EXPECT_EQ(PageFontMetrics(&app, 0).maxWidth, 18);
+  EXPECT_EQ(PageFontMetrics(&app, 1).averageWidth, 12);
+  EXPECT_EQ(PageFontMetrics(&app, 1).maxWidth, 24);
   EXPECT_EQ(fake.fonts.LiveFonts(), 2);
 }
 
