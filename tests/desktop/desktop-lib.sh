@@ -3,6 +3,10 @@
 # folder removed at exit) and ends at exit the window manager, the display and
 # the program whose process id a test keeps in $app_pid.
 
+# The windows are found by their Chinese titles: xdotool and wmctrl match
+# them only in a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
+
 work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""

@@ -5,6 +5,9 @@
 #   desktop-session.sh <lrxppc> <demo library folder>
 # Exit 77 (skipped) when Xvfb or the desktop tools are missing.
 set -uo pipefail
+# The windows are found by their Chinese titles: xdotool and wmctrl match
+# them only in a UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 app=$1
 library=$2
 for tool in Xvfb openbox xdotool wmctrl xprop import compare; do
