@@ -22,8 +22,11 @@ trap desktop_cleanup EXIT
 
 start_desktop() {  # start_desktop NAME: Xvfb and openbox up, DISPLAY set; exits 1 when either fails
   local name=$1
+  # -noreset: an X server that resets when its last client leaves (here a
+  # polling xdotool or wmctrl) drops every connection still being set up, a
+  # starting program's among them; this one keeps running until it is ended.
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [[ $(wc -l <"$work/display") -ge 1 ]] && break; sleep 0.1; done
   if [[ ! -s "$work/display" ]]; then

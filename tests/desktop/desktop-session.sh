@@ -40,10 +40,13 @@ fail() {
 # "80" or a range "80-84") when set, else a free number Xvfb picks. Xvfb
 # writes the number to a plain file once it accepts connections; the file is
 # polled (a timed read on a pipe can drop the bytes it was reading).
+# -noreset: an X server that resets when its last client leaves (a polling
+# xdotool or wmctrl) drops every connection still being set up, a starting
+# program's among them; this one keeps running until it is ended.
 start_xvfb() {  # start_xvfb [number]: true with $display set once it is up
   local ready="$work/xvfb.display"
   : >"$ready"
-  Xvfb ${1:+":$1"} -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >>"$work/xvfb.log" 2>&1 &
+  Xvfb ${1:+":$1"} -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >>"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local line
   for _ in $(seq 600); do

@@ -6,6 +6,9 @@
 #   display-lost.sh <lrxppc> <demo library folder>
 # Exit 77 (skipped) without Xvfb, xdotool or the demo fables.
 set -uo pipefail
+# The main window is found by its Chinese title: xdotool matches it only in a
+# UTF-8 locale, whatever the caller's.
+export LC_ALL=C.UTF-8
 app=$1
 library=$2
 if ! command -v Xvfb >/dev/null 2>&1 || ! command -v xdotool >/dev/null 2>&1; then
@@ -28,10 +31,13 @@ cp "$library/aesop-fables.lrx" "$work/docs/Lexora/"
 # A settings file of the current version, so that no first-start dialog shows.
 { printf 'T'; head -c 2520 /dev/zero; } >"$work/config/lrx/lrx.cfg"
 
+# -noreset: an X server that resets when its last client leaves (here a
+# polling xdotool) drops every connection still being set up, the starting
+# program's among them; this one keeps running until it is ended.
 : >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ $(wc -l <"$work/display") -ge 1 ]] && break; sleep 0.1; done  # the whole line is there
 if [[ ! -s "$work/display" ]]; then
   echo "display-lost: Xvfb did not start"
   exit 1
@@ -55,6 +61,8 @@ sleep 2
 if ! kill -0 "$app_pid" 2>/dev/null; then
   echo "display-lost: the program ended before the display went away"
   cat "$work/app.log"
+  kill -0 "$xvfb_pid" 2>/dev/null || echo "display-lost: the X server had ended too"
+  cat "$work/xvfb.log"
   exit 1
 fi
 kill "$xvfb_pid"

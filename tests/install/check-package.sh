@@ -62,9 +62,12 @@ grep -qxF 'Exec=/usr/bin/lrxppc %f' "$root/usr/share/applications/lrxppc.desktop
 cmp -s "$root/usr/share/lrx/lexora.htm" "$source/resources/help/lexora.htm" || fail "the help file differs"
 
 # --- the unpacked program under Xvfb and openbox --------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: an X server that resets when its last client leaves (here
+# openbox or xdotool) drops every connection still being set up, a
+# starting program's among them; this one keeps running until it is ended.
+Xvfb -noreset -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ $(wc -l <"$work/display") -ge 1 ]] && break; sleep 0.1; done  # the whole line is there
 [[ -s "$work/display" ]] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
 HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
