@@ -544,7 +544,7 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   if (bar.menu.empty()) {
     connect(right_, &QPushButton::clicked, this, [this] { Command(rightCommand_, 0); });
   } else {
-    menu_ = new QMenu(this);
+    menu_ = new QtSoftKeyMenu(this);
     menu_->setObjectName(QStringLiteral("wyn_dialog_menu"));
     for (const MenuItemTemplate& item : bar.menu) {
       if (item.IsSeparator()) {
@@ -555,9 +555,7 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
     }
     connect(right_, &QPushButton::clicked, this, [this] {
       if (!menu_ || !right_) return;
-      const QSize hint = menu_->sizeHint();
-      QAction* chosen =
-          ExecSoftKeyMenu(menu_, right_->mapToGlobal(QPoint(right_->width() - hint.width(), -hint.height())));
+      QAction* chosen = ExecSoftKeyMenu(menu_, right_);
       if (chosen) Command(chosen->data().toInt(), 0);
     });
   }

@@ -24,6 +24,8 @@
 
 namespace lrx {
 
+class QtSoftKeyMenu;
+
 class QtDialogWindow : public QDialog, public DialogWindow {
   Q_OBJECT
  public:
@@ -122,7 +124,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   QPointer<QWidget> strip_;
   QPointer<QPushButton> left_;
   QPointer<QPushButton> right_;
-  QPointer<QMenu> menu_;
+  QPointer<QtSoftKeyMenu> menu_;
   std::uint16_t leftCommand_ = 0;
   std::uint16_t rightCommand_ = 0;
 };

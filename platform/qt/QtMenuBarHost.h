@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <map>
@@ -25,11 +26,74 @@ namespace lrx {
 
 class QtPlatform;
 
-// Opens a soft key's menu at the corner with its first enabled item current,
-// so that Enter chooses it at once and Up and Down move from there (a menu
-// opened with the keypad has no pointer to pick an item). The chosen action,
-// or null.
-QAction* ExecSoftKeyMenu(QMenu* menu, const QPoint& corner);
+// A soft key's menu, or a pop-up of one, that stays inside the window it is
+// opened over: the menu opens above its key and each pop-up beside the item
+// that opens it, both within the window's rows above the soft keys. A menu
+// taller than those rows shows as many of its items as fit, one run of them,
+// with the style's scroll arrows at the top and the bottom where more items
+// are: Up and Down move on past the run's ends (and wrap at the menu's ends
+// as ever), a tap on an arrow scrolls by a run, the wheel by an item.
+class QtSoftKeyMenu : public QMenu {
+ public:
+  explicit QtSoftKeyMenu(QWidget* parent);
+
+  // A pop-up of this menu under the caption, added as its last item.
+  QtSoftKeyMenu* AddPopup(const QString& caption);
+  // Where the menu may lie, in global coordinates (a pop-up's is its
+  // menu's); empty before the menu is opened with ExecSoftKeyMenu.
+  QRect Area() const;
+  // Whether the menu shows only a run of its items (Up and Down scroll it).
+  bool Scrolled() const { return scrolled_; }
+  // Whether Up and Down stop at the item (an enabled command or pop-up), in
+  // sight or not.
+  bool Selectable(const QAction* item) const;
+
+  // Opens the menu above the key, its right edge at the key's or its left
+  // edge at the key's, inside area (global coordinates). The chosen action,
+  // or null.
+  QAction* ExecAbove(const QRect& area, const QRect& key, bool alignRight);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QtSoftKeyMenu* ParentMenu() const;
+  void Fit();
+  void ShowRun(int first);
+  void BringIntoSight(int index);
+  void ScrollBy(int items);
+  void Place();
+  int NextSelectable(int from, int step) const;
+  QRect TopArrow() const;
+  QRect BottomArrow() const;
+
+  QRect area_;  // a menu's own (pop-ups ask their menu)
+  QRect key_;   // the key it opens above
+  bool alignRight_ = true;
+  QPoint popupAt_;  // where Qt put a pop-up, beside its item
+  bool scrolled_ = false;
+  std::vector<int> heights_;   // each item's height, every item shown
+  std::vector<char> enabled_;  // each item's state as the menu was shown
+  int room_ = 0;               // the height for the items of a run
+  int arrow_ = 0;              // the height of a scroll arrow
+  int first_ = 0;              // the run shown: items first_ to end_ - 1
+  int end_ = 0;
+  bool arrowPressed_ = false;
+};
+
+// Opens a soft key's menu above the key, inside the key's window above its
+// strip of soft keys (the strip is the window's child that holds the key),
+// with its first enabled item current, so that Enter chooses it at once and
+// Up and Down move from there (a menu opened with the keypad has no pointer
+// to pick an item). alignRight puts the menu's right edge at the key's, else
+// its left edge. The chosen action, or null.
+QAction* ExecSoftKeyMenu(QtSoftKeyMenu* menu, QWidget* key, bool alignRight = true);
 
 class QtMenuBarHost : public MenuBarHost {
  public:
@@ -78,12 +142,12 @@ class QtMenuBarHost : public MenuBarHost {
   struct BarButton {
     QPointer<QPushButton> button;
     std::uint16_t command = 0;
-    QPointer<QMenu> menu;
+    QPointer<QtSoftKeyMenu> menu;
   };
 
   void EnsureStrip();
   void FitKeys();
-  void AddItems(QMenu* menu, const std::vector<MenuItemTemplate>& items);
+  void AddItems(QtSoftKeyMenu* menu, const std::vector<MenuItemTemplate>& items);
   void OpenMenu();
   void ShowButtons(const std::vector<MenuItemTemplate>& buttons);
   void OpenButtonMenu(std::size_t i);
@@ -99,7 +163,7 @@ class QtMenuBarHost : public MenuBarHost {
   QPointer<QWidget> strip_;
   QPointer<QPushButton> left_;
   QPointer<QPushButton> right_;
-  QPointer<QMenu> menu_;
+  QPointer<QtSoftKeyMenu> menu_;
   int barId_ = 0;
   std::uint16_t leftCommand_ = 0;
   std::uint16_t rightCommand_ = 0;

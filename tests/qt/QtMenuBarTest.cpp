@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <vector>
 
@@ -264,6 +265,144 @@ TEST(QtMenuBarHost, ABarOfSeveralButtonsSendsCommandsAndOpensEachMenu) {
   ASSERT_TRUE(host->ShowBar(TestBar()));
   EXPECT_EQ(q->ButtonCount(), 0);
   EXPECT_TRUE(WaitFor([&] { return q->LeftButton()->isVisible() && q->RightButton()->isVisible(); }));
+  platform.DestroyMainWindow();
+}
+
+// A menu taller than the rows above the soft keys of the 176x220 screen: it
+// lies in those rows above its key and shows a run of its items between
+// scroll arrows. Down goes through every item it can choose, each in sight
+// when current, and wraps; Up from the first goes to the last; Enter chooses
+// the item reached; a tap on an arrow and the wheel scroll it without
+// choosing; a pop-up opens inside the window, scrolled as well.
+TEST(QtMenuBarHost, AMenuTallerThanTheScreenScrollsInsideIt) {
+  QtPlatform platform;
+  std::vector<Message> messages;
+  MenuBarHost* host = nullptr;
+  ASSERT_TRUE(platform.CreateMainWindow(u"t", 176, 180, [&](const Message& m) {
+    messages.push_back(m);
+    if (m.id == WM_INITMENUPOPUP && host) host->SetItemState(103, false, false);
+    return std::intptr_t{0};
+  }));
+  host = platform.MenuBars();
+  auto* q = static_cast<QtMenuBarHost*>(host);
+  QWidget* window = platform.MainWidget();
+  platform.SetScreenSize(176, 220);
+  platform.ShowMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+  MenuBarTemplate bar;
+  bar.id = 131;
+  bar.left = {32771, u"退出"};
+  bar.right = {40001, u"菜单"};
+  std::vector<int> choosable;  // the ids Down goes through, in order
+  for (int i = 0; i < 16; ++i) {
+    const auto id = static_cast<std::uint16_t>(100 + i);
+    if (i == 8) bar.menu.push_back(MenuItemTemplate{});
+    if (i == 10) {
+      MenuItemTemplate popup{0, u"显示方式", {}};
+      for (int k = 0; k < 12; ++k)
+        popup.items.push_back(
+            MenuItemTemplate{static_cast<std::uint16_t>(200 + k), u"项目" + std::u16string(1, u'甲' + k), {}});
+      bar.menu.push_back(popup);
+      choosable.push_back(0);
+    }
+    bar.menu.push_back(MenuItemTemplate{id, u"菜单项" + std::u16string(1, u'一' + i), {}});
+    if (id != 103) choosable.push_back(id);
+  }
+  ASSERT_TRUE(host->ShowBar(bar));
+  ASSERT_TRUE(WaitFor([&] { return q->RightButton()->isVisible(); }));
+  const QRect rows(window->mapToGlobal(QPoint(0, 0)), QSize(176, 220 - QtMenuBarHost::BandHeightOf(window)));
+  const QRect key(q->RightButton()->mapToGlobal(QPoint(0, 0)), q->RightButton()->size());
+
+  auto inSight = [](QMenu* menu, QAction* a) {
+    return a && a->isVisible() && menu->rect().contains(menu->actionGeometry(a));
+  };
+  // F2, then act(menu) while the menu is up; the command posted (0 for none).
+  auto open = [&](const std::function<void(QtSoftKeyMenu*)>& act) {
+    QTimer::singleShot(50, [&] {
+      auto* menu = dynamic_cast<QtSoftKeyMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      act(menu);
+      if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+    });
+    messages.clear();
+    QTest::keyClick(window, Qt::Key_F2);
+    WaitFor([&] { return LastCommand(messages) != 0; }, 300);
+    return LastCommand(messages);
+  };
+
+  // In the rows above the key, right-aligned with it, a run of the items.
+  open([&](QtSoftKeyMenu* menu) {
+    EXPECT_TRUE(menu->Scrolled());
+    EXPECT_TRUE(rows.contains(menu->geometry()));
+    EXPECT_EQ(menu->geometry().bottom(), rows.bottom());
+    EXPECT_EQ(menu->geometry().right(), key.right());
+    EXPECT_FALSE(menu->actions().back()->isVisible());
+    // Down through every item, each in sight when it is current, and round.
+    ASSERT_TRUE(inSight(menu, menu->activeAction()));
+    EXPECT_EQ(menu->activeAction()->data().toInt(), 100);
+    for (std::size_t k = 1; k <= choosable.size(); ++k) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      const int expected = choosable[k % choosable.size()];
+      QAction* a = menu->activeAction();
+      ASSERT_TRUE(inSight(menu, a)) << k;
+      EXPECT_EQ(expected ? a->data().toInt() : 0, expected) << k;
+      EXPECT_EQ(a->menu() != nullptr, expected == 0) << k;
+      EXPECT_TRUE(rows.contains(menu->geometry())) << k;
+    }
+  });
+  // Up from the first reaches the last; Enter chooses what Down reached.
+  EXPECT_EQ(open([](QtSoftKeyMenu* menu) {
+              QTest::keyClick(menu, Qt::Key_Up);
+              QTest::keyClick(menu, Qt::Key_Return);
+            }),
+            115);
+  EXPECT_EQ(open([](QtSoftKeyMenu* menu) {
+              for (int k = 0; k < 12; ++k) QTest::keyClick(menu, Qt::Key_Down);
+              QTest::keyClick(menu, Qt::Key_Return);
+            }),
+            112);  // 103 greyed passed over, the pop-up counted, on the way
+
+  // A tap on the lower arrow and the wheel scroll without choosing.
+  EXPECT_EQ(open([&](QtSoftKeyMenu* menu) {
+              QAction* firstItem = menu->actions().front();
+              QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(menu->width() / 2, menu->height() - 5));
+              EXPECT_EQ(QApplication::activePopupWidget(), menu);
+              EXPECT_FALSE(firstItem->isVisible());
+              EXPECT_TRUE(rows.contains(menu->geometry()));
+              // What went out of sight is no longer current.
+              EXPECT_TRUE(menu->activeAction() == nullptr || menu->activeAction()->isVisible());
+              for (int k = 0; k < 20 && !firstItem->isVisible(); ++k) {
+                QWheelEvent up(QPointF(10, 10), menu->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(menu, &up);
+              }
+              EXPECT_TRUE(firstItem->isVisible());
+              EXPECT_EQ(QApplication::activePopupWidget(), menu);
+            }),
+            0);
+
+  // The pop-up: beside the menu if it fits, else over it, inside the rows,
+  // its items reached with Down as well.
+  open([&](QtSoftKeyMenu* menu) {
+    while (menu->activeAction() && !menu->activeAction()->menu()) QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    QTest::keyClick(menu, Qt::Key_Right);
+    auto* popup = dynamic_cast<QtSoftKeyMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup, menu);
+    EXPECT_TRUE(popup->Scrolled());
+    EXPECT_TRUE(rows.contains(popup->geometry()));
+    for (int k = 1; k <= 12; ++k) {
+      QTest::keyClick(popup, Qt::Key_Down);
+      ASSERT_TRUE(inSight(popup, popup->activeAction())) << k;
+      EXPECT_EQ(popup->activeAction()->data().toInt(), 200 + k % 12) << k;
+      EXPECT_TRUE(rows.contains(popup->geometry())) << k;
+    }
+    QTest::keyClick(popup, Qt::Key_Left);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+  });
   platform.DestroyMainWindow();
 }
 
