@@ -14,6 +14,7 @@
 #include "modes/ListSource.h"
 #include "modes/PageDrawing.h"
 #include "modes/ReadingView.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 namespace {
@@ -42,11 +43,14 @@ SearchHitRecord HitAt(const ListSource* s, int index) {
   return hit;
 }
 
-void ClearWordAndRepaint(AppContext* app) {
+// The page after a jump to a bookmark or a search hit, which may lie in
+// another chapter: redrawn, and the caption names the chapter now shown.
+void ShowPageAfterJump(AppContext* app) {
   ReadingViewState& state = ReadingState(app);
   state.selectedWord.line = kNoWordLine;
   state.repaintFirstLine = 0xFFFFFFFFu;
   app->redrawMask = kRedrawAll;
+  UpdateTitle(app);
 }
 
 }  // namespace
@@ -223,7 +227,7 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
       const int shown = TextCourseware::CurrentChapter(cw);
       const int went = TextCourseware::GoToBookmark(cw, index, &app->mainPage, font);
       EndPageText(app, font);
-      ClearWordAndRepaint(app);
+      ShowPageAfterJump(app);
       // A bookmark in a chapter that cannot be read leaves the page as it was.
       const int chapter = TextCourseware::BookmarkChapter(cw, index);
       if (!went && chapter != shown && chapter < TextCourseware::ChapterCount(cw))
@@ -242,7 +246,7 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
       BitmapFont* font = BeginPageText(app, ReadingPageFont(app));
       TextCourseware::GoTo(cw, hit.chapter, hit.stream, hit.offset, &app->mainPage, font);
       EndPageText(app, font);
-      ClearWordAndRepaint(app);
+      ShowPageAfterJump(app);
       return 1;
     }
     default: return 0;
