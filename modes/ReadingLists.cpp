@@ -132,7 +132,12 @@ int RunTextSearch(ListSource* s, CoursewareFile* reader) {
         break;
       }
     }
+    // The match is the part of the sentence the list keeps in view.
+    s->markStart = search.hitIndex;
+    s->markLength = search.queryLength;
     Emit(s, search.hitSentence, search.hitSentenceLength, 0);
+    s->markStart = -1;
+    s->markLength = 0;
     std::uint8_t* r = hits.data() + kHitRecordBytes * count;
     r[0] = search.chapter;
     r[1] = search.hitStream;
