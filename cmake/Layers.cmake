@@ -26,7 +26,7 @@ lrx_layer(engine SOURCES
 # The platform interfaces; the back-ends (platform/fake, platform/qt) are
 # libraries of their own.
 lrx_layer(platform USES engine SOURCES
-  Canvas.cpp HandOver.cpp Platform.cpp Resources.cpp Surface.cpp WaveQueue.cpp XdgFileTypes.cpp)
+  Canvas.cpp HandOver.cpp Platform.cpp Resources.cpp Surface.cpp TextAroundMark.cpp WaveQueue.cpp XdgFileTypes.cpp)
 
 lrx_layer(media USES engine platform SOURCES
   AudioSource.cpp BitmapFont.cpp CanvasTextMeasurer.cpp HelpTopic.cpp Mp3Source.cpp PhoneticFontBlock.cpp

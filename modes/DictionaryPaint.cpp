@@ -380,6 +380,7 @@ void Paint(AppContext* app) {
   SelectPageFont(app, kSmallPageFont);
   LineLayout* layout = state->layout;
   const int pitch = LineHeight(state);
+  bool listUp = false, listDown = false;
   if (state->listShown) {
     const std::uint32_t w = MainWordCount(state);
     const std::uint32_t lines =
@@ -397,6 +398,11 @@ void Paint(AppContext* app) {
       app->bitmapFont.DrawText(g.listX, y, layout->width, pitch, state->cursor->headword,
                                state->cursor->HeadwordLength(), 0, 1);
     }
+    // The list's lines are the main dictionary's words, not the layout's
+    // lines (the entry page laid out last): its arrows say whether words lie
+    // above and below, as their taps do (ListArrowAt).
+    listUp = state->topWord > 0;
+    listDown = state->topWord + lines < w;
   } else {
     app->highlightedWordWidth = 0;
     state->firstVisibleRow = kNoGridRow;
@@ -414,7 +420,11 @@ void Paint(AppContext* app) {
       PaintDictionaryEntries(app, state, g.firstLineY);
     }
   }
-  DrawScrollArrows(app, layout);
+  if (state->listShown) {
+    DrawScrollArrows(app, layout, listUp, listDown);
+  } else {
+    DrawScrollArrows(app, layout);
+  }
 }
 
 int Key(AppContext* app, int key) {

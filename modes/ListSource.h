@@ -58,6 +58,10 @@ struct ListSource {
   std::uint32_t capacity = 0;
   std::int32_t countOrResult = 0;     // types 0 and 7: the result word
   std::vector<std::uint8_t> results;  // results buffer of the reading lists
+  // While the sink is given a search hit: where the match lies in the item's
+  // text, the part the list keeps in view (markStart -1 for other items).
+  int markStart = -1;
+  int markLength = 0;
   CoursewareCatalog* catalog = nullptr;
 
   static int Init(AppContext* app, ListSource* source, ListItemSink sink, void* user, int type, int argument);

@@ -187,11 +187,6 @@ int ScrollArrowBottom(const AppContext* app, const LineLayout* layout) {
 
 void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   if (!app || !layout) return;
-  BitmapFont& font = app->bitmapFont;
-  Canvas* dc = PaintDc(app);
-  // The strip holds four square cells: up, down, and the two arrows of turned pages.
-  const int cell = app->scrollArrows.height ? app->scrollArrows.height : 24;
-  const int x = ScrollArrowColumn(app, layout, cell);
   const bool up = layout->firstVisible != 0;
   const bool textBelow = layout->firstVisible + layout->visibleLines < layout->lineCount;
   // The keypad screens show the down arrow only while text lies below, as
@@ -199,6 +194,16 @@ void DrawScrollArrows(AppContext* app, LineLayout* layout) {
   const bool down = (CurrentProfile().smartphone || (layout->flags & kLayoutCursorOnLast))
                         ? textBelow
                         : layout->visibleLines >= layout->linesPerPage;
+  DrawScrollArrows(app, layout, up, down);
+}
+
+void DrawScrollArrows(AppContext* app, LineLayout* layout, bool up, bool down) {
+  if (!app || !layout) return;
+  BitmapFont& font = app->bitmapFont;
+  Canvas* dc = PaintDc(app);
+  // The strip holds four square cells: up, down, and the two arrows of turned pages.
+  const int cell = app->scrollArrows.height ? app->scrollArrows.height : 24;
+  const int x = ScrollArrowColumn(app, layout, cell);
   auto draw = [&](int y, int sourceX) {
     Point origin{x, y};
     Size size{cell, cell};

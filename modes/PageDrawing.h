@@ -59,6 +59,10 @@ int ScrollArrowColumn(const AppContext* app, const LineLayout* layout, int cell)
 int ScrollArrowBottom(const AppContext* app, const LineLayout* layout);
 // The up and down arrows at the right edge of the page.
 void DrawScrollArrows(AppContext* app, LineLayout* layout);
+// The same arrows where the caller knows what lies above and below (a list
+// whose lines are not the layout's): the up arrow when `up`, the down arrow
+// when `down`.
+void DrawScrollArrows(AppContext* app, LineLayout* layout, bool up, bool down);
 // The playing time ("MM:SS", from an hour on "HH:MM:SS") centred in red.
 void DrawElapsedTime(AppContext* app, int x, int y, int width, int height, std::uint32_t seconds);
 // Writes the playing time as DrawElapsedTime shows it; returns its length.

@@ -14,6 +14,7 @@
 #include "modes/ListSource.h"
 #include "modes/PageDrawing.h"
 #include "modes/ReadingView.h"
+#include "modes/ShellOperations.h"
 
 namespace lrx {
 namespace {
@@ -42,11 +43,14 @@ SearchHitRecord HitAt(const ListSource* s, int index) {
   return hit;
 }
 
-void ClearWordAndRepaint(AppContext* app) {
+// The page after a jump to a bookmark or a search hit, which may lie in
+// another chapter: redrawn, and the caption names the chapter now shown.
+void ShowPageAfterJump(AppContext* app) {
   ReadingViewState& state = ReadingState(app);
   state.selectedWord.line = kNoWordLine;
   state.repaintFirstLine = 0xFFFFFFFFu;
   app->redrawMask = kRedrawAll;
+  UpdateTitle(app);
 }
 
 }  // namespace
@@ -128,7 +132,12 @@ int RunTextSearch(ListSource* s, CoursewareFile* reader) {
         break;
       }
     }
+    // The match is the part of the sentence the list keeps in view.
+    s->markStart = search.hitIndex;
+    s->markLength = search.queryLength;
     Emit(s, search.hitSentence, search.hitSentenceLength, 0);
+    s->markStart = -1;
+    s->markLength = 0;
     std::uint8_t* r = hits.data() + kHitRecordBytes * count;
     r[0] = search.chapter;
     r[1] = search.hitStream;
@@ -223,7 +232,7 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
       const int shown = TextCourseware::CurrentChapter(cw);
       const int went = TextCourseware::GoToBookmark(cw, index, &app->mainPage, font);
       EndPageText(app, font);
-      ClearWordAndRepaint(app);
+      ShowPageAfterJump(app);
       // A bookmark in a chapter that cannot be read leaves the page as it was.
       const int chapter = TextCourseware::BookmarkChapter(cw, index);
       if (!went && chapter != shown && chapter < TextCourseware::ChapterCount(cw))
@@ -242,7 +251,7 @@ int OnReadingListChoice(ListSource* s, int index, std::intptr_t data, int action
       BitmapFont* font = BeginPageText(app, ReadingPageFont(app));
       TextCourseware::GoTo(cw, hit.chapter, hit.stream, hit.offset, &app->mainPage, font);
       EndPageText(app, font);
-      ClearWordAndRepaint(app);
+      ShowPageAfterJump(app);
       return 1;
     }
     default: return 0;

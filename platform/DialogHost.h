@@ -166,6 +166,11 @@ class DialogWindow {
   virtual std::u16string ItemText(int id, int index) const = 0;
   virtual std::intptr_t ItemData(int id, int index) const = 0;
   virtual void SetItemData(int id, int index, std::intptr_t data) = 0;
+  // Marks the characters [start, start + length) of a list item's text as
+  // the part that must stay in view: a row too narrow for the whole text
+  // shows the mark with the words around it (TextAroundMark,
+  // platform/TextAroundMark.h) rather than the text's start.
+  virtual void MarkItemText(int id, int index, int start, int length) = 0;
   // Makes the item the focused and selected one; -1 or an index out of
   // range selects nothing.
   virtual void SelectItem(int id, int index) = 0;

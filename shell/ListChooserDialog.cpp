@@ -48,8 +48,12 @@ int ListChooserDialog::OnListItem(const char16_t* text, int length, void* item, 
   if (!self || !self->window) return 0;
   DialogWindow* w = self->window;
   if (text) {
-    w->InsertItem(IDC_CHOOSER_LIST, -1, std::u16string_view(text, static_cast<std::size_t>(std::max(length, 0))),
-                  reinterpret_cast<std::intptr_t>(item));
+    const int index =
+        w->InsertItem(IDC_CHOOSER_LIST, -1, std::u16string_view(text, static_cast<std::size_t>(std::max(length, 0))),
+                      reinterpret_cast<std::intptr_t>(item));
+    // A search hit keeps its match in view however narrow the list.
+    if (index >= 0 && self->source.markStart >= 0)
+      w->MarkItemText(IDC_CHOOSER_LIST, index, self->source.markStart, self->source.markLength);
   } else if (length != 0) {
     w->DeleteItem(IDC_CHOOSER_LIST, static_cast<int>(reinterpret_cast<std::intptr_t>(item)));
   } else {

@@ -122,6 +122,13 @@ void FakeDialogWindow::SetItemData(int id, int index, std::intptr_t data) {
   c->items[index].data = data;
 }
 
+void FakeDialogWindow::MarkItemText(int id, int index, int start, int length) {
+  Control* c = FindMutable(id);
+  if (!c || index < 0 || index >= static_cast<int>(c->items.size())) return;
+  c->items[index].markStart = start;
+  c->items[index].markLength = length;
+}
+
 void FakeDialogWindow::SelectItem(int id, int index) {
   Control* c = FindMutable(id);
   if (!c) return;

@@ -17,6 +17,8 @@ class FakeDialogWindow : public DialogWindow {
     std::u16string text;
     std::intptr_t data = 0;
     int image = -1;
+    int markStart = -1;  // MarkItemText: the part kept in view (-1: none)
+    int markLength = 0;
   };
   struct Control {
     DialogControl spec;
@@ -53,6 +55,7 @@ class FakeDialogWindow : public DialogWindow {
   std::u16string ItemText(int id, int index) const override;
   std::intptr_t ItemData(int id, int index) const override;
   void SetItemData(int id, int index, std::intptr_t data) override;
+  void MarkItemText(int id, int index, int start, int length) override;
   void SelectItem(int id, int index) override;
   int SelectedItem(int id) const override;
   bool SetFullScreen() override;

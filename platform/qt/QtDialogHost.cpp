@@ -18,11 +18,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Resources.h"
 #include "platform/SystemServices.h"
+#include "platform/TextAroundMark.h"
 #include "platform/qt/QtText.h"
 
 namespace lrx {
@@ -53,6 +55,56 @@ class SpinList : public QComboBox {
     }
     setCurrentIndex((currentIndex() + step + count()) % count());
     emit activated(currentIndex());
+  }
+};
+
+// Item data role of a list item's mark: QPoint(start, length).
+constexpr int kMarkRole = Qt::UserRole + 1;
+
+// The lists' items as the style draws them, but an item with a mark shows the
+// part of its text around the mark that its row holds, and asks for no width
+// of its own: its row is as wide as the list, which never scrolls sideways.
+class MarkedItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(kMarkRole).isValid()) size.setWidth(1);
+    return size;
+  }
+
+  // The text the item shows in a row laid out as `option` says.
+  QString ShownText(QStyleOptionViewItem option, const QModelIndex& index) const {
+    initStyleOption(&option, index);
+    return option.text;
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant mark = index.data(kMarkRole);
+    if (!mark.isValid() || option->rect.isEmpty()) return;
+    const QWidget* widget = option->widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // The row as far as the list shows it; the style draws the text inside
+    // its text rectangle less a margin either side.
+    QStyleOptionViewItem row = *option;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
+      row.rect.setRight(std::min(row.rect.right(), view->viewport()->width() - 1));
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &row, widget).width() - 2 * margin - 1;
+    const QFontMetrics metrics(option->font);
+    option->text =
+        ToQString(TextAroundMark(ToU16String(option->text), mark.toPoint().x(), mark.toPoint().y(), width,
+                                 [&](std::u16string_view t) { return metrics.horizontalAdvance(ToQString(t)); }));
+  }
+};
+
+// The options a list view gives its rows (a call Qt keeps protected).
+struct ListViewOptions : QListWidget {
+  static void Init(const QListWidget* list, QStyleOptionViewItem* option) {
+    (list->*(&ListViewOptions::initViewItemOption))(option);
   }
 };
 
@@ -164,6 +216,15 @@ bool IsChoice(ControlKind k) { return k == ControlKind::kComboBox || k == Contro
 
 }  // namespace
 
+QString ShownListText(const QListWidget* list, int row) {
+  const auto* delegate = list ? dynamic_cast<const MarkedItemDelegate*>(list->itemDelegate()) : nullptr;
+  if (!delegate || row < 0 || row >= list->count()) return {};
+  QStyleOptionViewItem option;
+  ListViewOptions::Init(list, &option);
+  option.rect = list->visualItemRect(list->item(row));
+  return delegate->ShownText(option, list->model()->index(row, 0));
+}
+
 QWidget* ProgramMainWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QStringLiteral("wyn_main")) return w;
@@ -192,6 +253,7 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
       case ControlKind::kListBox: {
         auto* list = new QListWidget(this);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setItemDelegate(new MarkedItemDelegate(list));
         if (c.kind == ControlKind::kListView) {
           list->setIconSize(QSize(16, 16));
           for (int icon : c.imageIcons) control.icons.push_back(LoadIcon(icon));
@@ -799,6 +861,13 @@ void QtDialogWindow::SetItemData(int id, int index, std::intptr_t data) {
   } else if (auto* k = qobject_cast<QComboBox*>(c->widget)) {
     if (index >= 0 && index < k->count()) k->setItemData(index, QVariant::fromValue<qlonglong>(data));
   }
+}
+
+void QtDialogWindow::MarkItemText(int id, int index, int start, int length) {
+  const Control* c = Find(id);
+  auto* l = c ? qobject_cast<QListWidget*>(c->widget) : nullptr;
+  if (!l || index < 0 || index >= l->count()) return;
+  l->item(index)->setData(kMarkRole, QPoint(start, length));
 }
 
 void QtDialogWindow::SelectItem(int id, int index) {

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -59,6 +60,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   std::u16string ItemText(int id, int index) const override;
   std::intptr_t ItemData(int id, int index) const override;
   void SetItemData(int id, int index, std::intptr_t data) override;
+  void MarkItemText(int id, int index, int start, int length) override;
   void SelectItem(int id, int index) override;
   int SelectedItem(int id) const override;
   bool SetFullScreen() override;
@@ -165,6 +167,10 @@ class QtMessageBoxWindow : public QDialog {
 // its text wrapped to the width of the main window, "确定" or "是" and "否".
 // Returns IDOK, IDYES or IDNO (Escape and the close button: "否", or "确定").
 int RunQtMessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type);
+
+// The text a dialog list's row shows: an item with a mark shows the part of
+// its text around the mark that the row holds (MarkItemText).
+QString ShownListText(const QListWidget* list, int row);
 
 // The window the program's dialogs and boxes belong to (null before it exists).
 QWidget* ProgramMainWindow();

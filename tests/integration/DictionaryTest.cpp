@@ -27,6 +27,7 @@
 #include "modes/LookupOverlay.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
+#include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
 #include "platform/fake/FakePlatform.h"
@@ -297,6 +298,71 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
   EXPECT_EQ(DictionaryView::Key(&app, 4), 2);
   EXPECT_EQ(std::u16string(S().keptText), u"s5e");
   EXPECT_EQ(S().listShown, 1);
+}
+
+// The word list's arrows say whether words lie above and below the list's
+// page (as their taps do), whatever the entry page laid out last held, on
+// every profile.
+TEST_F(DictionaryTest, TheWordListArrowsShowWhetherWordsLieAboveAndBelow) {
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 60; ++i)
+    words.push_back(std::u16string(u"w") + char16_t(u'a' + i / 26) + char16_t(u'a' + i % 26));
+  WordIndexSpec list = Dictionary(u"List", words);
+  list.words[0].entry.meanings.assign(40, u"一个很长的释义");  // an entry page longer than the list
+  for (const Profile* profile : AllProfiles()) {
+    SCOPED_TRACE(std::string(profile->program) + " " + profile->name);
+    Bytes cfg(2521, 0);
+    cfg[0] = 'T';
+    PutDictionarySlot(cfg, 0, Put("list.lrx", BuildWordIndex(list).bytes));
+    WriteFileBytes(data.Path() + "lrx.cfg", cfg);
+    fake = StartProgramOnFake(docs.Path(), data.Path(), *profile);
+    ASSERT_NE(fake, nullptr);
+    AppContext& app = App();
+    ASSERT_EQ(SwitchMode(&app, kModeDictionary, 1), 0);
+    ASSERT_EQ(S().listShown, 1);
+    // Which of the two arrows the list's page shows: {up, down}.
+    auto arrows = [&] {
+      app.redrawMask = kRedrawAll;
+      RenderToBackBuffer();
+      const LineLayout* layout = S().layout;
+      const int cell = app.scrollArrows.height;
+      const Surface& strip = app.scrollArrows.picture->Bitmap();
+      const Surface& s = *fake->backBuffer;
+      const int x = ScrollArrowColumn(&app, layout, cell);
+      auto drawn = [&](int y, int cellX) {
+        for (int dy = 0; dy < cell; ++dy)
+          for (int dx = 0; dx < cell; ++dx)
+            if (s.Get(x + dx, y + dy) != strip.Get(cellX + dx, dy)) return false;
+        return true;
+      };
+      return std::make_pair(drawn(layout->top, 0), drawn(ScrollArrowBottom(&app, layout) - cell, cell));
+    };
+    const std::uint32_t perPage = S().layout->linesPerPage;
+    ASSERT_LT(2 * perPage, words.size());
+    auto walk = [&](const char* when) {
+      SCOPED_TRACE(when);
+      S().topWord = 0;
+      S().selectedWord = 0;
+      EXPECT_EQ(arrows(), std::make_pair(false, true)) << "the first page";
+      ASSERT_EQ(DictionaryView::Key(&app, 3), 2);
+      EXPECT_EQ(arrows(), std::make_pair(true, true)) << "the second page";
+      while (DictionaryView::Key(&app, 3) == 2) {
+      }
+      ASSERT_GE(S().topWord + perPage, words.size());
+      EXPECT_EQ(arrows(), std::make_pair(true, false)) << "the last page";
+    };
+    walk("the list as the mode opens");
+    S().topWord = 0;
+    S().selectedWord = 0;
+    ASSERT_EQ(DictionaryView::Key(&app, 4), 2);  // the long entry of "waa"
+    ASSERT_EQ(S().listShown, 0);
+    RenderToBackBuffer();
+    ASSERT_GT(S().layout->lineCount, 2 * perPage);
+    ASSERT_EQ(DictionaryView::Command(&app, CMD_WORD_LIST), 2);
+    ASSERT_EQ(S().listShown, 1);
+    walk("after the long entry");
+    StopProgramOnFake(fake);
+  }
 }
 
 TEST_F(DictionaryTest, TypedWordsAreLookedUpInTheirCaseVariant) {

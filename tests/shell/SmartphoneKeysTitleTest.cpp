@@ -14,7 +14,10 @@
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
+#include "modes/ReadingView.h"
+#include "platform/fake/FakeDialogHost.h"
 #include "platform/fake/FakePlatform.h"
+#include "shell/ListChooserDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBars.h"
 #include "shell/Program.h"
@@ -183,6 +186,65 @@ TEST_F(CaptionTest, TheLookUpBoxShowsItsOwnCaptionAndGivesTheModesBack) {
   EXPECT_TRUE(fake->lookupEdit.exists);
   ToggleLookupEdit(&App(), nullptr, 0);
   EXPECT_EQ(fake->windowTitle, reading);
+}
+
+// Every way the page reaches another chapter renames the chapter in the
+// caption: the chapter list, a search hit and a bookmark, in reading and in
+// sentences, on both programs that compose the caption.
+TEST_F(CaptionTest, NamesTheChapterShownAfterEveryJumpToAnotherChapter) {
+  for (const Profile* profile : {&SmartphoneProfile(), &SmartphoneOlderProfile()}) {
+    SCOPED_TRACE(profile->name);
+    TextCoursewareBuilder sentences = DemoSentencesCourseware();
+    sentences.title = u"句子";
+    ASSERT_TRUE(sentences.WriteTo(library + "sentences.lrx"));
+    Start(*profile);
+    auto command = [&](int id) {
+      HandleCommand(&App(), id);
+      fake->DispatchAll();
+    };
+    auto chooseChapter = [&](int index) {
+      fake->dialogs.scripts.push_back([index](FakeDialogWindow& w) { w.DoubleClick(IDC_CHOOSER_LIST, index); });
+      command(CMD_CHAPTERS);
+    };
+    auto searchAll = [&](std::u16string text, int hit) {
+      fake->dialogs.scripts.push_back([text, hit](FakeDialogWindow& w) {
+        w.Type(IDC_SEARCH_TEXT, text);
+        w.Click(IDC_SEARCH_ALL);
+        w.PressEnter();
+        w.DoubleClick(IDC_CHOOSER_LIST, hit);
+      });
+      command(CMD_SEARCH);
+    };
+
+    Open("short.lrx");
+    EXPECT_EQ(fake->windowTitle, u"素樟》寓言》狐狸和葡萄");
+    searchAll(u"Wolf", 0);
+    EXPECT_EQ(fake->windowTitle, u"素樟》寓言》狼来了");
+    command(CMD_ADD_BOOKMARK);
+    fake->TakeBoxes();
+    chooseChapter(1);
+    EXPECT_EQ(fake->windowTitle, u"素樟》寓言》乌鸦喝水");
+    fake->dialogs.scripts.push_back([](FakeDialogWindow& w) { w.DoubleClick(IDC_CHOOSER_LIST, 0); });
+    command(CMD_BOOKMARKS);
+    EXPECT_EQ(fake->windowTitle, u"素樟》寓言》狼来了");
+    // A hit in the chapter shown keeps its name.
+    searchAll(u"liar", 0);
+    EXPECT_EQ(fake->windowTitle, u"素樟》寓言》狼来了");
+
+    Open("sentences.lrx");
+    ASSERT_EQ(App().learningMode, kModeSentences);
+    EXPECT_EQ(fake->windowTitle, u"珑篇》句子》见面");
+    searchAll(u"ticket", 0);
+    EXPECT_EQ(fake->windowTitle, u"珑篇》句子》买票");
+    command(CMD_ADD_BOOKMARK);
+    fake->TakeBoxes();
+    searchAll(u"请结账", 0);
+    EXPECT_EQ(fake->windowTitle, u"珑篇》句子》点菜");
+    fake->dialogs.scripts.push_back([](FakeDialogWindow& w) { w.DoubleClick(IDC_CHOOSER_LIST, 0); });
+    command(CMD_BOOKMARKS);
+    EXPECT_EQ(fake->windowTitle, u"珑篇》句子》买票");
+    test::StopProgramOnFake(fake);
+  }
 }
 
 TEST_F(CaptionTest, ProgramsThatComposeNoCaptionKeepTheProductTitle) {
