@@ -34,7 +34,7 @@ lrx_layer(media USES engine platform SOURCES
 
 lrx_layer(modes USES engine platform media SOURCES
   AppContext.cpp ConfigFile.cpp CoursewareCatalog.cpp CoursewareRef.cpp DictionaryOrder.cpp DictionaryPaint.cpp
-  DictionaryView.cpp ExamPaint.cpp ExamPlayback.cpp ExamView.cpp GlobalCommands.cpp HomeView.cpp
+  DictionaryView.cpp ExamPaint.cpp ExamPlayback.cpp ExamView.cpp FailedSaves.cpp GlobalCommands.cpp HomeView.cpp
   InterfaceTexts.cpp KeypadLayouts.cpp ListSource.cpp ListeningPaint.cpp ListeningPlayback.cpp
   ListeningView.cpp LookupOverlay.cpp ModeFramework.cpp ModeViews.cpp OpenCourseware.cpp PageDrawing.cpp
   Profile.cpp QuickList.cpp ReadingLists.cpp ReadingView.cpp ScreenLayouts176.cpp ScreenLayouts240.cpp

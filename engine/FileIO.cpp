@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "engine/Random.h"
 
@@ -163,10 +165,77 @@ std::int64_t FileSizeOf(FileHandle h) {
 
 namespace {
 RecordWriteObserver g_recordWriteObserver = nullptr;
+RecordWriteFault g_recordWriteFault = nullptr;
+RecordWriteFailureHandler g_recordWriteFailureHandler = nullptr;
+void* g_recordWriteFailureUser = nullptr;
 // Set for good once a record's write or a sync has failed: what a file holds
 // may then never have reached the disk, so WriteRecord writes and syncs every
 // record again, held already or not.
 std::atomic<bool> g_recordFailed{false};
+
+// Writes the n bytes at the position, adding up in *written how many reached
+// the file; false when not all of them did.
+bool WriteCounting(FileHandle h, std::uint64_t position, const std::uint8_t* data, std::size_t n,
+                   std::size_t* written) {
+  while (*written < n) {
+    ssize_t k = pwrite(h, data + *written, n - *written, static_cast<off_t>(position + *written));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    *written += static_cast<std::size_t>(k);
+  }
+  return true;
+}
+
+// The record's write, or what the test hook lets through of it.
+bool WriteOrFail(FileHandle h, std::uint64_t position, const std::uint8_t* data, std::size_t n, std::size_t* written) {
+  const RecordWriteFault fault = g_recordWriteFault;
+  const std::int64_t allowed = fault ? fault(h, static_cast<std::int64_t>(position), n) : -1;
+  if (allowed >= 0 && static_cast<std::uint64_t>(allowed) < n) {
+    WriteCounting(h, position, data, static_cast<std::size_t>(allowed), written);
+    errno = ENOSPC;
+    return false;
+  }
+  return WriteCounting(h, position, data, n, written);
+}
+
+// What a record's position held before it was written: compared with the
+// record (one the file holds is not written again) and put back when the
+// write fails part way. Small records use the buffer on the stack.
+class HeldBytes {
+ public:
+  HeldBytes(FileHandle h, std::uint64_t position, std::size_t n) {
+    if (n > sizeof small_) {
+      large_.reset(new (std::nothrow) std::uint8_t[n]);
+      if (!large_) return;  // compared page by page, nothing to put back
+    }
+    bytes_ = large_ ? large_.get() : small_;
+    held_ = ReadFileAtMost(h, position, bytes_, n);
+    // Where the file ended inside the record, its old size.
+    if (held_ < n) oldSize_ = FileSizeOf(h);
+  }
+  bool Known() const { return bytes_ != nullptr; }
+  bool Equal(const std::uint8_t* data, std::size_t n) const {
+    return held_ == n && (n == 0 || std::memcmp(bytes_, data, n) == 0);
+  }
+  // Puts back what a write of `written` bytes changed: the bytes that were
+  // there, and the size when the write made the file longer.
+  void PutBack(FileHandle h, std::uint64_t position, std::size_t written) const {
+    if (!bytes_ || written == 0) return;
+    std::size_t back = 0;
+    WriteCounting(h, position, bytes_, std::min(written, held_), &back);
+    if (oldSize_ >= 0 && FileSizeOf(h) > oldSize_) {
+      while (ftruncate(h, static_cast<off_t>(oldSize_)) != 0 && errno == EINTR) {
+      }
+    }
+  }
+
+ private:
+  std::uint8_t small_[4096];
+  std::unique_ptr<std::uint8_t[]> large_;
+  std::uint8_t* bytes_ = nullptr;
+  std::size_t held_ = 0;
+  std::int64_t oldSize_ = -1;
+};
 
 // Whether the n bytes at the position read back as the record (a few pages
 // at a time; the records lie in the page cache, so this costs microseconds
@@ -180,37 +249,61 @@ bool FileHolds(FileHandle h, std::uint64_t position, const std::uint8_t* data, s
   }
   return true;
 }
+
+void RecordFailed(FileHandle h) {
+  g_recordFailed.store(true, std::memory_order_relaxed);
+  if (const RecordWriteFailureHandler tell = g_recordWriteFailureHandler) tell(h, g_recordWriteFailureUser);
+}
+
+bool Sync(FileHandle h) {
+  while (::fdatasync(h) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool SyncFile(FileHandle h) {
   if (h == kInvalidFile) return false;
-  while (::fdatasync(h) != 0) {
-    if (errno != EINTR) {
-      g_recordFailed.store(true, std::memory_order_relaxed);
-      return false;
-    }
-  }
-  return true;
+  if (Sync(h)) return true;
+  g_recordFailed.store(true, std::memory_order_relaxed);
+  return false;
 }
 
 void SetRecordWriteObserver(RecordWriteObserver observer) { g_recordWriteObserver = observer; }
+void SetRecordWriteFault(RecordWriteFault fault) { g_recordWriteFault = fault; }
+void ForgetRecordWriteFailures() { g_recordFailed.store(false, std::memory_order_relaxed); }
+
+void SetRecordWriteFailureHandler(RecordWriteFailureHandler handler, void* user) {
+  g_recordWriteFailureHandler = handler;
+  g_recordWriteFailureUser = user;
+}
 
 bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n) {
   if (h < 0 || offset < 0 || (!data && n)) return false;
+  const auto position = static_cast<std::uint64_t>(offset);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  const HeldBytes before(h, position, n);
   // A record the file already holds is neither written nor synced again
   // (leaving a mode saves every record, changed or not).
   if (!g_recordFailed.load(std::memory_order_relaxed) &&
-      FileHolds(h, static_cast<std::uint64_t>(offset), static_cast<const std::uint8_t*>(data), n)) {
+      (before.Known() ? before.Equal(bytes, n) : FileHolds(h, position, bytes, n))) {
     return true;
   }
   const RecordWriteObserver observe = g_recordWriteObserver;
   if (observe) observe(h, offset, data, n, kRecordWriting);
-  if (!WriteFileAt(h, static_cast<std::uint64_t>(offset), data, n)) {
-    g_recordFailed.store(true, std::memory_order_relaxed);
+  std::size_t written = 0;
+  if (!WriteOrFail(h, position, bytes, n, &written)) {
+    // The file keeps the record it held, not a part of each.
+    before.PutBack(h, position, written);
+    RecordFailed(h);
     return false;
   }
   if (observe) observe(h, offset, data, n, kRecordWritten);
-  if (!SyncFile(h)) return false;
+  if (!Sync(h)) {
+    RecordFailed(h);
+    return false;
+  }
   if (observe) observe(h, offset, data, n, kRecordSynced);
   return true;
 }

@@ -54,8 +54,17 @@ bool SyncFile(FileHandle h);
 // saves every record, most of them unchanged), unless a record's write or a
 // sync has failed since the program started: from then on every record is
 // written and synced. True when every byte was written and has reached the
-// disk, or was there already.
+// disk, or was there already. When the write fails part way, what it had
+// changed is put back as far as the file lets it (the bytes it held, its
+// size), so the records the file holds stay whole; and every failure (of the
+// write or of the sync) is handed to the failure handler.
 bool WriteRecord(FileHandle h, std::int64_t offset, const void* data, std::size_t n);
+
+// Called on the writing thread for every record WriteRecord could not write
+// or sync, with the file's descriptor and the user value given here; the
+// program tells the learner which file it is. Null: nobody is told.
+using RecordWriteFailureHandler = void (*)(FileHandle h, void* user);
+void SetRecordWriteFailureHandler(RecordWriteFailureHandler handler, void* user);
 
 // Test hook: called around every write WriteRecord makes (none for a record
 // the file already holds), with the stage kRecordWriting before the write,
@@ -65,6 +74,15 @@ enum RecordWriteStage : int { kRecordWriting = 0, kRecordWritten = 1, kRecordSyn
 using RecordWriteObserver = void (*)(FileHandle h, std::int64_t offset, const void* data, std::size_t n,
                                      RecordWriteStage stage);
 void SetRecordWriteObserver(RecordWriteObserver observer);
+// Test hook: asked before every write WriteRecord makes, with the record's
+// file, offset and size. A result k from 0 to n - 1 lets only the first k
+// bytes reach the file, and the write then fails as on a full disk (ENOSPC);
+// any other result lets the write go on as usual. Null: no fault.
+using RecordWriteFault = std::int64_t (*)(FileHandle h, std::int64_t offset, std::size_t n);
+void SetRecordWriteFault(RecordWriteFault fault);
+// Test hook: forgets that a record's write or sync has failed, as at the
+// program's start (records the file holds are again left alone).
+void ForgetRecordWriteFailures();
 void CloseFile(FileHandle h);
 
 // UTF-16 <-> UTF-8 at the boundary to the file system and the platform.

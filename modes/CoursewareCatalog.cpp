@@ -11,6 +11,7 @@
 #include "modes/ConfigFile.h"
 #include "modes/Glue.h"
 #include "modes/InterfaceTexts.h"
+#include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/StorageSearch.h"
 
@@ -68,7 +69,11 @@ CoursewareCatalog* CoursewareCatalog::Create(AppContext* app, int capacity, int 
     withMp3 = true;
   } else {
     catalog->kindFilter = static_cast<std::uint8_t>(kindFilter);
-    withMp3 = app && app->modeUsesAudio;
+    // A courseware appended to an MP3 file is listed where its mode plays
+    // audio: in that mode, and on the home screen for that mode or for every
+    // kind. A list of a mode without audio never looks into ".mp3" files.
+    const bool home = !app || app->learningMode == kModeHome;
+    withMp3 = home ? kindFilter == 0 || ModePlaysAudio(kindFilter) : app->modeUsesAudio != 0;
   }
   ScanStorageForCoursewares(catalog, withMp3);
   if (catalog->count == 0) {
@@ -108,6 +113,8 @@ int CoursewareCatalog::AddFile(CoursewareCatalog* catalog, const std::string& pa
   std::uint8_t expected = catalog->kindFilter;
   std::uint32_t base = 0;
   if (ValidateCoursewareFile(path, &expected, foundAsMp3 ? &base : nullptr, &catalog->scratchHeader) != 1) return 1;
+  // Inside an MP3 file only the kinds whose modes play that audio.
+  if (catalog->set == kLearningSet && foundAsMp3 && !ModePlaysAudio(catalog->scratchHeader.Kind())) return 1;
   AddOwnerWrite(path);
 
   const CoursewareHeader& h = catalog->scratchHeader;

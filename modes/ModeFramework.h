@@ -56,7 +56,12 @@ struct ModeView {
   // How a tapped page line is centred: 2 in the large font, 1 in the small
   // one, 0 not centred; null: no line is.
   int (*CentredLine)(AppContext* app, int pageLine) = nullptr;
+  // The mode plays its coursewares' audio (the view sets modeUsesAudio): a
+  // courseware of its kind appended to an MP3 file is listed.
+  bool playsAudio = false;
 };
+// Whether the mode of a courseware kind plays its audio (kModeViews).
+bool ModePlaysAudio(int mode);
 constexpr int kModeCount = kModeExam + 1;
 extern const ModeView kModeViews[kModeCount];
 

@@ -48,12 +48,14 @@ void ExamPageMoved(AppContext* app) { DrawVisibleExamPictures(app, 0); }
 
 const ModeView kModeViews[kModeCount] = {
     {.Install = InstallHome, .CoursewareChanged = HomeView::CoursewareChanged},
-    {.Install = InstallListening},
+    {.Install = InstallListening, .playsAudio = true},
     {.Install = InstallReading},
     {.Install = InstallDictionary, .InstallFailed = DictionaryNotInstalled, .failedText = kTextDictionaryFailed},
     {.Install = InstallVocabulary, .CentredLine = IsHiddenWordLine},
-    {.Install = InstallSentences},
-    {.Install = InstallExam, .PageMoved = ExamPageMoved},
+    {.Install = InstallSentences, .playsAudio = true},
+    {.Install = InstallExam, .PageMoved = ExamPageMoved, .playsAudio = true},
 };
+
+bool ModePlaysAudio(int mode) { return mode >= 0 && mode < kModeCount && kModeViews[mode].playsAudio; }
 
 }  // namespace lrx

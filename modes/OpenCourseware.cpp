@@ -191,6 +191,13 @@ int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
       return MoveAndOpenCourseware(app, path);
     return OpenCoursewareByPath(app, &work, path) == 0 ? 1 : 0;
   }
+  if (EndsWithIgnoringCase(path, ".mp3")) {
+    // A courseware appended to the MP3 file opens where the file is (it is
+    // the learner's audio as well); a file without one is refused.
+    if (!CoursewareRef::FromPath(path, &work)) return 0;
+    work.kind = 2;
+    return OpenCoursewareAt(app, &work, path, 1) == 0 ? 1 : 0;
+  }
   if (!EndsWithIgnoringCase(path, ".lrp")) return 0;
 
   CoursewarePackage* package = OpenCoursewarePackage(path);

@@ -39,7 +39,9 @@ int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string
 bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work, std::string* destination);
 // 1 moved and opened; 0 not moved (then opened where it is) or not opened.
 int MoveAndOpenCourseware(AppContext* app, const std::string& path);
-// 1 handled (opened; a package without a courseware counts), 0 refused or failed.
+// Opens a courseware (".lrx"), a courseware appended to an MP3 file
+// (".mp3", opened where it is) or a package (".lrp"): 1 handled (opened; a
+// package without a courseware counts), 0 refused or failed.
 int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
 // Finds the word's pronunciation (when a word is given) and, with play,
 // plays it from the pronunciation audio. 1 done, 0 not found or nothing to play.

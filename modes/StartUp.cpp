@@ -11,6 +11,7 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/DictionaryView.h"
+#include "modes/FailedSaves.h"
 #include "modes/Glue.h"
 #include "modes/HomeView.h"
 #include "modes/InterfaceTexts.h"
@@ -72,6 +73,7 @@ int ShutDown(AppContext* app) {
   FreePicture(&app->skin);
   FreePicture(&app->volumeImage);
   StopTickTimer();
+  StopWatchingFailedSaves(app);
   return 0;
 }
 
@@ -86,6 +88,7 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
     ShowWarningBox(InterfaceText(kTextConfigOpenFailed));
     return -1;
   }
+  WatchFailedSaves(app, folder);
 
   app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
   if (app->coursewareFile == nullptr || app->mainPage.Init(kMainPageLineBytes) == 0) {
@@ -126,6 +129,7 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
   } else if (commandLine != nullptr && commandLine[0] != 0) {
     OpenPathOrReport(app, std::string(commandLine));
   }
+  ReportFailedSaves(app);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "modes/AppContext.h"
+#include "modes/FailedSaves.h"
 #include "modes/Glue.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
@@ -110,7 +111,12 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
   // opened), the soft keys follow at once: greyed or enabled as the mode's
   // states say now, not as they said when a menu last opened. The program may
   // have ended inside.
-  if (message != WM_PAINT && shell.started && shell.app) UpdateSoftKeys(shell.app);
+  // A record that could not be written is told once the message is done
+  // (never from inside a paint).
+  if (message != WM_PAINT && shell.started && shell.app) {
+    UpdateSoftKeys(shell.app);
+    ReportFailedSaves(shell.app);
+  }
   return result;
 }
 

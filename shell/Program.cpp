@@ -59,6 +59,8 @@ std::optional<std::basic_string<Char>> CutAfterCoursewareExtension(std::basic_st
   const std::size_t nameStart = slash == kNone ? 0 : slash + 1;
   std::size_t end = FindAfter(text, ".lrx", nameStart);
   if (end == kNone) end = FindAfter(text, ".lrp", nameStart);
+  // An MP3 file may carry a courseware; only its own name is looked at.
+  if (end == kNone) end = FindAfter(text, ".mp3", nameStart);
   if (end == kNone) end = FindAfter(text, ".lrx", 0);
   if (end == kNone) end = FindAfter(text, ".lrp", 0);
   if (end == kNone) return std::nullopt;

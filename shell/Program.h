@@ -35,8 +35,10 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
 void CleanUpMainWindowState();
 
 // The courseware or package named by a command line: the text cut right
-// after ".lrx" (else ".lrp"), the extension matched without regard to case
-// and the case of the text kept; nullopt when it names neither. The start
+// after ".lrx" (else ".lrp", else ".mp3", which may carry a courseware) in the
+// file name, else after ".lrx" (else ".lrp") anywhere in the text; the
+// extension matched without regard to case and the case of the text kept;
+// nullopt when it names none of them. The start
 // cuts its arguments as the system's bytes; the UTF-16 form cuts the same
 // text at the same character.
 std::optional<std::string> NormaliseCoursewareArgument(std::string_view text);

@@ -113,6 +113,54 @@ TEST_F(RecordWriteTest, AfterAFailedWriteHeldRecordsAreWrittenAgain) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A write that fails, at once or after part of the record reached the file,
+// leaves the file as it was (the bytes it held and its size); the failure is
+// told with the file, and with room again the record is written whole.
+std::int64_t g_allowed = -1;
+std::int64_t LetThrough(FileHandle, std::int64_t, std::size_t) { return g_allowed; }
+std::vector<FileHandle> g_failed;
+void Failed(FileHandle h, void*) { g_failed.push_back(h); }
+
+TEST_F(RecordWriteTest, AFailedWriteLeavesTheFileAsItWasAndIsTold) {
+  struct Case {
+    const char* what;
+    std::int64_t offset;
+    std::size_t n;
+    std::int64_t allowed;
+  };
+  const std::vector<Case> cases = {
+      {"nothing written", 8, 8, 0},
+      {"part of the record", 8, 8, 5},
+      {"part, the file lengthened", 60, 8, 6},
+      {"part, beyond the end", 100, 4, 2},
+      {"part of a large record", 0, 3 * 4096 + 100, 5000},
+  };
+  SetRecordWriteFailureHandler(Failed, nullptr);
+  SetRecordWriteFault(LetThrough);
+  const Bytes original = ReadFileBytes(path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_failed.clear();
+    const Bytes record(c.n, 0x5A);
+    g_allowed = c.allowed;
+    EXPECT_FALSE(WriteRecord(h, c.offset, record.data(), record.size()));
+    EXPECT_EQ(ReadFileBytes(path), original);
+    EXPECT_EQ(g_failed, std::vector<FileHandle>{h});
+  }
+  // With room again.
+  g_failed.clear();
+  g_allowed = -1;
+  const Bytes record(8, 0x5A);
+  EXPECT_TRUE(WriteRecord(h, 8, record.data(), record.size()));
+  Bytes want = original;
+  std::copy(record.begin(), record.end(), want.begin() + 8);
+  EXPECT_EQ(ReadFileBytes(path), want);
+  EXPECT_TRUE(g_failed.empty());
+  SetRecordWriteFault(nullptr);
+  SetRecordWriteFailureHandler(nullptr, nullptr);
+  ForgetRecordWriteFailures();
+}
+
 TEST_F(RecordWriteTest, BadArgumentsAreRefused) {
   const std::uint8_t b = 1;
   EXPECT_FALSE(WriteRecord(kInvalidFile, 0, &b, 1));

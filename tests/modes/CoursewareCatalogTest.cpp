@@ -10,6 +10,7 @@
 #include "fixtures/StorageTree.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
+#include "modes/ModeFramework.h"
 
 namespace lrx {
 namespace {
@@ -172,23 +173,43 @@ TEST_F(CoursewareCatalogTest, OnlyValidCoursewaresGetTheOwnersWriteBit) {
   CoursewareCatalog::Act(c, 0, 0, nullptr);
 }
 
-TEST_F(CoursewareCatalogTest, CoursewaresInsideMp3FilesOnlyInModesThatPlayAudio) {
+// A courseware appended to an MP3 file is listed where its mode plays the
+// audio: in that mode's list and in the home screen's lists for that mode or
+// for every kind; a list of a mode without audio never looks into MP3 files.
+TEST_F(CoursewareCatalogTest, CoursewaresInsideMp3FilesWhereTheirModePlaysAudio) {
   StorageTree t(fake, {});
   std::string docs = t.Documents();
-  t.File(docs + "/song.mp3", test::AppendCourseware(test::Bytes(300, 0xFF), Courseware(1, u"M", 7)));
+  const test::Bytes mp3(300, 0xFF);
+  t.File(docs + "/song.mp3", test::AppendCourseware(mp3, Courseware(1, u"M", 7)));
+  t.File(docs + "/talk.mp3", test::AppendCourseware(mp3, Courseware(5, u"T", 9)));
+  t.File(docs + "/book.mp3", test::AppendCourseware(mp3, Courseware(2, u"B", 10)));  // reading: no audio
+  t.File(docs + "/music.mp3", mp3);
   t.File(docs + "/plain.lrx", Courseware(1, u"P", 8));
-  CoursewareCatalog* c = CoursewareCatalog::Create(app.get(), kCatalogCapacity, kLearningSet, 0);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(Titles(c), (std::vector<std::u16string>{u"P"}));
-  CoursewareCatalog::Act(c, 0, 0, nullptr);
-
-  app->learningMode = kModeListening;
-  app->modeUsesAudio = 1;
-  c = CoursewareCatalog::Create(app.get(), kCatalogCapacity, kLearningSet, kKindListening);
-  ASSERT_NE(c, nullptr);
-  ASSERT_EQ(Titles(c), (std::vector<std::u16string>{u"P", u"M"}));  // ".lrx" files first
-  EXPECT_EQ(c->entries[1]->ref->kind, 2);
-  CoursewareCatalog::Act(c, 0, 0, nullptr);
+  t.File(docs + "/read.lrx", Courseware(2, u"R", 11));
+  struct Case {
+    int mode;
+    int kindFilter;
+    std::vector<std::u16string> titles;
+  };
+  const Case cases[] = {
+      {kModeHome, 0, {u"P", u"M", u"R", u"T"}},  // sorted by kind
+      {kModeHome, kKindListening, {u"P", u"M"}}, {kModeHome, kKindSentences, {u"T"}},
+      {kModeHome, kKindReading, {u"R"}},         {kModeListening, kKindListening, {u"P", u"M"}},  // ".lrx" files first
+      {kModeReading, kKindReading, {u"R"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", kind " << c.kindFilter);
+    app->learningMode = static_cast<std::uint8_t>(c.mode);
+    app->modeUsesAudio = ModePlaysAudio(c.mode) ? 1 : 0;
+    CoursewareCatalog* catalog = CoursewareCatalog::Create(app.get(), kCatalogCapacity, kLearningSet, c.kindFilter);
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_EQ(Titles(catalog), c.titles);
+    for (int i = 0; i < catalog->count; ++i) {
+      const bool inMp3 = catalog->entries[i]->path.ends_with(".mp3");
+      EXPECT_EQ(catalog->entries[i]->ref->kind, inMp3 ? 2 : 1);
+    }
+    CoursewareCatalog::Act(catalog, 0, 0, nullptr);
+  }
 }
 
 }  // namespace

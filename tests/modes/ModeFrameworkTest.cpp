@@ -134,6 +134,22 @@ TEST_F(ModeFrameworkTest, LauncherWithAMissingLastCoursewareEmptiesItsSlotAndSho
   EXPECT_EQ(ReadAll(ConfigPath()), after);
 }
 
+// The table says which modes play audio (where coursewares appended to MP3
+// files are listed) as each view says it once installed.
+TEST_F(ModeFrameworkTest, TheTableSaysWhichViewsPlayAudio) {
+  for (int mode = kModeListening; mode < kModeCount; ++mode) {
+    if (mode == kModeDictionary) continue;  // it lists no learning courseware
+    SCOPED_TRACE(mode);
+    SwitchMode(app.get(), mode, 0);
+    ASSERT_EQ(app->learningMode, mode);
+    EXPECT_EQ(app->modeUsesAudio, kModeViews[mode].playsAudio ? 1 : 0);
+    EXPECT_EQ(ModePlaysAudio(mode), kModeViews[mode].playsAudio);
+    SwitchMode(app.get(), kModeHome, 0);
+  }
+  EXPECT_FALSE(ModePlaysAudio(kModeHome));
+  EXPECT_FALSE(ModePlaysAudio(kModeCount));
+}
+
 TEST_F(ModeFrameworkTest, DictionaryWithoutDictionariesIsRefused) {
   app->dictionaryState = 1;
   EXPECT_EQ(SwitchMode(app.get(), kModeDictionary, 1), 0);

@@ -545,6 +545,11 @@ TEST(ProgramStartTest, NormalisesTheCoursewareArgument) {
       {u"/m/old.lrx.d/notes.txt", u"/m/old.lrx"},            // else anywhere, as before
       {u".lrx", u".lrx"},
       {u"/a/课件.lrx", u"/a/课件.lrx"},
+      // An MP3 file, which may carry a courseware: in the file name only.
+      {u"/m/Song.MP3", u"/m/Song.MP3"},
+      {u"/m/old.lrx.d/song.mp3", u"/m/old.lrx.d/song.mp3"},
+      {u"/m/song.mp3.lrx", u"/m/song.mp3.lrx"},
+      {u"/m/songs.mp3.d/notes.txt", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NormaliseCoursewareArgument(c.in), c.out) << std::string(c.in.begin(), c.in.end());
