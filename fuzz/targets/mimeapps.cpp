@@ -17,7 +17,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "modes/Profile.h"
 #include "platform/XdgFileTypes.h"
-#include "shell/FileTypes.h"
+#include "shell/ProgramFileTypes.h"
 
 using namespace lrx;
 

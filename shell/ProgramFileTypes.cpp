@@ -1,4 +1,4 @@
-#include "shell/FileTypes.h"
+#include "shell/ProgramFileTypes.h"
 
 #include "engine/FileIO.h"
 #include "modes/Profile.h"
