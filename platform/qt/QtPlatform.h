@@ -88,7 +88,8 @@ class QtPlatform : public Platform {
   bool ShowHelp(const std::string& file, std::uint32_t topic) override;
   // A desktop computer has no serial number and no device id:
   // DeviceSerialNumber and DeviceUniqueId give the interface's empty answers.
-  // The freedesktop registration under $XDG_DATA_HOME (platform/XdgFileTypes.h).
+  // The freedesktop registration under $XDG_DATA_HOME, the default
+  // application in $XDG_CONFIG_HOME/mimeapps.list (platform/XdgFileTypes.h).
   void RegisterFileTypes(const FileTypeRegistration& registration) override;
   // platform/qt/QtPowerWatch.h, started once the window's first frame is on
   // the screen.

@@ -81,7 +81,7 @@ void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
   }
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   if (program.empty() || program.front() != '/') return;
-  InstallXdgFileTypes(registration, program, XdgDataHome(), XdgDataDirs(), RunCommand);
+  InstallXdgFileTypes(registration, program, XdgDataHome(), XdgConfigHome(), XdgDataDirs(), RunCommand);
 }
 
 void QtPlatform::RegisterPendingFileTypes() {

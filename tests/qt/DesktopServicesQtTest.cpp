@@ -98,7 +98,9 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const
 TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
   const char* binary = std::getenv("LRX_BINARY_DIR");
   const QString program = QString::fromStdString(std::string(binary ? binary : "") + "/apps/lrxppc");
-  if (!fs::exists(program.toStdString())) GTEST_SKIP() << "the program is not built";
+  const QString smartphone = QString::fromStdString(std::string(binary ? binary : "") + "/apps/lrxsp");
+  if (!fs::exists(program.toStdString()) || !fs::exists(smartphone.toStdString()))
+    GTEST_SKIP() << "the programs are not built";
   for (const char* tool : {"xdg-mime", "desktop-file-validate", "update-mime-database", "update-desktop-database"}) {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " missing";
   }
@@ -120,6 +122,12 @@ TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
   env.insert(QStringLiteral("LRX_AUTO_ANSWER"), QStringLiteral("ok"));
   env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));  // no session bus
+
+  // A default the user chose in the older place stays there as it was.
+  const std::string oldList = data + "/applications/mimeapps.list";
+  fs::create_directories(data + "/applications");
+  std::ofstream(oldList) << "[Default Applications]\napplication/lrx=other.desktop;\n";
+  const std::string oldDefaults = ReadText(oldList);
 
   ASSERT_TRUE(Output(program, {}, env).has_value());
   const std::string entry = data + "/applications/lrxppc.desktop";
@@ -146,10 +154,26 @@ TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
         << type;
   }
 
-  // Starting again changes nothing.
+  EXPECT_EQ(ReadText(oldList), oldDefaults);
+
+  // The Smartphone program of the same package leaves the defaults to the
+  // program that holds them; its own entry is there and valid.
+  ASSERT_TRUE(Output(smartphone, {}, env).has_value());
+  const std::string spEntry = data + "/applications/lrxsp.desktop";
+  ASSERT_TRUE(fs::exists(spEntry));
+  EXPECT_EQ(Output(QStringLiteral("desktop-file-validate"), {QString::fromStdString(spEntry)}, env), "");
+  EXPECT_EQ(Output(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/lrx")}, env),
+            "lrxppc.desktop");
+
+  // Starting either again changes nothing.
+  const std::string defaults = home.Path() + "config/mimeapps.list";
   const auto before = Snapshot(data);
+  const auto defaultsBefore = fs::last_write_time(defaults);
   ASSERT_TRUE(Output(program, {}, env).has_value());
+  ASSERT_TRUE(Output(smartphone, {}, env).has_value());
   EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(fs::last_write_time(defaults), defaultsBefore);
 }
 
 }  // namespace
