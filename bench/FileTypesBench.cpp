@@ -8,7 +8,7 @@
 
 #include "modes/Profile.h"
 #include "platform/XdgFileTypes.h"
-#include "shell/FileTypes.h"
+#include "shell/ProgramFileTypes.h"
 
 namespace {
 
@@ -23,9 +23,10 @@ std::string TempFolder() {
 void BM_RegisterFileTypesUnchanged(benchmark::State& state) {
   const std::string home = TempFolder();
   const FileTypeRegistration r = FileTypeRegistrationFor(PocketPcProfile());
-  InstallXdgFileTypes(r, "/usr/bin/lrxppc", home, {}, RunCommand);
+  InstallXdgFileTypes(r, "/usr/bin/lrxppc", home + "/data", home + "/config", {}, RunCommand);
   for (auto _ : state) {
-    const XdgInstallResult result = InstallXdgFileTypes(r, "/usr/bin/lrxppc", home, {}, RunCommand);
+    const XdgInstallResult result =
+        InstallXdgFileTypes(r, "/usr/bin/lrxppc", home + "/data", home + "/config", {}, RunCommand);
     if (result.filesWritten != 0) state.SkipWithError("files were written again");
   }
   fs::remove_all(home);
@@ -38,7 +39,8 @@ void BM_RegisterFileTypesFirstStart(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const std::string home = root + "/" + std::to_string(n++);
-    const XdgInstallResult result = InstallXdgFileTypes(r, "/usr/bin/lrxppc", home, {}, RunCommand);
+    const XdgInstallResult result =
+        InstallXdgFileTypes(r, "/usr/bin/lrxppc", home + "/data", home + "/config", {}, RunCommand);
     if (!result.mimeDatabaseRefreshed || !result.desktopDatabaseRefreshed) state.SkipWithError("no refresh");
   }
   fs::remove_all(root);

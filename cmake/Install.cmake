@@ -17,7 +17,24 @@ endif()
 target_compile_definitions(lrx_platform_qt PRIVATE LRX_PRIVATE_LIBDIR="${LRX_PRIVATE_LIBDIR}")
 install(TARGETS lrxppc lrxsp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS lrx-qtaudio LIBRARY DESTINATION ${LRX_PRIVATE_LIBDIR})
+# A stripped installation (the package: CPACK_STRIP_FILES) keeps no .comment
+# sections either, the compilers' version notes that strip leaves.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(f ${CMAKE_INSTALL_BINDIR}/lrxppc ${CMAKE_INSTALL_BINDIR}/lrxsp ${LRX_PRIVATE_LIBDIR}/liblrx-qtaudio.so)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${f}\"
+                      RESULT_VARIABLE removed)
+      if(NOT removed EQUAL 0)
+        message(FATAL_ERROR \"objcopy could not remove the .comment section of \${f}\")
+      endif()
+    endforeach()
+  endif()
+")
 install(FILES ${PROJECT_SOURCE_DIR}/resources/help/lexora.htm DESTINATION ${CMAKE_INSTALL_DATADIR}/lrx)
+# The demo library (docs/reading.md), for a learner to copy into the documents
+# folder: the program itself never reads it here.
+install(DIRECTORY ${LRX_DEMO_LIBRARY_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lrx/demo-library
+        FILES_MATCHING PATTERN "*.lrx" PATTERN "*.mp3")
 
 # The package's documents: the copyright and licences (the font block's glyphs
 # come from Noto Sans CJK and DejaVu Sans), the changelog, the manual pages.

@@ -97,14 +97,14 @@ void ShowAbout() {
   ShowMessageBox(text.c_str(), 0);
 }
 
-// The device's identity: the serial-number digits, or on a device without a
-// serial number (a desktop computer) this program's id of the device.
+// The device's identity digits, read from its serial number at start-up; an
+// empty text on a device without one (a desktop computer), as the links
+// carry an empty "imei" there.
 void ShowSerialNumber(AppContext* app) {
   std::u16string digits;
   for (std::size_t i = 0; i < sizeof app->deviceIdentity && app->deviceIdentity[i] != 0; ++i) {
     digits.push_back(static_cast<unsigned char>(app->deviceIdentity[i]));
   }
-  if (digits.empty()) FormatDeviceIdHex(app, digits);
   if (digits.size() >= kSerialBuffer) digits.resize(kSerialBuffer - 1);
   ShowMessageBox(digits.c_str(), 0);
 }

@@ -105,6 +105,7 @@ Profile Smartphone320() {
   q.powerNotifications = false;
   q.helpInBrowser = true;
   q.desktopName = "墨岚移动言川 (Smartphone)";
+  q.desktopNameZhCn = "墨岚移动言川（智能手机版）";
   q.home = SmartphoneHomeLayout();
   q.reading = SmartphoneReadingLayout();
   q.listening = SmartphoneListeningLayout();

@@ -192,8 +192,10 @@ struct Profile {
   // The application data that makes the device id this program's own (a
   // setting of the build, not a secret).
   const char* deviceIdAppData = "#~%QmvKit%~#";
-  // The name the desktop shows for the program (menus, "open with").
+  // The name the desktop shows for the program (menus, "open with"), and
+  // the one a Simplified Chinese desktop shows where it differs ("" where not).
   const char* desktopName = "墨岚移动言川";
+  const char* desktopNameZhCn = "";
   // Playback pauses when the machine is about to sleep or the session locks.
   bool powerNotifications = true;
   // Where each view draws.

@@ -1,8 +1,7 @@
 // The links to the courseware service's pages. Each carries the device's
 // identity: the serial-number digits, the build's client id and version, and
-// this program's id of the device, which the platform derives from the
-// machine with the program's application data, so the machine's own id
-// never leaves it.
+// this program's id of the device where the platform gives one (a desktop
+// computer has neither a serial number nor a device id).
 #include "modes/WebLinks.h"
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -158,6 +159,14 @@ bool IsGroupHeader(const std::string& line) {
   return !t.empty() && t.front() == '[';
 }
 
+// The first desktop id of a "type=a.desktop;b.desktop;" line.
+std::string FirstValueOf(const std::string& line) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string::npos) return {};
+  const std::string_view value = std::string_view(line).substr(eq + 1);
+  return Trimmed(value.substr(0, value.find(';')));
+}
+
 }  // namespace
 
 std::string MimePackageXml(const std::vector<FileTypeRecord>& records) {
@@ -167,6 +176,8 @@ std::string MimePackageXml(const std::vector<FileTypeRecord>& records) {
   for (const FileTypeRecord& r : records) {
     xml += "  <mime-type type=\"" + XmlEscaped(r.contentType) + "\">\n";
     xml += "    <comment>" + XmlEscaped(r.description) + "</comment>\n";
+    if (!r.descriptionZhCn.empty())
+      xml += "    <comment xml:lang=\"zh_CN\">" + XmlEscaped(r.descriptionZhCn) + "</comment>\n";
     xml += "    <icon name=\"" + std::string(kXdgIconName) + "\"/>\n";
     xml += "    <glob pattern=\"*" + XmlEscaped(r.extension) + "\"/>\n";
     xml += "  </mime-type>\n";
@@ -205,6 +216,14 @@ std::string DesktopEntryText(const FileTypeRegistration& registration, std::stri
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Name=" + DesktopStringEscaped(registration.displayName) + "\n";
+  // The texts a Simplified Chinese desktop shows instead, after each key.
+  const auto add = [&text](std::string_view key, const std::string& value, const std::string& zhCn) {
+    if (!value.empty()) text += std::string(key) + "=" + DesktopStringEscaped(value) + "\n";
+    if (!zhCn.empty()) text += std::string(key) + "[zh_CN]=" + DesktopStringEscaped(zhCn) + "\n";
+  };
+  add("Name", {}, registration.displayNameZhCn);
+  add("Comment", registration.comment, registration.commentZhCn);
+  add("Keywords", registration.keywords, registration.keywordsZhCn);
   text += "Exec=" + std::string(exec) + "\n";
   text += "Icon=" + std::string(kXdgIconName) + "\n";
   text += "Terminal=false\n";
@@ -214,7 +233,7 @@ std::string DesktopEntryText(const FileTypeRegistration& registration, std::stri
 }
 
 std::string WithDefaultApplications(std::string_view mimeapps, std::string_view desktopId,
-                                    const std::vector<std::string>& types) {
+                                    const std::vector<std::string>& types, const std::vector<std::string>& keptIds) {
   std::vector<std::string> lines = Lines(mimeapps);
   static constexpr char kGroup[] = "[Default Applications]";
   std::size_t group = lines.size();
@@ -237,7 +256,8 @@ std::string WithDefaultApplications(std::string_view mimeapps, std::string_view 
     bool found = false;
     for (std::size_t i = group + 1; i < end; ++i) {
       if (KeyOf(lines[i]) == type) {
-        lines[i] = line;
+        const std::string holder = FirstValueOf(lines[i]);
+        if (std::find(keptIds.begin(), keptIds.end(), holder) == keptIds.end()) lines[i] = line;
         found = true;
         break;
       }
@@ -302,8 +322,8 @@ bool RunCommand(const std::vector<std::string>& argv) {
 }
 
 XdgInstallResult InstallXdgFileTypes(const FileTypeRegistration& registration, std::string_view program,
-                                     const std::string& dataHome, const std::vector<std::string>& systemDataDirs,
-                                     const CommandRunner& run) {
+                                     const std::string& dataHome, const std::string& configHome,
+                                     const std::vector<std::string>& systemDataDirs, const CommandRunner& run) {
   XdgInstallResult result;
   if (dataHome.empty() || dataHome.front() != '/') return result;
   const std::vector<XdgFile> files = XdgFileTypeFiles(registration, program);
@@ -336,14 +356,20 @@ XdgInstallResult InstallXdgFileTypes(const FileTypeRegistration& registration, s
     if (isApps) appsChanged = true;
   }
 
-  // The program's entry opens the types by default.
-  std::vector<std::string> types;
-  for (const FileTypeRecord& r : registration.records) types.push_back(r.contentType);
-  const std::string defaultsPath = dataHome + "/applications/mimeapps.list";
-  const std::optional<std::string> defaults = ReadWhole(defaultsPath);
-  const std::string wanted =
-      WithDefaultApplications(defaults.value_or(std::string()), registration.programName + ".desktop", types);
-  if ((!defaults || *defaults != wanted) && WriteWhole(defaultsPath, wanted)) ++result.filesWritten;
+  // The program's entry opens the types by default, where the other program
+  // of the package does not already: the two programs started in turn leave
+  // the file alone.
+  if (!configHome.empty() && configHome.front() == '/') {
+    std::vector<std::string> types;
+    for (const FileTypeRecord& r : registration.records) types.push_back(r.contentType);
+    std::vector<std::string> others;
+    for (const std::string& name : registration.otherPrograms) others.push_back(name + ".desktop");
+    const std::string defaultsPath = configHome + "/mimeapps.list";
+    const std::optional<std::string> defaults = ReadWhole(defaultsPath);
+    const std::string wanted =
+        WithDefaultApplications(defaults.value_or(std::string()), registration.programName + ".desktop", types, others);
+    if ((!defaults || *defaults != wanted) && WriteWhole(defaultsPath, wanted)) ++result.filesWritten;
+  }
 
   std::error_code ec;
   if (mimeChanged || (userMime && !fs::exists(dataHome + "/mime/mime.cache", ec))) {
@@ -358,6 +384,12 @@ XdgInstallResult InstallXdgFileTypes(const FileTypeRegistration& registration, s
 std::string XdgDataHome() {
   if (const char* d = std::getenv("XDG_DATA_HOME"); d && d[0] == '/') return d;
   if (const char* h = std::getenv("HOME"); h && h[0] == '/') return std::string(h) + "/.local/share";
+  return {};
+}
+
+std::string XdgConfigHome() {
+  if (const char* d = std::getenv("XDG_CONFIG_HOME"); d && d[0] == '/') return d;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') return std::string(h) + "/.config";
   return {};
 }
 

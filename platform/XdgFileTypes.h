@@ -3,9 +3,10 @@
 // package that names the types, a desktop entry that opens them with the
 // program, the program's icon in the hicolor theme, and the program as the
 // types' default application. They are installed for the user under
-// $XDG_DATA_HOME when missing or different, and the desktop's MIME and
-// application databases are refreshed after a change. No Qt here: the build
-// writes the same files to install with the program.
+// $XDG_DATA_HOME when missing or different, the default application in
+// $XDG_CONFIG_HOME/mimeapps.list, and the desktop's MIME and application
+// databases are refreshed after a change. No Qt here: the build writes the
+// same files to install with the program.
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,9 +38,11 @@ std::optional<std::string> DesktopExecLine(std::string_view program);
 std::string DesktopEntryText(const FileTypeRegistration& registration, std::string_view exec);
 
 // mimeapps.list text with `desktopId` as the default application of each
-// type; every other line stays as it was.
+// type, but for a type whose default (the first entry of its value) is one
+// of `keptIds` already; every other line stays as it was.
 std::string WithDefaultApplications(std::string_view mimeapps, std::string_view desktopId,
-                                    const std::vector<std::string>& types);
+                                    const std::vector<std::string>& types,
+                                    const std::vector<std::string>& keptIds = {});
 
 struct XdgFile {
   std::string path;  // below the data folder: "applications/lrxppc.desktop"
@@ -65,16 +68,20 @@ struct XdgInstallResult {
 // Installs the registration for the user under dataHome: a file that is
 // there is rewritten only when it differs; a missing one is left out when
 // one of systemDataDirs holds it with the same contents. Then the program's
-// entry becomes the types' default application, and the MIME and
-// application databases are refreshed where something changed (or where
-// their cache is missing). Nothing is written for a program path that
-// cannot stand in a desktop entry.
+// entry becomes the types' default application in configHome/mimeapps.list
+// (rewritten only when that changes it), unless another program of the
+// package holds it there already; the older dataHome/applications/mimeapps.list
+// is left as it is. The MIME and application databases are refreshed where
+// something changed (or where their cache is missing). Nothing is written
+// for a program path that cannot stand in a desktop entry.
 XdgInstallResult InstallXdgFileTypes(const FileTypeRegistration& registration, std::string_view program,
-                                     const std::string& dataHome, const std::vector<std::string>& systemDataDirs,
-                                     const CommandRunner& run);
+                                     const std::string& dataHome, const std::string& configHome,
+                                     const std::vector<std::string>& systemDataDirs, const CommandRunner& run);
 
 // $XDG_DATA_HOME (absolute), else ~/.local/share; empty without a home.
 std::string XdgDataHome();
+// $XDG_CONFIG_HOME (absolute), else ~/.config; empty without a home.
+std::string XdgConfigHome();
 // $XDG_DATA_DIRS (its absolute entries), else /usr/local/share and /usr/share.
 std::vector<std::string> XdgDataDirs();
 

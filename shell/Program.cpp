@@ -14,10 +14,10 @@
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "platform/Platform.h"
-#include "shell/FileTypes.h"
 #include "shell/FullScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/PowerNotifications.h"
+#include "shell/ProgramFileTypes.h"
 #include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 

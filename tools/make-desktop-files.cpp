@@ -9,7 +9,7 @@
 
 #include "modes/Profile.h"
 #include "platform/XdgFileTypes.h"
-#include "shell/FileTypes.h"
+#include "shell/ProgramFileTypes.h"
 
 namespace {
 

@@ -86,10 +86,10 @@ class QtPlatform : public Platform {
   bool OpenUrl(const std::string& url) override;
   // The help window (platform/qt/QtHelpWindow.h), made when first asked for.
   bool ShowHelp(const std::string& file, std::uint32_t topic) override;
-  // A desktop computer has no serial number; DeviceSerialNumber stays empty.
-  // The device id is derived from the machine id (AppSpecificDeviceId).
-  std::vector<std::uint8_t> DeviceUniqueId(std::span<const std::uint8_t> appData) override;
-  // The freedesktop registration under $XDG_DATA_HOME (platform/XdgFileTypes.h).
+  // A desktop computer has no serial number and no device id:
+  // DeviceSerialNumber and DeviceUniqueId give the interface's empty answers.
+  // The freedesktop registration under $XDG_DATA_HOME, the default
+  // application in $XDG_CONFIG_HOME/mimeapps.list (platform/XdgFileTypes.h).
   void RegisterFileTypes(const FileTypeRegistration& registration) override;
   // platform/qt/QtPowerWatch.h, started once the window's first frame is on
   // the screen.
@@ -97,13 +97,6 @@ class QtPlatform : public Platform {
   AudioDevices* Audio() override;
   DialogHost* Dialogs() override;    // platform/qt/QtDialogHost.h
   MenuBarHost* MenuBars() override;  // platform/qt/QtMenuBarHost.h
-
-  // The machine's id (the text of /etc/machine-id: 32 hexadecimal digits)
-  // turned into an id of this application: HMAC-SHA256 keyed with the
-  // application data over the id's 16 bytes, cut to 16 bytes. Empty when the
-  // text is not a machine id. The machine id itself never leaves here.
-  static std::vector<std::uint8_t> AppSpecificDeviceId(std::string_view machineIdText,
-                                                       std::span<const std::uint8_t> appData);
 
   // The main window's widget (null before CreateMainWindow and after
   // DestroyMainWindow).

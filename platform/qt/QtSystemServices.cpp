@@ -1,21 +1,18 @@
 // The system services: message boxes, the clock, the browser and the help
-// window, the device's identity, the desktop's file types, the power watch,
-// the dialogs and the sound module. Images are QtImages.cpp.
+// window, the desktop's file types, the power watch, the dialogs and the
+// sound module. Images are QtImages.cpp.
 #include <dlfcn.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMessageAuthenticationCode>
 #include <QUrl>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/XdgFileTypes.h"
@@ -73,50 +70,7 @@ bool QtPlatform::ShowHelp(const std::string& file, std::uint32_t topic) {
   return help_->ShowTopic(file, topic);
 }
 
-// --- the device, file types, power ----------------------------------------------
-
-std::vector<std::uint8_t> QtPlatform::AppSpecificDeviceId(std::string_view text,
-                                                          std::span<const std::uint8_t> appData) {
-  // 32 hexadecimal digits, then at most a line end.
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-  if (text.size() != 32 || appData.empty()) return {};
-  QByteArray id;
-  for (std::size_t i = 0; i < 32; i += 2) {
-    int v = 0;
-    for (std::size_t k = i; k < i + 2; ++k) {
-      const char c = text[k];
-      int d;
-      if (c >= '0' && c <= '9') {
-        d = c - '0';
-      } else if (c >= 'a' && c <= 'f') {
-        d = c - 'a' + 10;
-      } else if (c >= 'A' && c <= 'F') {
-        d = c - 'A' + 10;
-      } else {
-        return {};
-      }
-      v = v * 16 + d;
-    }
-    id.append(static_cast<char>(v));
-  }
-  if (id.count('\0') == id.size()) return {};  // an id of zeros identifies nothing
-  const QByteArray key(reinterpret_cast<const char*>(appData.data()), static_cast<qsizetype>(appData.size()));
-  const QByteArray mac = QMessageAuthenticationCode::hash(id, key, QCryptographicHash::Sha256);
-  return std::vector<std::uint8_t>(mac.begin(), mac.begin() + 16);
-}
-
-std::vector<std::uint8_t> QtPlatform::DeviceUniqueId(std::span<const std::uint8_t> appData) {
-  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::string text(64, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    std::vector<std::uint8_t> id = AppSpecificDeviceId(text, appData);
-    if (!id.empty()) return id;
-  }
-  return {};
-}
+// --- file types, power ----------------------------------------------------------
 
 void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
   // Written (and, on a first start, the desktop's caches updated) once the
@@ -127,7 +81,7 @@ void QtPlatform::RegisterFileTypes(const FileTypeRegistration& registration) {
   }
   const std::string program = QCoreApplication::applicationFilePath().toStdString();
   if (program.empty() || program.front() != '/') return;
-  InstallXdgFileTypes(registration, program, XdgDataHome(), XdgDataDirs(), RunCommand);
+  InstallXdgFileTypes(registration, program, XdgDataHome(), XdgConfigHome(), XdgDataDirs(), RunCommand);
 }
 
 void QtPlatform::RegisterPendingFileTypes() {

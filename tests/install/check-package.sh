@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a build and checks it: lintian finds no error
 # and no warning; the package holds both programs, the help file, the desktop
-# entries, the MIME package, the icons, the manual pages and the copyright
-# file, and depends on a CJK face; unpacked into a scratch root, the desktop
-# entries are valid and name the installed programs; the unpacked program,
+# entries, the MIME package, the icons, the manual pages, the copyright file
+# and the demo library, and depends on a CJK face; unpacked into a scratch
+# root, the desktop entries are valid, name the installed programs and speak
+# Chinese as well as English, as do the MIME types; the unpacked program,
 # started under Xvfb with a window manager, shows its home screen and ends on
 # Escape; and on a system without a CJK face it says so and ends.
 #   check-package.sh <build folder> <source folder>
@@ -43,7 +44,8 @@ arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected=(./usr/bin/lrxppc ./usr/bin/lrxsp "./usr/lib/$arch/lrx/liblrx-qtaudio.so" ./usr/share/lrx/lexora.htm
           ./usr/share/applications/lrxppc.desktop ./usr/share/applications/lrxsp.desktop
           ./usr/share/mime/packages/lrx.xml ./usr/share/man/man1/lrxppc.1.gz ./usr/share/man/man1/lrxsp.1.gz
-          ./usr/share/doc/lrx/copyright ./usr/share/doc/lrx/changelog.gz)
+          ./usr/share/doc/lrx/copyright ./usr/share/doc/lrx/changelog.gz
+          ./usr/share/lrx/demo-library/aesop-fables.lrx ./usr/share/lrx/demo-library/everyday-sentences.lrx)
 for size in 16 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/lrx.png"); done
 for f in "${expected[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
@@ -59,6 +61,17 @@ desktop-file-validate "$root/usr/share/applications/lrxppc.desktop" "$root/usr/s
   fail "desktop-file-validate refused the desktop entries"
 grep -qxF 'Exec=/usr/bin/lrxppc %f' "$root/usr/share/applications/lrxppc.desktop" ||
   fail "the desktop entry does not name /usr/bin/lrxppc"
+for entry in lrxppc lrxsp; do
+  for key in 'Comment' 'Comment\[zh_CN\]' 'Keywords' 'Keywords\[zh_CN\]'; do
+    grep -q "^$key=" "$root/usr/share/applications/$entry.desktop" || fail "the desktop entry $entry lacks $key"
+  done
+done
+grep -qxF 'Name[zh_CN]=墨岚移动言川（智能手机版）' "$root/usr/share/applications/lrxsp.desktop" ||
+  fail "the Smartphone program's entry has no Chinese name"
+for comment in 课件文件 课件包; do
+  grep -qF "<comment xml:lang=\"zh_CN\">$comment</comment>" "$root/usr/share/mime/packages/lrx.xml" ||
+    fail "the MIME package has no Chinese comment $comment"
+done
 cmp -s "$root/usr/share/lrx/lexora.htm" "$source/resources/help/lexora.htm" || fail "the help file differs"
 
 # --- the unpacked program under Xvfb and openbox --------------------------------
@@ -97,9 +110,12 @@ convert "$source/resources/embed/JPG_151.png" -crop 480x100+0+0 +repage "$work/s
 differing=$(compare -metric AE -fuzz 10% "$work/title.png" "$work/skin.png" null: 2>&1 || true)
 (( ${differing%%.*} < 200 )) || fail "the window does not show the home screen ($differing pixels differ)"
 
-# The program registered its file types for the user, naming where it runs.
+# The program registered its file types for the user, naming where it runs,
+# and made itself their default application.
 grep -qxF "Exec=$root/usr/bin/lrxppc %f" "$home/data/applications/lrxppc.desktop" ||
   fail "the program did not register its file types"
+grep -qxF "application/lrx=lrxppc.desktop;" "$home/config/mimeapps.list" ||
+  fail "the program is not the default application of its file types"
 
 # Escape on the home screen ends the program.
 xdotool windowactivate --sync "$wid" key Escape

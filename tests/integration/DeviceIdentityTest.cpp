@@ -91,18 +91,13 @@ TEST_F(DeviceIdentityTest, SerialNumberDigitsAreKeptAsTheIdentity) {
   EXPECT_STREQ(app.deviceIdentity, "352099");
 }
 
-// A desktop computer has no serial number: the box shows the program's own
-// id of the device instead.
-TEST_F(DeviceIdentityTest, WithoutASerialNumberTheBoxShowsTheDeviceId) {
-  Start(u"", kId);
-  EXPECT_EQ(SerialBox(), u"54B208D10D2B50045313A51659A29AF0");
-  // The id was asked for with this program's application data.
-  const std::string appData(CurrentProfile().deviceIdAppData);
-  EXPECT_EQ(std::string(fake->deviceIdAppData.begin(), fake->deviceIdAppData.end()), appData);
-  EXPECT_EQ(appData, "#~%QmvKit%~#");
-  // Serial digits take precedence.
+// The box shows the serial-number digits alone: the device id goes only into
+// the links.
+TEST_F(DeviceIdentityTest, TheBoxShowsTheSerialDigitsNeverTheDeviceId) {
   Start(u"8613", kId);
   EXPECT_EQ(SerialBox(), u"8613");
+  Start(u"", kId);
+  EXPECT_EQ(SerialBox(), u"");
 }
 
 TEST_F(DeviceIdentityTest, WebPagesCarryTheIdentityInTheirLink) {
@@ -128,6 +123,8 @@ TEST_F(DeviceIdentityTest, WebPagesCarryTheIdentityInTheirLink) {
     Start(c.serial, c.id);
     EXPECT_EQ(OpenedBy(c.command), c.link) << c.command;
   }
+  // The id was asked for with this program's application data.
+  EXPECT_EQ(std::string(fake->deviceIdAppData.begin(), fake->deviceIdAppData.end()), "#~%QmvKit%~#");
 }
 
 TEST_F(DeviceIdentityTest, TheGroupPageNamesTheOpenCoursewareAndNeedsOne) {

@@ -142,7 +142,10 @@ TEST_F(MenuCommandsTest, AboutShowsTheVersionAndClientIdOfTheBuild) {
   EXPECT_TRUE(fake->TakeBoxes().empty());
 }
 
-TEST_F(MenuCommandsTest, SerialNumberShowsTheIdentityDigitsEmptyOnADesktop) {
+// Without a serial number (a desktop computer) the identity digits are
+// empty, and so is the "串号" box, whatever device id the platform has.
+TEST_F(MenuCommandsTest, WithoutASerialNumberTheSerialNumberBoxIsEmpty) {
+  fake->deviceUniqueId = {0x54, 0xB2, 0x08, 0xD1, 0x0D, 0x2B, 0x50, 0x04};
   ASSERT_TRUE(fake->ChooseMenuItem(40091));
   const auto boxes = fake->TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);

@@ -1,16 +1,17 @@
-// The desktop services of the real back-end: the device id derived from the
-// machine id, the help file found beside the program with a topic for every
-// mode, and the file types the program registers when it starts: the desktop
-// tools then name our type for a courseware and a package, name our entry as
-// their default application and accept the entry; a second start changes
-// nothing.
+// The desktop services of the real back-end: a desktop's empty serial number
+// and device id, the help file found beside the program with a topic for
+// every mode, and the file types the program registers when it starts: the
+// desktop tools then name our type for a courseware and a package, name our
+// entry as their default application and accept the entry; a second start
+// changes nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <algorithm>
-#include <cctype>
+#include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,12 @@
 
 #include "fixtures/TempFiles.h"
 #include "media/HelpTopic.h"
+#include "modes/AppContext.h"
+#include "modes/ModeFramework.h"
+#include "modes/Profile.h"
+#include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtPlatform.h"
+#include "tests/qt/QtProgramRun.h"
 
 namespace lrx {
 namespace {
@@ -31,13 +37,6 @@ namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
-std::string Hex(const std::vector<std::uint8_t>& b) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string s;
-  for (std::uint8_t v : b) s += {kHex[v >> 4], kHex[v & 0xF]};
-  return s;
-}
-
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -45,38 +44,25 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-TEST(QtDesktopServices, DeviceIdIsAKeyedHashOfTheMachineIdNeverTheIdItself) {
-  const auto app = Bytes("#~%QmvKit%~#");
-  struct Case {
-    std::string machineId;
-    std::string id;  // empty: no id
-  } cases[] = {
-      {"0123456789abcdef0123456789abcdef\n", "54B208D10D2B50045313A51659A29AF0"},
-      {"0123456789ABCDEF0123456789ABCDEF", "54B208D10D2B50045313A51659A29AF0"},
-      {"3d1219c7c4c5404aaa1f6d2a48adfda4\n", "35AED0D53FDFA3B8E4F9A8FD762D7DC7"},
-      {"uninitialized\n", ""},
-      {"0123456789abcdef0123456789abcde\n", ""},
-      {"0123456789abcdef0123456789abcdefa\n", ""},
-      {"0123456789abcdeg0123456789abcdef\n", ""},
-      {"00000000000000000000000000000000\n", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Hex(QtPlatform::AppSpecificDeviceId(c.machineId, app)), c.id) << c.machineId;
-  }
-  // Another program's data gives an unrelated id.
-  EXPECT_EQ(Hex(QtPlatform::AppSpecificDeviceId("0123456789abcdef0123456789abcdef", Bytes("other-app"))),
-            "4237808662D1979E5336E306DA64DFA4");
-
-  // This machine: the id is the hash of its machine id, which does not show.
-  QtPlatform platform;
-  const std::vector<std::uint8_t> id = platform.DeviceUniqueId(app);
-  const std::string machine = ReadText("/etc/machine-id");
-  if (machine.empty()) GTEST_SKIP() << "no /etc/machine-id";
-  ASSERT_EQ(id, QtPlatform::AppSpecificDeviceId(machine, app));
-  std::string lower = Hex(id);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  EXPECT_EQ(machine.find(lower.substr(0, 8)), std::string::npos);
+// A desktop computer has no serial number: the identity digits stay empty,
+// and the "串号" box of the running program shows an empty text.
+TEST(QtDesktopServices, WithoutASerialNumberTheSerialNumberBoxIsEmpty) {
+  qttest::QtProgramRun run;
+  ASSERT_TRUE(run.Start(PocketPcProfile()));
+  EXPECT_EQ(run.platform->DeviceSerialNumber(), u"");
+  const std::string_view appData = PocketPcProfile().deviceIdAppData;
+  EXPECT_TRUE(run.platform->DeviceUniqueId(Bytes(appData)).empty());
+  EXPECT_STREQ(App().deviceIdentity, "");
+  std::optional<QString> text;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QtMessageBoxWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->Text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  HandleCommand(&App(), 40091);
+  ASSERT_TRUE(text.has_value()) << "no box came up";
+  EXPECT_EQ(*text, QString());
 }
 
 TEST(QtDesktopServices, TheHelpFileBesideTheProgramHasATopicForEveryMode) {
@@ -112,7 +98,9 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const
 TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
   const char* binary = std::getenv("LRX_BINARY_DIR");
   const QString program = QString::fromStdString(std::string(binary ? binary : "") + "/apps/lrxppc");
-  if (!fs::exists(program.toStdString())) GTEST_SKIP() << "the program is not built";
+  const QString smartphone = QString::fromStdString(std::string(binary ? binary : "") + "/apps/lrxsp");
+  if (!fs::exists(program.toStdString()) || !fs::exists(smartphone.toStdString()))
+    GTEST_SKIP() << "the programs are not built";
   for (const char* tool : {"xdg-mime", "desktop-file-validate", "update-mime-database", "update-desktop-database"}) {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) GTEST_SKIP() << tool << " missing";
   }
@@ -134,6 +122,12 @@ TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
   env.insert(QStringLiteral("LRX_AUTO_ANSWER"), QStringLiteral("ok"));
   env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
   env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));  // no session bus
+
+  // A default the user chose in the older place stays there as it was.
+  const std::string oldList = data + "/applications/mimeapps.list";
+  fs::create_directories(data + "/applications");
+  std::ofstream(oldList) << "[Default Applications]\napplication/lrx=other.desktop;\n";
+  const std::string oldDefaults = ReadText(oldList);
 
   ASSERT_TRUE(Output(program, {}, env).has_value());
   const std::string entry = data + "/applications/lrxppc.desktop";
@@ -160,10 +154,26 @@ TEST(QtDesktopServices, AStartRegistersTheFileTypesWithTheDesktop) {
         << type;
   }
 
-  // Starting again changes nothing.
+  EXPECT_EQ(ReadText(oldList), oldDefaults);
+
+  // The Smartphone program of the same package leaves the defaults to the
+  // program that holds them; its own entry is there and valid.
+  ASSERT_TRUE(Output(smartphone, {}, env).has_value());
+  const std::string spEntry = data + "/applications/lrxsp.desktop";
+  ASSERT_TRUE(fs::exists(spEntry));
+  EXPECT_EQ(Output(QStringLiteral("desktop-file-validate"), {QString::fromStdString(spEntry)}, env), "");
+  EXPECT_EQ(Output(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/lrx")}, env),
+            "lrxppc.desktop");
+
+  // Starting either again changes nothing.
+  const std::string defaults = home.Path() + "config/mimeapps.list";
   const auto before = Snapshot(data);
+  const auto defaultsBefore = fs::last_write_time(defaults);
   ASSERT_TRUE(Output(program, {}, env).has_value());
+  ASSERT_TRUE(Output(smartphone, {}, env).has_value());
   EXPECT_EQ(Snapshot(data), before);
+  EXPECT_EQ(fs::last_write_time(defaults), defaultsBefore);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The real wave devices against a sound server. The test run starts a
 // private PulseAudio server with a null sink and a source that listens to
-// it; without a server the devices must fail cleanly and the playing tests
-// are skipped.
+// it. Each test looks for what it needs, a sink to play to and a source to
+// record from, and is skipped with the reason when it is missing; without a
+// sink (or a source) the devices must fail cleanly.
 #include <gtest/gtest.h>
 
 #include <QAudioDevice>
@@ -29,7 +30,9 @@ class SoundPlatform : public FakePlatform {
   AudioDevices* Audio() override { return QtAudio(); }
 };
 
-bool ServerReachable() { return !QMediaDevices::audioOutputs().isEmpty() && !QMediaDevices::audioInputs().isEmpty(); }
+// A sound server with a sink to play to; with a source to record from.
+bool HasSink() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool HasSource() { return !QMediaDevices::audioInputs().isEmpty(); }
 
 // Power of one frequency in 8-bit unsigned samples (Goertzel).
 double PowerAt(const Bytes& s, std::size_t from, std::size_t n, double hz, double rate) {
@@ -100,8 +103,8 @@ class QtAudioTest : public ::testing::Test {
   }
 };
 
-TEST_F(QtAudioTest, WithoutAServerTheDevicesFailCleanly) {
-  if (ServerReachable()) GTEST_SKIP() << "a sound server is running";
+TEST_F(QtAudioTest, WithoutASinkPlaybackFailsCleanly) {
+  if (HasSink()) GTEST_SKIP() << "the sound server has a sink";
   WriteFileBytes(dir + "a.wav", SineWav(440, 0.5));
   WaveFileSource source;
   ASSERT_EQ(source.OpenFileUtf8(dir + "a.wav"), 1);
@@ -110,12 +113,17 @@ TEST_F(QtAudioTest, WithoutAServerTheDevicesFailCleanly) {
   EXPECT_EQ(player.Open(0, kNoEndLimit), 0);
   EXPECT_TRUE(player.DeviceOpenFailed());
   EXPECT_EQ(player.Play(), 0);
-  EXPECT_NE(recorder.Start(dir + "lrx_rec.wav"), 0);
   player.ReleaseSource();
 }
 
+TEST_F(QtAudioTest, WithoutASourceRecordingFailsCleanly) {
+  if (HasSource()) GTEST_SKIP() << "the sound server has a capture source";
+  EXPECT_NE(recorder.Start(dir + "lrx_rec.wav"), 0);
+}
+
 TEST_F(QtAudioTest, PlayedSegmentIsCapturedAndRecorded) {
-  if (!ServerReachable()) GTEST_SKIP() << "no sound server reachable";
+  if (!HasSink()) GTEST_SKIP() << "no sound server with a sink to play to";
+  if (!HasSource()) GTEST_SKIP() << "the sound server has no capture source to record from";
   const std::string path = dir + "lrx_rec.wav";
   ASSERT_EQ(recorder.Start(path), 0);
   // The capture may take a moment to run; wait for its first second.
@@ -164,7 +172,7 @@ TEST_F(QtAudioTest, PlayedSegmentIsCapturedAndRecorded) {
 }
 
 TEST_F(QtAudioTest, RatesChangedBySpeedAreAccepted) {
-  if (!ServerReachable()) GTEST_SKIP() << "no sound server reachable";
+  if (!HasSink()) GTEST_SKIP() << "no sound server with a sink to play to";
   WriteFileBytes(dir + "tone.wav", SineWav(440, 0.5));
   WaveFileSource source;
   ASSERT_EQ(source.OpenFileUtf8(dir + "tone.wav"), 1);
