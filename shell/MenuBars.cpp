@@ -139,6 +139,18 @@ void InitMenuPopup(AppContext* app) {
 
 void UpdateSoftKeys(AppContext* app) { UpdateMenuBarButtons(app, LookupBoxOpen() ? 1 : 0); }
 
+bool LeftSoftKeyEnabled(AppContext* app) {
+  const MenuBarTemplate* bar = FindMenuBarTemplate(ShownBar());
+  if (app == nullptr || bar == nullptr) return true;
+  std::uint16_t command = bar->left.command;
+  if (bar->HasButtons()) command = bar->buttons.front().IsPopup() ? 0 : bar->buttons.front().id;
+  if (command == 0) return true;
+  MenuItemState pairs[kMaxMenuStates + 8] = {};
+  const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
+  const MenuItemState* p = FindPair(pairs, n, command);
+  return p == nullptr || p->state != 1;
+}
+
 void ProgramShell::UpdateMenuBarButtons(AppContext* app, int which) {
   // Only the bar the learner sees has buttons on the host.
   const int id = which ? g_lookupBar : g_modeBar;
