@@ -153,8 +153,11 @@ TEST_P(LookupEndsTest, TheModesBarComesBackHoweverTheLookUpEnds) {
 // Full screen and the turned pages hide the soft keys: the look-up shows its
 // bar on the normal display, and once it ends the first soft key brings up
 // the reading bar, whose "显示方式" gives the normal page back.
-TEST_P(LookupEndsTest, AFullOrTurnedPageGetsTheReadingBarBackAfterTheLookUp) {
-  if (!profile->fullScreenToggle) GTEST_SKIP() << profile->name << " has one display";
+// The profiles with the full-screen display (and, on 176x220, the turned ones).
+class FullPageLookupTest : public LookupEndsTest {};
+
+TEST_P(FullPageLookupTest, AFullOrTurnedPageGetsTheReadingBarBackAfterTheLookUp) {
+  ASSERT_TRUE(profile->fullScreenToggle) << profile->name;
   ASSERT_EQ(OpenFromLibrary("fables.lrx"), 1);
   std::vector<int> displays = {CMD_DISPLAY_FULL_SCREEN};
   if (profile->rotation) displays.insert(displays.end(), {CMD_DISPLAY_TURNED_LEFT, CMD_DISPLAY_TURNED_RIGHT});
@@ -180,13 +183,27 @@ const Profile& (*const kProfiles[])() = {PocketPcProfile,       PocketPcSmallPro
                                          SmartphoneProfile,     SmartphoneOlderProfile, SmartphoneTallProfile,
                                          SmartphoneSmallProfile};
 
-INSTANTIATE_TEST_SUITE_P(Profiles, LookupEndsTest, ::testing::ValuesIn(kProfiles), [](const auto& info) {
+std::string NameOfProfile(const ::testing::TestParamInfo<const Profile& (*)()>& info) {
   const Profile& p = info.param();
   std::string n = std::string(p.program) + "_" + p.name;
   for (char& c : n)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return n;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, LookupEndsTest, ::testing::ValuesIn(kProfiles), NameOfProfile);
+
+const Profile& (*const kFullScreenProfiles[])() = {SmartphoneOlderProfile, SmartphoneTallProfile,
+                                                   SmartphoneSmallProfile};
+
+TEST(FullPageLookupProfiles, AreEveryProfileWithTheFullScreenDisplay) {
+  std::size_t full = 0;
+  for (const Profile* p : AllProfiles()) full += p->fullScreenToggle ? 1 : 0;
+  EXPECT_EQ(full, std::size(kFullScreenProfiles));
+  for (const auto profile : kFullScreenProfiles) EXPECT_TRUE(profile().fullScreenToggle) << profile().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FullPageLookupTest, ::testing::ValuesIn(kFullScreenProfiles), NameOfProfile);
 
 }  // namespace
 }  // namespace lrx
