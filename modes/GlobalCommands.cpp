@@ -13,6 +13,7 @@
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
 #include "modes/ShellOperations.h"
+#include "modes/VocabularyView.h"
 #include "modes/WebLinks.h"
 
 namespace lrx {
@@ -132,6 +133,10 @@ int GoBack(AppContext* app) {
     return 2;
   }
   if (app->learningMode == kModeDictionary && SwitchToWordList(app) == 0) return 2;
+  // The vocabulary's quick list goes back to the word card, as its own back
+  // button does.
+  if (app->learningMode == kModeVocabulary && VocabularyView::State(app).quickList)
+    return VocabularyView::QuickCommand(app, kQuickListBack);
   SwitchMode(app, kModeHome, 0);
   return 2;
 }

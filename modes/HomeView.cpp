@@ -5,6 +5,7 @@
 #include "engine/CoursewareFile.h"
 #include "media/BitmapFont.h"
 #include "modes/AppContext.h"
+#include "modes/Commands.h"
 #include "modes/Glue.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
@@ -33,7 +34,7 @@ void HomeView::Install(AppContext* app) {
   h.Tick = IgnoreViewEvent;
   h.AudioEvent = IgnoreViewEvent;
   h.CoursewareChanged = HomeView::CoursewareChanged;
-  h.Command = IgnoreViewEvent;
+  h.Command = HomeView::Command;
   h.MenuState = IgnoreViewEvent;
   h.Tap = HomeView::Tap;
   app->toolbarButtons = 0;
@@ -101,6 +102,18 @@ int HomeView::Key(AppContext* app, int key) {
     return 2;
   }
   return 0;
+}
+
+int HomeView::Command(AppContext* app, int command) {
+  if (command != kCommandEnterDictionary) return 0;
+  // As the dictionary's item chosen on the screen: it becomes the selected
+  // item, and its mode is entered.
+  const HomeLayout& l = CurrentHomeLayout();
+  for (int r = 0; r < kHomeItemCount; ++r) {
+    if (l.items[r].mode == kModeDictionary) app->selectedHomeItem = static_cast<std::uint8_t>(r);
+  }
+  SwitchMode(app, kModeDictionary, 1);
+  return 2;
 }
 
 int HomeView::Tap(AppContext* app, int x, int y, int penDown) {

@@ -23,6 +23,10 @@ struct HomeView {
   static void Paint(AppContext* app);
   static int Key(AppContext* app, int key);
   static int Tap(AppContext* app, int x, int y, int penDown);
+  // kCommandEnterDictionary ("珑典" of the older keypad home menu) enters the
+  // dictionary mode as choosing its item does; every other command is left
+  // to the global ones.
+  static int Command(AppContext* app, int command);
   static void CoursewareChanged(AppContext* app, int opened);
 };
 

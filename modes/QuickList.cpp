@@ -115,7 +115,7 @@ int VocabularyView::QuickCommand(AppContext* app, int id) {
       if (!list->selected || !TicksKnown(list)) return 1;
       list->selected->flags ^= kRowKnown;
       return 2;
-    case 3: CloseQuickList(app, 1); return 2;
+    case kQuickListBack: CloseQuickList(app, 1); return 2;
     case kCmdShowExplanation: Display(app) = kShowExplanationOnly; return 2;
     case kCmdQuickAll: return OpenQuickList(app, kListAll);
     case kCmdQuickNew: return OpenQuickList(app, kListNew);
@@ -156,7 +156,7 @@ int VocabularyView::QuickTap(AppContext* app, int x, int y, int penDown) {
       if (g.tapNote.Contains(x, y)) return Command(app, 1);
       backX = g.back.x;
     }
-    if (x >= backX && x < backX + g.tapBackWidth) return Command(app, 3);
+    if (x >= backX && x < backX + g.tapBackWidth) return Command(app, kQuickListBack);
     return 0;
   }
   switch (HitTestTextScroll(app, &list->scroll, x, y)) {
@@ -201,7 +201,7 @@ int VocabularyView::QuickMenuState(AppContext* app, MenuItemState* pairs) {
       {kCmdShowExplanation, display(kShowExplanationOnly)},
       {static_cast<std::uint16_t>(ShowWordCommand()), display(kShowWordOnly)},
       {static_cast<std::uint16_t>(ShowAllCommand()), display(kShowBoth)},
-      {kCmdVocabularyBack, 1},
+      {kCmdVocabularyBack, 2},  // back to the word card
       {kCmdClearRecords, 1},
   };
   std::copy(std::begin(table), std::end(table), pairs);

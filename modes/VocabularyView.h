@@ -30,6 +30,7 @@ constexpr int kVocabularyButtons = 6;
 
 // Commands of the vocabulary view.
 enum VocabularyCommand : int {
+  kQuickListBack = 3,  // the quick list's back button: to the word card
   kVocabularySpeaker = 5,
   kCmdQuickAll = 40099,
   kCmdQuickNew = 40100,

@@ -27,6 +27,10 @@ enum : std::uint32_t {
   MB_ICONQUESTION = 0x20,
   MB_ICONEXCLAMATION = 0x30,
   MB_ICONINFORMATION = 0x40,
+  // The keypad programs' form: the box covers the main window and is answered
+  // from the two soft keys below it, as their dialogs are ("确定", or "是" on
+  // the left and "否" on the right; Back gives "确定" or "否").
+  MB_SOFTKEYS = 0x100000,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 

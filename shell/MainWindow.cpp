@@ -75,7 +75,9 @@ int HandleKey(AppContext& app, std::uintptr_t vk) {
   }
   // The star key of the Smartphone keypad looks words up.
   if (vk == VK_F8 && profile.smartphone) return Repainted(app, HandleCommand(&app, kCommandLookUpWord));
-  if (vk == VK_ESCAPE) return Repainted(app, HandleCommand(&app, kCommandBack));
+  // Back is the left soft key's: while the mode greys that key (a recording
+  // runs), Back does nothing either.
+  if (vk == VK_ESCAPE) return LeftSoftKeyEnabled(&app) ? Repainted(app, HandleCommand(&app, kCommandBack)) : 0;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/MenuBars.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
@@ -29,10 +30,9 @@ MenuBarHost* Host() { return HasPlatform() ? Sys().MenuBars() : nullptr; }
 LookupEditControl* Edit() { return HasPlatform() ? Sys().LookupEdit() : nullptr; }
 
 // Whether the look-up box and its bar are up (they go with the main window).
-bool LookupBoxOpen() {
-  if (g_lookupBar != 0 && !(Edit() && Edit()->Exists())) g_lookupBar = 0;
-  return g_lookupBar != 0;
-}
+// Only a question: the box's closing takes its bar off itself, and a box
+// that goes with the window leaves nothing to undo.
+bool LookupBoxOpen() { return g_lookupBar != 0 && Edit() && Edit()->Exists(); }
 
 // The bar the learner sees: the look-up bar while the box is open.
 int ShownBar() { return LookupBoxOpen() ? g_lookupBar : g_modeBar; }
@@ -139,6 +139,18 @@ void InitMenuPopup(AppContext* app) {
 
 void UpdateSoftKeys(AppContext* app) { UpdateMenuBarButtons(app, LookupBoxOpen() ? 1 : 0); }
 
+bool LeftSoftKeyEnabled(AppContext* app) {
+  const MenuBarTemplate* bar = FindMenuBarTemplate(ShownBar());
+  if (app == nullptr || bar == nullptr) return true;
+  std::uint16_t command = bar->left.command;
+  if (bar->HasButtons()) command = bar->buttons.front().IsPopup() ? 0 : bar->buttons.front().id;
+  if (command == 0) return true;
+  MenuItemState pairs[kMaxMenuStates + 8] = {};
+  const int n = std::min(BuildMenuStates(app, pairs), kMaxMenuStates);
+  const MenuItemState* p = FindPair(pairs, n, command);
+  return p == nullptr || p->state != 1;
+}
+
 void ProgramShell::UpdateMenuBarButtons(AppContext* app, int which) {
   // Only the bar the learner sees has buttons on the host.
   const int id = which ? g_lookupBar : g_modeBar;
@@ -186,15 +198,14 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   if (n == 0) {
     const bool wasOpen = edit && edit->Exists();
     if (wasOpen) RestoreCaptionAfterLookup(app);
-    if (edit) edit->Destroy();
-    if (g_lookupBar != 0) {
-      g_lookupBar = 0;
-      // The mode's bar comes back.
+    // The mode's bar is back before the box goes: a box that has the focus
+    // gives it to the main window as it goes, whose message handling sets the
+    // soft keys of the bar shown then, which must be the mode's.
+    if (std::exchange(g_lookupBar, 0) != 0 && host) {
       const MenuBarTemplate* bar = FindMenuBarTemplate(g_modeBar);
-      if (host) {
-        if (!bar || !ShowBarOnHost(host, *bar)) host->DestroyBar();
-      }
+      if (!bar || !ShowBarOnHost(host, *bar)) host->DestroyBar();
     }
+    if (edit) edit->Destroy();
     if (HasPlatform()) Sys().FocusMainWindow();
     if (scroll) scroll->SetVisible(app && app->wantsScrollBar != 0);
     ReturnToFullScreenAfterLookup();

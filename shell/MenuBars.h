@@ -44,6 +44,11 @@ void InitMenuPopup(AppContext* app);
 // change (a recording ending gives 返回 back), not only when a menu opens.
 void UpdateSoftKeys(AppContext* app);
 
+// Whether the left soft key (the first button of a bar of several) of the bar
+// the learner works with is enabled by the mode's states now, also while the
+// full screen keeps it out of sight. The Back key stands for it.
+bool LeftSoftKeyEnabled(AppContext* app);
+
 // n 0 closes the look-up box; any other n opens it with the first n
 // characters of text (none when text is null), over the look-up bar. 1, or 0
 // when the box cannot be created.

@@ -82,10 +82,17 @@ void ProgramShell::DeleteRotatedFont(FontHandle font) {
 
 // --- message boxes -------------------------------------------------------------
 
+namespace {
+
+// On the keypad a box is answered from the soft keys, as the dialogs are.
+std::uint32_t BoxForm() { return CurrentProfile().smartphone ? MB_SOFTKEYS : 0u; }
+
+}  // namespace
+
 void ProgramShell::ShowWarningBox(const char16_t* text) {
   if (!HasPlatform()) return;
   ModalScope modal(App());
-  Sys().MessageBox(TextOf(text), kProductTitle, MB_ICONEXCLAMATION);
+  Sys().MessageBox(TextOf(text), kProductTitle, MB_ICONEXCLAMATION | BoxForm());
 }
 
 bool ProgramShell::ShowMessageBox(const char16_t* text, int type) {
@@ -98,7 +105,7 @@ bool ProgramShell::ShowMessageBox(const char16_t* text, int type) {
     default: style = MB_OK; break;
   }
   ModalScope modal(App());
-  return Sys().MessageBox(TextOf(text), kProductTitle, style) == IDYES;
+  return Sys().MessageBox(TextOf(text), kProductTitle, style | BoxForm()) == IDYES;
 }
 
 // --- browser -----------------------------------------------------------------------

@@ -7,6 +7,8 @@ namespace lrx {
 // --- the look-up box -------------------------------------------------------------
 
 bool FakeLookupEdit::Create(int x, int y, int width, int height, FontHandle f, int textLimit) {
+  // A box that exists is replaced, as the window system's box is.
+  Destroy();
   if (failCreate) return false;
   exists = true;
   rect = Rect{x, y, x + width, y + height};
@@ -19,10 +21,14 @@ bool FakeLookupEdit::Create(int x, int y, int width, int height, FontHandle f, i
 }
 
 void FakeLookupEdit::Destroy() {
+  const bool hadFocus = exists && focused;
   exists = false;
   focused = false;
   text.clear();
   caret = 0;
+  // The focus goes back to the main window at once, inside the call, as the
+  // window system gives it back when the focused box goes.
+  if (hadFocus && platform_->windowCreated) platform_->Send(Message{WM_SETFOCUS, 0, 0});
 }
 
 void FakeLookupEdit::Changed() { platform_->Send(Message{WM_COMMAND, static_cast<std::uintptr_t>(0x300u << 16), 0}); }

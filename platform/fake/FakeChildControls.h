@@ -36,7 +36,9 @@ class FakeScrollBar : public ScrollBarControl {
 
 // The look-up box: a text and a caret. Keys come in with Type and Press as
 // the window system would deliver them to the box; a key message's lParam
-// carries the character it types (0 for none).
+// carries the character it types (0 for none). A box that has the focus gives
+// it back to the main window when it goes: WM_SETFOCUS is sent to the window
+// inside Destroy, as the real back-end's box does.
 class FakeLookupEdit : public LookupEditControl {
  public:
   explicit FakeLookupEdit(FakePlatform* platform) : platform_(platform) {}

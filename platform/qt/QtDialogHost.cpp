@@ -116,6 +116,41 @@ int SoftKeyStripHeight() {
   return QtMenuBarHost::kDefaultBandHeight;
 }
 
+// The strip of soft keys at the bottom of a full-screen dialog or box, in the
+// band the main window's soft keys take: the left key, room, the right key.
+struct SoftKeyRow {
+  QWidget* strip = nullptr;
+  QPushButton* left = nullptr;
+  QPushButton* right = nullptr;
+};
+
+SoftKeyRow MakeSoftKeyRow(QWidget* owner, int height, const QString& left, const QString& right) {
+  SoftKeyRow k;
+  k.strip = new QWidget(owner);
+  k.strip->setObjectName(QStringLiteral("wyn_dialog_softkeys"));
+  k.strip->setAutoFillBackground(true);
+  QPalette pal = k.strip->palette();
+  pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
+  k.strip->setPalette(pal);
+  k.strip->setFixedHeight(height);
+  auto* layout = new QHBoxLayout(k.strip);
+  const int margin = std::clamp(height / 8, 2, 6);
+  layout->setContentsMargins(margin, margin, margin, margin);
+  k.left = new QPushButton(left, k.strip);
+  k.right = new QPushButton(right, k.strip);
+  k.left->setObjectName(QStringLiteral("wyn_softkey_left"));
+  k.right->setObjectName(QStringLiteral("wyn_softkey_right"));
+  for (QPushButton* b : {k.left, k.right}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(owner->width() / 3);
+  }
+  layout->addWidget(k.left);
+  layout->addStretch(1);
+  layout->addWidget(k.right);
+  return k;
+}
+
 // The smallest font a dialog shrinks its texts to where they would not fit.
 constexpr int kMinFontPixels = 9;
 // A closed drop-down list is 12 dialog units high in a template.
@@ -532,6 +567,14 @@ bool QtDialogWindow::KeypadKey(QWidget* field, QKeyEvent* e) {
 }
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason &&
+      !testAttribute(Qt::WA_KeyboardFocusChange)) {
+    // A field that gets the focus other than by the pen shows it: also the
+    // one focused as the dialog opens, which the style would otherwise show
+    // as focused only once a key has moved the focus.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (auto* w = qobject_cast<QWidget*>(watched)) w->update();
+  }
   if (fullScreen_ && e->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && KeypadKey(w, static_cast<QKeyEvent*>(e))) return true;
@@ -577,29 +620,13 @@ bool QtDialogWindow::SetFullScreen() {
 bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   if (strip_) return false;
   if (stripHeight_ <= 0) stripHeight_ = SoftKeyStripHeight();
-  strip_ = new QWidget(this);
-  strip_->setObjectName(QStringLiteral("wyn_dialog_softkeys"));
-  strip_->setAutoFillBackground(true);
-  QPalette pal = strip_->palette();
-  pal.setColor(QPalette::Window, QColor(0x20, 0x3A, 0x66));
-  strip_->setPalette(pal);
+  const SoftKeyRow keys =
+      MakeSoftKeyRow(this, stripHeight_, ToQString(bar.left.caption),
+                     ToQString(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")));
+  strip_ = keys.strip;
+  left_ = keys.left;
+  right_ = keys.right;
   strip_->setGeometry(0, height() - stripHeight_, width(), stripHeight_);
-  auto* layout = new QHBoxLayout(strip_);
-  const int margin = std::clamp(stripHeight_ / 8, 2, 6);
-  layout->setContentsMargins(margin, margin, margin, margin);
-  left_ = new QPushButton(ToQString(bar.left.caption), strip_);
-  right_ =
-      new QPushButton(ToQString(bar.right.caption) + (bar.menu.empty() ? QString() : QStringLiteral(" ▲")), strip_);
-  left_->setObjectName(QStringLiteral("wyn_softkey_left"));
-  right_->setObjectName(QStringLiteral("wyn_softkey_right"));
-  for (QPushButton* b : {left_.data(), right_.data()}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(width() / 3);
-  }
-  layout->addWidget(left_);
-  layout->addStretch(1);
-  layout->addWidget(right_);
   leftCommand_ = bar.left.command;
   rightCommand_ = bar.right.command;
   connect(left_, &QPushButton::clicked, this, [this] { Command(leftCommand_, 0); });
@@ -924,7 +951,8 @@ constexpr int kTitleBarRoom = 120;
 }  // namespace
 
 QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, const QString& caption, std::uint32_t type)
-    : QDialog(owner, kDialogFlags) {
+    : QDialog(owner, (type & MB_SOFTKEYS) && ProgramMainWindow() ? Qt::Dialog | Qt::FramelessWindowHint : kDialogFlags),
+      softKeys_((type & MB_SOFTKEYS) && ProgramMainWindow()) {
   setObjectName(QStringLiteral("wyn_message_box"));
   setWindowTitle(caption);
   setModal(true);
@@ -937,6 +965,8 @@ QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, cons
     default: break;
   }
   const QSize area = AvailableSize(this);
+  // The keypad's box covers the main window, as its dialogs do.
+  if (softKeys_) setFixedSize(area);
   text_ = text;
   auto* label = new QLabel(text);
   label->setObjectName(QStringLiteral("wyn_message_text"));
@@ -963,29 +993,63 @@ QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, cons
     top->addWidget(icon, 0, Qt::AlignTop);
   }
   top->addWidget(scroll, 1);
+  const int yes = yesNo ? IDYES : IDOK;
+  escapeAnswer_ = yesNo ? IDNO : IDOK;
+  const auto answer = [this](QPushButton* b, int value) {
+    connect(b, &QPushButton::clicked, this, [this, value] {
+      answer_ = value;
+      done(value);
+    });
+    buttons_.push_back(b);
+  };
+  auto* layout = new QVBoxLayout(this);
+  if (softKeys_) {
+    // The text above, the soft keys below: "确定", or "是" and "否".
+    auto* inside = new QWidget(this);
+    inside->setLayout(top);
+    textRow_ = top;
+    const SoftKeyRow keys = MakeSoftKeyRow(this, SoftKeyStripHeight(), QString::fromUtf16(yesNo ? u"是" : u"确定"),
+                                           QString::fromUtf16(yesNo ? u"否" : u""));
+    answer(keys.left, yes);
+    if (yesNo) {
+      answer(keys.right, IDNO);
+    } else {
+      keys.right->hide();
+    }
+    left_ = keys.left;
+    right_ = yesNo ? keys.right : nullptr;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(inside, 1);
+    layout->addWidget(keys.strip);
+    // The arrows scroll a long text.
+    scroll->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(scroll);
+    // A window without a frame is not always given the keyboard by the window
+    // manager: it takes it once it is shown.
+    QTimer::singleShot(0, this, [this] {
+      raise();
+      activateWindow();
+    });
+    FitTo(area);
+    return;
+  }
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto add = [&](const char16_t* caption, int answer, bool isDefault) {
+  auto add = [&](const char16_t* caption, int value, bool isDefault) {
     auto* b = new QPushButton(QString::fromUtf16(caption));
     b->setAutoDefault(false);
     b->setDefault(isDefault);
-    connect(b, &QPushButton::clicked, this, [this, answer] {
-      answer_ = answer;
-      done(answer);
-    });
+    answer(b, value);
     buttons->addWidget(b);
-    buttons_.push_back(b);
   };
   if (yesNo) {
     add(u"是", IDYES, true);
     add(u"否", IDNO, false);
-    escapeAnswer_ = IDNO;
   } else {
     add(u"确定", IDOK, true);
-    escapeAnswer_ = IDOK;
   }
   buttons->addStretch(1);
-  auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addLayout(buttons);
   FitTo(area);
@@ -998,6 +1062,20 @@ void QtMessageBoxWindow::reject() {
   done(escapeAnswer_);
 }
 
+void QtMessageBoxWindow::keyPressEvent(QKeyEvent* e) {
+  if (softKeys_ && !e->isAutoRepeat()) {
+    // The soft keys answer; Enter is the left one's answer, as the action key.
+    QPushButton* key = nullptr;
+    if (e->key() == Qt::Key_F1 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = left_;
+    if (e->key() == Qt::Key_F2) key = right_;
+    if (key) {
+      key->click();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
+}
+
 void QtMessageBoxWindow::changeEvent(QEvent* e) {
   MinimiseWithMainWindow(this, e);
   QDialog::changeEvent(e);
@@ -1006,9 +1084,10 @@ void QtMessageBoxWindow::changeEvent(QEvent* e) {
 void QtMessageBoxWindow::FitTo(QSize area) {
   // As wide as the text on one line needs (and the caption beside the title
   // bar's buttons), at most the width of the main window; the text wrapped to
-  // that width, and scrolled when it is higher than the main window.
+  // that width, and scrolled when it is higher than the main window. The
+  // keypad's box has the main window's size.
   auto* label = static_cast<QLabel*>(label_);
-  QLayout* layout = this->layout();
+  QLayout* layout = softKeys_ ? textRow_ : this->layout();
   const QMargins m = layout->contentsMargins();
   const int spacing = std::max(0, layout->spacing());
   const int iconWidth = icon_ ? icon_->sizeHint().width() + spacing : 0;
@@ -1023,7 +1102,9 @@ void QtMessageBoxWindow::FitTo(QSize area) {
   for (QPushButton* b : buttons_) buttonsWidth += b->sizeHint().width() + spacing;
   const int chrome = m.left() + m.right() + iconWidth + 2;
   const int width =
-      std::min(area.width(), std::max({textWidth + chrome, captionWidth, buttonsWidth + m.left() + m.right()}));
+      softKeys_
+          ? area.width()
+          : std::min(area.width(), std::max({textWidth + chrome, captionWidth, buttonsWidth + m.left() + m.right()}));
   const int labelWidth = std::max(1, width - chrome);
   // A word longer than the line (a serial number, an address) is broken
   // where it reaches the edge rather than cut: a zero-width space between
@@ -1047,6 +1128,7 @@ void QtMessageBoxWindow::FitTo(QSize area) {
     }
   }
   label->setText(wrapped);
+  if (softKeys_) return;
   const int textHeight = label->heightForWidth(labelWidth) + 2;
   const int buttonsHeight = buttons_.empty() ? 0 : buttons_.front()->sizeHint().height();
   const int iconHeight = icon_ ? icon_->sizeHint().height() : 0;

@@ -136,7 +136,10 @@ class QtDialogHost : public DialogHost {
   int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam, DialogWindow* owner) override;
 };
 
-// The window of a message box (its objectName is "wyn_message_box").
+// The window of a message box (its objectName is "wyn_message_box"). With
+// MB_SOFTKEYS (the keypad programs) it covers the main window and its answers
+// are the soft keys of a strip at its bottom (as a full-screen dialog's): F1
+// and Enter the left one ("确定" or "是"), F2 the right one ("否").
 class QtMessageBoxWindow : public QDialog {
   Q_OBJECT
  public:
@@ -145,20 +148,29 @@ class QtMessageBoxWindow : public QDialog {
   std::vector<QPushButton*> Buttons() const { return buttons_; }
   // IDOK, IDYES or IDNO once it has ended.
   int Answer() const { return answer_; }
+  // The soft keys of the keypad's form (null otherwise; the right one is
+  // null for a box with one answer, whose right key is empty).
+  QPushButton* LeftSoftKey() const { return left_; }
+  QPushButton* RightSoftKey() const { return right_; }
 
  public slots:
   void reject() override;  // Escape, the close button: "否", or "确定"
 
  protected:
-  void changeEvent(QEvent* e) override;  // minimised: the program goes with it
+  void keyPressEvent(QKeyEvent* e) override;  // the soft keys
+  void changeEvent(QEvent* e) override;       // minimised: the program goes with it
 
  private:
   void FitTo(QSize area);
+  bool softKeys_ = false;
   QString text_;
   QWidget* label_ = nullptr;
   QWidget* icon_ = nullptr;
   QWidget* scroll_ = nullptr;
+  QLayout* textRow_ = nullptr;  // the keypad's form: the icon and the text
   std::vector<QPushButton*> buttons_;
+  QPushButton* left_ = nullptr;
+  QPushButton* right_ = nullptr;
   int escapeAnswer_ = 0;
   int answer_ = 0;
 };
@@ -166,6 +178,7 @@ class QtMessageBoxWindow : public QDialog {
 // A message box of the program over the dialog in front or the main window:
 // its text wrapped to the width of the main window, "确定" or "是" and "否".
 // Returns IDOK, IDYES or IDNO (Escape and the close button: "否", or "确定").
+// MB_SOFTKEYS gives the keypad's form (QtMessageBoxWindow).
 int RunQtMessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type);
 
 // The text a dialog list's row shows: an item with a mark shows the part of

@@ -10,8 +10,8 @@ namespace lrx {
 
 namespace {
 
-// Room for the page's widest table and a screenful of text.
-constexpr int kWidth = 560;
+// The size when there is no main window to take it from.
+constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 // What a window manager adds around a window, for placing it.
 constexpr int kTitleBar = 40;
@@ -27,10 +27,17 @@ QtHelpWindow::QtHelpWindow(QWidget* mainWindow) : QTextBrowser(mainWindow) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { FollowLink(link); });
-  QSize size(kWidth, kHeight);
-  if (const QScreen* screen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen()) {
+  FitToScreen();
+}
+
+void QtHelpWindow::FitToScreen() {
+  // The handheld's screen: the main window's size, which is the profile's
+  // screen; never more than the desktop has room for.
+  const QWidget* main = parentWidget();
+  QSize size = main && !main->size().isEmpty() ? main->size() : QSize(kWidth, kHeight);
+  if (const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
-    size = size.boundedTo(QSize(std::max(200, area.width() - 2 * kFrame), std::max(200, area.height() - kTitleBar)));
+    size = size.boundedTo(QSize(std::max(100, area.width() - 2 * kFrame), std::max(100, area.height() - kTitleBar)));
   }
   resize(size);
 }
@@ -46,7 +53,11 @@ bool QtHelpWindow::ShowTopic(const std::string& file, std::uint32_t topic) {
     if (!title.isEmpty()) setWindowTitle(title);
   }
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  if (!placed_) PlaceBesideMainWindow();
+  if (!placed_) {
+    // The main window has its screen's size by now.
+    FitToScreen();
+    PlaceBesideMainWindow();
+  }
   show();
   raise();
   activateWindow();

@@ -28,6 +28,9 @@ class QtHelpWindow : public QTextBrowser {
  private:
   // Links go to the topics of the page itself; any other link is not followed.
   void FollowLink(const QUrl& link);
+  // As large as the main window, which has the size of the program's screen
+  // (kept inside the desktop's screen).
+  void FitToScreen();
   // The first time it is shown: beside the main window, inside the screen.
   void PlaceBesideMainWindow();
 

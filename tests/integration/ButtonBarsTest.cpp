@@ -205,12 +205,17 @@ TEST_F(ButtonBarsTest, TheCommandButtonsFollowTheModesStates) {
   EXPECT_FALSE(fake->menuBar.StateOf(32782).enabled);
   OpenMenuOf(u"快速记忆");
   ASSERT_TRUE(fake->ChooseMenuItem(40099));  // "全部"
-  // The quick list is left with its own back button: "返回" is greyed there
-  // as soon as the list shows.
-  EXPECT_FALSE(fake->menuBar.ButtonEnabled(32776));
+  // In the quick list "返回" goes back to the word card: the button follows
+  // the list's states as soon as the list shows.
+  EXPECT_TRUE(fake->menuBar.ButtonEnabled(32776));
   OpenMenuOf(u"功能");
   EXPECT_TRUE(fake->menuBar.HasItem(32784));
-  EXPECT_FALSE(fake->PressLeftSoftKey());
+  EXPECT_FALSE(fake->menuBar.StateOf(32784).enabled);  // "清除记录" waits for the card
+  EXPECT_TRUE(fake->PressLeftSoftKey());
+  EXPECT_EQ(App().learningMode, kModeVocabulary);
+  EXPECT_TRUE(fake->menuBar.ButtonEnabled(32776));
+  OpenMenuOf(u"功能");
+  EXPECT_TRUE(fake->menuBar.StateOf(32784).enabled);
   for (int k = 0; k < 3 && App().learningMode != kModeHome; ++k) fake->KeyDown(VK_ESCAPE);
   ASSERT_EQ(App().learningMode, kModeHome);
 

@@ -394,7 +394,7 @@ TEST_F(VocabularyViewTest, MenuStatesFollowTheCountsAndTheFilter) {
   EXPECT_EQ(state(kCmdQuickAll), 3);
   EXPECT_EQ(state(kCmdQuickNew), 4);
   EXPECT_EQ(state(kCmdClearRecords), 1);
-  EXPECT_EQ(state(kCmdVocabularyBack), 1);
+  EXPECT_EQ(state(kCmdVocabularyBack), 2);  // "返回" goes back to the word card
   EXPECT_EQ(state(kCmdShowExplanation), 2);
   EXPECT_EQ(state(ShowAllCommand()), 1);
 }

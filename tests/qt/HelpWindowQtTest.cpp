@@ -17,6 +17,7 @@
 #include <string>
 
 #include "media/HelpTopic.h"
+#include "modes/Profile.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace lrx {
@@ -127,6 +128,30 @@ TEST(QtHelpWindowTest, EachTopicOpensAtItsAnchor) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(gone.isNull());
   EXPECT_FALSE(platform.ShowHelp(file, 0));  // no main window, no help window
+}
+
+// The window has the size of the program's screen, as the main window does:
+// a help page as large as the handheld's screen, not a desktop page beside a
+// small one.
+TEST(QtHelpWindowTest, OpensAsLargeAsTheProfilesScreen) {
+  for (const Profile* p : AllProfiles()) {
+    SCOPED_TRACE(std::string(p->program) + " " + p->name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QtPlatform platform;
+    ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", p->viewWidth, p->viewHeight,
+                                          [](const Message&) { return std::intptr_t{0}; }));
+    platform.SetScreenSize(p->screenWidth, p->screenHeight);
+    platform.ShowMainWindow();
+    ASSERT_TRUE(platform.ShowHelp(platform.InstalledDataFolder() + kHelpFileName, 2));
+    Settle();
+    QTextBrowser* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), QSize(p->screenWidth, p->screenHeight));
+    EXPECT_TRUE(ShowsTopic(help, 2, QString::fromUtf8(kHeadings[2])));
+    platform.DestroyMainWindow();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

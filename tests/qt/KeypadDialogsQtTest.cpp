@@ -13,6 +13,7 @@
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/CoursewareRef.h"
+#include "modes/Glue.h"
 #include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
 #include "modes/Profile.h"
@@ -21,11 +22,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtMenuBarHost.h"
 #include "tests/qt/QtDialogTestSupport.h"
 #include "tests/qt/QtProgramRun.h"
 
@@ -212,6 +217,86 @@ TEST_P(KeypadDialogs, DictionarySettingsReachThePronunciationListAndStoreTheChoi
   EXPECT_EQ(StoredDictionarySlot(run.data + "lrx.cfg", 0), run.library + "second.lrx") << tag;
   EXPECT_EQ(StoredDictionarySlot(run.data + "lrx.cfg", 1), run.library + "dictionary.lrx") << tag;
   EXPECT_EQ(StoredDictionarySlot(run.data + "lrx.cfg", kPronunciationSlot), run.library + voicesFile) << tag;
+}
+
+// The field with the focus shows it from the start: the dialog looks the
+// same at open as after Down and Up have moved the focus away and back.
+TEST_P(KeypadDialogs, TheFocusedFieldShowsItsFocusAtOpen) {
+  ASSERT_TRUE(run.Start(*GetParam()));
+  ASSERT_TRUE(run.Open("fables.lrx"));
+  bool shown = false;
+  WhenShown([&](QtDialogWindow* w) {
+    shown = true;
+    SettleEvents();
+    QWidget* field = w->focusWidget();
+    ASSERT_NE(field, nullptr) << tag;
+    const QImage atOpen = field->grab().toImage();
+    Key(w, Qt::Key_Down);
+    Key(w, Qt::Key_Up);
+    SettleEvents();
+    EXPECT_EQ(w->focusWidget(), field) << tag;
+    const QImage afterKeys = field->grab().toImage();
+    EXPECT_EQ(afterKeys, atOpen) << tag << ": the focus shows only after a key";
+    Key(w, Qt::Key_Escape);
+  });
+  HandleCommand(&App(), CMD_READING_SETTINGS);
+  EXPECT_TRUE(shown) << tag;
+}
+
+// A message box covers the window as the dialogs do and is answered from the
+// soft keys below it: "确定" (F1 or Enter), or "是" (F1, Enter) and "否" (F2,
+// Back).
+TEST_P(KeypadDialogs, MessageBoxesAreAnsweredFromTheSoftKeys) {
+  ASSERT_TRUE(run.Start(*GetParam()));
+  ASSERT_TRUE(run.Open("fables.lrx"));
+  struct Case {
+    int type;  // of ShowMessageBox
+    Qt::Key key;
+    bool yes;
+  } cases[] = {{0, Qt::Key_F1, false},    {0, Qt::Key_Return, false}, {0, Qt::Key_Escape, false}, {2, Qt::Key_F1, true},
+               {2, Qt::Key_Return, true}, {2, Qt::Key_F2, false},     {2, Qt::Key_Escape, false}};
+  for (const Case& c : cases) {
+    const std::string what = tag + " type " + std::to_string(c.type) + " key " + std::to_string(c.key);
+    int seen = 0;
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      auto* box = qobject_cast<QtMessageBoxWindow*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll->stop();
+      ++seen;
+      SettleEvents();
+      QWidget* main = run.window;
+      EXPECT_EQ(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()),
+                QRect(main->mapToGlobal(QPoint(0, 0)), main->size()))
+          << what << ": not over the whole window";
+      QPushButton* left = box->LeftSoftKey();
+      ASSERT_NE(left, nullptr) << what;
+      EXPECT_EQ(left->text(), QString::fromUtf8(c.type == 2 ? "是" : "确定")) << what;
+      if (c.type == 2) {
+        ASSERT_NE(box->RightSoftKey(), nullptr) << what;
+        EXPECT_EQ(box->RightSoftKey()->text(), QString::fromUtf8("否")) << what;
+      } else {
+        EXPECT_EQ(box->RightSoftKey(), nullptr) << what;
+      }
+      // The keys lie along the bottom, in the band of the window's own.
+      const QRect key(left->mapTo(box, QPoint(0, 0)), left->size());
+      EXPECT_GE(key.top(), box->height() - QtMenuBarHost::BandHeightOf(main)) << what;
+      EXPECT_LE(key.bottom(), box->height()) << what;
+      QWidget* to = QApplication::focusWidget();
+      QPointer<QtMessageBoxWindow> still(box);
+      QTest::keyClick(to ? to : box, c.key);
+      EXPECT_FALSE(still && still->isVisible()) << what << ": the key did not answer the box";
+      QTimer::singleShot(3000, [still] {
+        if (still && still->isVisible()) still->done(-2);
+      });
+    });
+    poll->start();
+    const bool answer = ShowMessageBox(u"书签添加成功!", c.type);
+    delete poll;
+    EXPECT_EQ(seen, 1) << what;
+    EXPECT_EQ(answer, c.yes) << what;
+  }
 }
 
 std::vector<const Profile*> KeypadProfiles() {

@@ -61,19 +61,25 @@ TEST_F(GlueTest, MessageBoxStylesAndAnswers) {
       {2, MB_YESNO | MB_ICONQUESTION, IDNO, false},
       {3, MB_OK, IDOK, false},
   };
-  for (const Case& c : cases) {
-    fake.boxAnswers = {c.answer};
-    EXPECT_EQ(ShowMessageBox(u"文本", c.type), c.result) << c.type;
+  // The keypad programs' boxes are answered from the soft keys.
+  for (const Profile* profile : AllProfiles()) {
+    SetCurrentProfile(*profile);
+    const std::uint32_t form = profile->smartphone ? MB_SOFTKEYS : 0u;
+    for (const Case& c : cases) {
+      fake.boxAnswers = {c.answer};
+      EXPECT_EQ(ShowMessageBox(u"文本", c.type), c.result) << c.type;
+      const auto boxes = fake.TakeBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].type, c.style | form) << profile->name;
+      EXPECT_EQ(boxes[0].caption, u"墨岚移动言川");
+      EXPECT_EQ(boxes[0].text, u"文本");
+    }
+    ShowWarningBox(u"警告");
     const auto boxes = fake.TakeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].type, c.style);
-    EXPECT_EQ(boxes[0].caption, u"墨岚移动言川");
-    EXPECT_EQ(boxes[0].text, u"文本");
+    EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION | form) << profile->name;
   }
-  ShowWarningBox(u"警告");
-  const auto boxes = fake.TakeBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].type, MB_ICONEXCLAMATION);
+  SetCurrentProfile(PocketPcProfile());
 }
 
 TEST_F(GlueTest, TheModalFlagCountsNestedBoxes) {
