@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "engine/CoursewareFile.h"
@@ -80,12 +81,16 @@ int ShutDown(AppContext* app) {
 int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int backBufferWidth,
                int backBufferHeight) {
   if (folder == nullptr) return ShutDown(app);
+  const auto startedAt = std::chrono::system_clock::now();
 
   app->configFile = OpenConfigFile(folder);
   if (app->configFile == kInvalidFile) {
     ShowWarningBox(InterfaceText(kTextConfigOpenFailed));
     return -1;
   }
+  // This program keeps the library: what its earlier runs' cut moves left
+  // there goes.
+  RemoveCutMoveLeftovers(startedAt);
 
   app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
   if (app->coursewareFile == nullptr || app->mainPage.Init(kMainPageLineBytes) == 0) {
