@@ -275,8 +275,10 @@ TEST_F(OpenCoursewareTest, AMoveCutShortNeverLeavesACoursewareWithoutItsAudio) {
         ended = waitpid(child, &status, WNOHANG) == child;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
-      if (!ended) kill(child, SIGKILL);
-      if (!ended) ASSERT_EQ(waitpid(child, &status, 0), child);
+      if (!ended) {
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+      }
     } else {
       ASSERT_EQ(waitpid(child, &status, 0), child);
     }
@@ -310,7 +312,9 @@ TEST_F(OpenCoursewareTest, AMoveCutShortNeverLeavesACoursewareWithoutItsAudio) {
     // library has its audio beside it.
     EXPECT_EQ(fs::exists(source) ? Contents(source) : Contents(moved), courseware);
     EXPECT_EQ(fs::exists(sourceAudio) ? Contents(sourceAudio) : Contents(movedAudio), audio);
-    if (fs::exists(moved)) EXPECT_EQ(Contents(movedAudio), audio);
+    if (fs::exists(moved)) {
+      EXPECT_EQ(Contents(movedAudio), audio);
+    }
 
     // A later start clears what the cut left; the move asked again completes.
     RemoveCutMoveLeftovers(std::chrono::system_clock::now());

@@ -425,12 +425,13 @@ TEST(QtInstanceTest, OneStartTakesTheLockAndTheOthersWaitForIt) {
   const std::vector<std::u16string> texts = {u"/home/a/1.lrx", u"/home/a/2.lrx", u"/home/a/3.lrx"};
   std::vector<std::unique_ptr<QtPlatform>> later;
   std::vector<std::atomic<int>> claims(texts.size());
-  std::vector<std::thread> starts;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     later.push_back(std::make_unique<QtPlatform>());
     claims[i] = -1;
-    starts.emplace_back([&, i] { claims[i] = static_cast<int>(later[i]->ClaimStart(texts[i])); });
   }
+  std::vector<std::thread> starts;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    starts.emplace_back([&, i] { claims[i] = static_cast<int>(later[i]->ClaimStart(texts[i])); });
   // None goes on by itself while the first program starts.
   QTest::qWait(500);
   for (const auto& c : claims) EXPECT_EQ(c.load(), -1);
