@@ -1,5 +1,6 @@
 #include "engine/FileMove.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "engine/FileIO.h"
@@ -22,6 +24,22 @@ int RenameNoReplace(const char* from, const char* to) {
   errno = ENOSYS;
   return -1;
 #endif
+}
+
+constexpr char kTempPrefix[] = ".lrx-move-";
+constexpr std::size_t kTempPrefixLength = sizeof kTempPrefix - 1;
+constexpr std::size_t kTempDigits = 8;
+
+// A name CopyAcross makes: the prefix and eight lower-case hex digits.
+bool IsMoveTempName(const char* name) {
+  if (std::strncmp(name, kTempPrefix, kTempPrefixLength) != 0) return false;
+  const char* digits = name + kTempPrefixLength;
+  if (std::strlen(digits) != kTempDigits) return false;
+  for (std::size_t i = 0; i < kTempDigits; ++i) {
+    const char c = digits[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
 }
 
 int ResultOf(int error) { return error == EEXIST ? kMoveTargetExists : kMoveFailed; }
@@ -56,7 +74,7 @@ int CopyAcross(const std::string& from, const std::string& to) {
   int out = -1;
   for (int attempt = 0; attempt < 16 && out < 0; ++attempt) {
     char name[32];
-    std::snprintf(name, sizeof name, ".lrx-move-%08x", static_cast<unsigned>(seed()));
+    std::snprintf(name, sizeof name, "%s%08x", kTempPrefix, static_cast<unsigned>(seed()));
     temp = folder + name;
     out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
     if (out < 0 && errno != EEXIST) break;
@@ -102,6 +120,31 @@ int MoveFileNoReplace(const std::string& from, const std::string& to) {
     if (error == EXDEV) return CopyAcross(from, to);
   }
   return ResultOf(error);
+}
+
+int RemoveMoveLeftovers(const std::string& folder, std::chrono::system_clock::time_point before) {
+  const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(before.time_since_epoch()).count();
+  const timespec limit{static_cast<time_t>(sinceEpoch / 1000000000), static_cast<long>(sinceEpoch % 1000000000)};
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsMoveTempName(entry->d_name)) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_uid != getuid()) continue;
+    // One being written now (by a program of another data folder) is newer.
+    const bool older =
+        st.st_mtim.tv_sec < limit.tv_sec || (st.st_mtim.tv_sec == limit.tv_sec && st.st_mtim.tv_nsec < limit.tv_nsec);
+    if (older && unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 }  // namespace lrx

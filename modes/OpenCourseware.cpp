@@ -156,19 +156,41 @@ bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, Coursewar
   if (!GetLibraryFolder(app, &library)) return false;
   *destination = library + name;
   if (!CoursewareRef::FromPath(*destination, work)) return false;  // would not fit the reference
-  int moved = MoveFileNoReplace(path, *destination);
-  if (moved == kMoveFailed) return false;  // kMoveTargetExists: the library's file is used
 
+  // The companion audio goes first: a move cut short (the program killed
+  // while it copies to another file system) never leaves the courseware in
+  // the library without its audio, and moving the courseware again brings
+  // it to the audio that went ahead.
+  std::string audio, audioDestination;
   std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || dot < slash) return true;
-  std::size_t destinationDot = destination->find_last_of('.');
-  for (const char* ext : {"mp3", "amr"}) {
-    std::string audio = path.substr(0, dot + 1) + ext;
-    if (!FileExists(audio)) continue;
-    MoveFileNoReplace(audio, destination->substr(0, destinationDot + 1) + ext);  // a failure is ignored
-    break;
+  if (dot != std::string::npos && dot > slash) {
+    std::size_t destinationDot = destination->find_last_of('.');
+    for (const char* ext : {"mp3", "amr"}) {
+      if (!FileExists(path.substr(0, dot + 1) + ext)) continue;
+      audio = path.substr(0, dot + 1) + ext;
+      audioDestination = destination->substr(0, destinationDot + 1) + ext;
+      break;
+    }
   }
-  return true;
+  // A failure of the audio's move is ignored.
+  const bool audioMoved = !audio.empty() && MoveFileNoReplace(audio, audioDestination) == kMoved;
+
+  int moved = MoveFileNoReplace(path, *destination);
+  if (moved == kMoveFailed) {
+    // The courseware stays where it is: its audio goes back to it.
+    if (audioMoved) MoveFileNoReplace(audioDestination, audio);
+    return false;
+  }
+  return true;  // kMoveTargetExists: the library's file is used
+}
+
+void RemoveCutMoveLeftovers(std::chrono::system_clock::time_point startedAt) {
+  ForEachStorageLocation(
+      [](const std::string& folder, int, void* user) {
+        RemoveMoveLeftovers(folder, *static_cast<std::chrono::system_clock::time_point*>(user));
+        return 0;  // every location
+      },
+      &startedAt);
 }
 
 int MoveAndOpenCourseware(AppContext* app, const std::string& path) {

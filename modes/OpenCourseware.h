@@ -1,5 +1,6 @@
 #pragma once
 // Opening coursewares: by reference, by path, with the move to the library.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,13 @@ int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string
 // Moves the courseware (and its companion ".mp3", else ".amr") into the
 // library folder without replacing anything there; true with the
 // destination reference in work and its path in destination. A courseware
-// of that name already in the library is used as it is.
+// of that name already in the library is used as it is. The audio is put in
+// place before the courseware, and goes back when the courseware cannot move.
 bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work, std::string* destination);
+// Removes from the library folder of every storage location what moves cut
+// short by an earlier run left there (RemoveMoveLeftovers), written before
+// this start.
+void RemoveCutMoveLeftovers(std::chrono::system_clock::time_point startedAt);
 // 1 moved and opened; 0 not moved (then opened where it is) or not opened.
 int MoveAndOpenCourseware(AppContext* app, const std::string& path);
 // Opens a courseware (".lrx"), a courseware appended to an MP3 file

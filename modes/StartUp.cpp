@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "engine/CoursewareFile.h"
@@ -82,6 +83,7 @@ int ShutDown(AppContext* app) {
 int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int backBufferWidth,
                int backBufferHeight) {
   if (folder == nullptr) return ShutDown(app);
+  const auto startedAt = std::chrono::system_clock::now();
 
   app->configFile = OpenConfigFile(folder);
   if (app->configFile == kInvalidFile) {
@@ -89,6 +91,9 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
     return -1;
   }
   WatchFailedSaves(app, folder);
+  // This program keeps the library: what its earlier runs' cut moves left
+  // there goes.
+  RemoveCutMoveLeftovers(startedAt);
 
   app->coursewareFile = CoursewareFile::Allocate(kMainCoursewareRecordSize);
   if (app->coursewareFile == nullptr || app->mainPage.Init(kMainPageLineBytes) == 0) {

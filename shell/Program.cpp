@@ -184,22 +184,16 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   }
 
   ResetFullScreen();
-  // The dialog start keeps to one instance through a per-user lock: a later
-  // start hands its courseware over to the running program and ends; a lock
-  // that cannot be made ends the start at once.
-  if (profile.startUp == StartUpKind::kDialog) {
-    const int lock = platform.TakeInstanceLock();
-    if (lock <= 0) {
-      if (lock == 0) platform.ForwardToRunningInstance(handOver);
-      shell.app = nullptr;
-      return kHandedOver;
-    }
-  }
-  // One program per data folder: a later start hands its courseware over
-  // and ends.
-  if (platform.ForwardToRunningInstance(handOver)) {
+  // One program per data folder: the start that takes the per-user lock runs
+  // the program; every other start hands its courseware over to it, waiting
+  // while it starts, and ends. Without a lock the dialog start ends at once
+  // and any other start tries the running program once.
+  const StartClaim claim = platform.ClaimStart(handOver);
+  if (claim == StartClaim::kHandedOver || claim == StartClaim::kNotTaken ||
+      (claim == StartClaim::kNoLock &&
+       (profile.startUp == StartUpKind::kDialog || platform.ForwardToRunningInstance(handOver)))) {
     shell.app = nullptr;
-    return kHandedOver;
+    return claim == StartClaim::kNotTaken ? 1 : kHandedOver;
   }
 
   CreatePageFonts(app, profile, platform.Fonts());

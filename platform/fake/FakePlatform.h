@@ -55,15 +55,20 @@ class FakePlatform : public Platform {
   ScrollBarControl* ScrollBar() override { return windowCreated ? &scrollBar : nullptr; }
   LookupEditControl* LookupEdit() override { return windowCreated ? &lookupEdit : nullptr; }
 
-  // InstanceChannel: a program "already running" takes the text when
-  // runningInstance is set.
+  // InstanceChannel: a program "already running" holds the start and takes
+  // the text when runningInstance is set; instanceLock says what the start
+  // lock answers otherwise (0: held by a program that never takes the text).
+  StartClaim ClaimStart(std::u16string_view text) override {
+    if (instanceLock < 0) return StartClaim::kNoLock;
+    if (ForwardToRunningInstance(text)) return StartClaim::kHandedOver;
+    return instanceLock == 0 ? StartClaim::kNotTaken : StartClaim::kFirst;
+  }
   bool ForwardToRunningInstance(std::u16string_view text) override {
     if (!runningInstance) return false;
     forwardedTexts.emplace_back(text);
     return true;
   }
   void AcceptForwardedStarts() override { acceptsForwardedStarts = true; }
-  int TakeInstanceLock() override { return instanceLock; }
 
   // Folders
   std::string DataFolder() override;
@@ -163,7 +168,7 @@ class FakePlatform : public Platform {
   bool runningInstance = false;
   std::vector<std::u16string> forwardedTexts;
   bool acceptsForwardedStarts = false;
-  int instanceLock = 1;                                                     // what TakeInstanceLock answers
+  int instanceLock = 1;  // the start lock: 1 taken, 0 held by another program, -1 cannot be made
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint64_t>> timers;  // id -> interval, next due
 
  private:

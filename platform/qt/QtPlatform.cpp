@@ -74,13 +74,15 @@ QtPlatform::QtPlatform() : receiver_(std::make_unique<QtMessageReceiver>(this)) 
 }
 
 QtPlatform::~QtPlatform() {
-  if (instanceLockFd_ >= 0) ::close(instanceLockFd_);
   powerWatch_.reset();
   lookupEdit_.reset();
   blockedClose_.reset();
   StopWatchingEndSignals();
   keyRouter_.reset();
+  // The socket goes before the lock, so that a start that gets the lock
+  // finds nobody else listening.
   StopAcceptingForwardedStarts();
+  if (instanceLockFd_ >= 0) ::close(instanceLockFd_);
   timers_.clear();
   menuBar_.reset();
   scrollBar_.reset();
@@ -152,6 +154,9 @@ void QtPlatform::DestroyMainWindow() {
   // registered, as every start does.
   RegisterPendingFileTypes();
   StopWatchingEndSignals();
+  // Later starts wait for the lock to come free instead of handing their
+  // coursewares to a program that is ending.
+  StopAcceptingForwardedStarts();
   Deliver(Message{WM_DESTROY, 0, 0});
   handler_ = nullptr;
   timers_.clear();

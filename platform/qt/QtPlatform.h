@@ -63,11 +63,12 @@ class QtPlatform : public Platform {
   LookupEditControl* LookupEdit() override;
 
   // --- the instance channel (QtInstanceChannel.cpp) --------------------------
-  // A local socket "lrx.instance" in the data folder, open to this user only;
-  // each side checks that the other runs as the same user.
+  // The lock file "lrx.lock" and a local socket "lrx.instance" in the data
+  // folder, open to this user only; each side checks that the other runs as
+  // the same user.
+  StartClaim ClaimStart(std::u16string_view text) override;
   bool ForwardToRunningInstance(std::u16string_view text) override;
   void AcceptForwardedStarts() override;
-  int TakeInstanceLock() override;
 
   // --- folders (QtFolders.cpp) -------------------------------------------------
   std::string DataFolder() override;
@@ -137,6 +138,12 @@ class QtPlatform : public Platform {
   // handler only writes to a pipe, which the UI thread watches.
   void WatchEndSignals();
   void StopWatchingEndSignals();
+  // The per-user start lock, held until the process ends: 1 taken, 0 held
+  // by a running program, -1 when it cannot be made.
+  int TakeInstanceLock();
+  // Binds the instance socket; later starts queue on it until
+  // AcceptForwardedStarts.
+  void ListenForLaterStarts();
   void StopAcceptingForwardedStarts();
   // From the event loop: the window comes to the front and gets the text.
   void DeliverForwardedStart(const std::u16string& text);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/FileMove.h"
@@ -63,6 +65,48 @@ TEST(FileMove, AcrossFileSystemsThroughATemporaryName) {
   for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
   std::filesystem::remove_all(shm);
+}
+
+// Sets the file's last write to the time given (seconds from now).
+void SetWritten(const std::string& path, int secondsFromNow) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec += secondsFromNow;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(FileMove, LeftoversOfCutMovesAreRemovedAndNothingElse) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    int written;  // seconds from now
+    bool removed;
+  } cases[] = {
+      {".lrx-move-0123abcd", -60, true},   {".lrx-move-ffffffff", -1, true},
+      {".lrx-move-0123abce", 60, false},    // written after the start: a move of another program going on
+      {".lrx-move-0123ABCD", -60, false},   // not a name a move makes
+      {".lrx-move-0123abc", -60, false},    // seven digits
+      {".lrx-move-0123abcde", -60, false},  // nine
+      {".lrx-move-0123abcg", -60, false},  {"a.lrx-move-0123abcd", -60, false},
+      {"lesson.lrx", -60, false},          {"lesson.mp3", -60, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.Write(c.name, {'x'});
+    SetWritten(path, c.written);
+  }
+  // A folder and a symbolic link of that name are no leftovers of a copy.
+  std::filesystem::create_directory(dir.File(".lrx-move-00000001"));
+  const std::string target = dir.Write("target", {'t'});
+  ASSERT_EQ(symlink(target.c_str(), dir.File(".lrx-move-00000002").c_str()), 0);
+  SetWritten(dir.File(".lrx-move-00000002"), -60);
+
+  EXPECT_EQ(RemoveMoveLeftovers(dir.Path(), std::chrono::system_clock::now()), 2);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File(".lrx-move-00000001")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File(".lrx-move-00000002")));
+  EXPECT_EQ(ReadFileBytes(target), (Bytes{'t'}));
+  EXPECT_EQ(RemoveMoveLeftovers(dir.File("missing"), std::chrono::system_clock::now()), 0);
 }
 
 }  // namespace

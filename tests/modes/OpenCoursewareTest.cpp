@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include "engine/FileIO.h"
 #include "fixtures/CoursewareBuilder.h"
@@ -186,6 +194,142 @@ TEST_F(OpenCoursewareTest, PathsArrivingUnderADialogAreDropped) {
   EXPECT_TRUE(Boxes().empty());
   EXPECT_FALSE(IsOpen());
   app->modalFlag = 0;
+}
+
+// The leftovers of moves in the folder.
+std::vector<std::string> MoveLeftovers(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().rfind(".lrx-move-", 0) == 0) out.push_back(e.path().string());
+  return out;
+}
+
+// The file's bytes, read whole (the files here are large); none when it is
+// not there.
+Bytes Contents(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  Bytes out(ec ? 0 : size);
+  std::ifstream(path, std::ios::binary)
+      .read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return out;
+}
+
+// A move across file systems cut short: the child process that moves is
+// killed while it copies, by the kernel when a file it writes passes a size
+// (a cut at a known place) or by SIGKILL once its copy has begun.
+TEST_F(OpenCoursewareTest, AMoveCutShortNeverLeavesACoursewareWithoutItsAudio) {
+  namespace fs = std::filesystem;
+  // /dev/shm is a memory file system, apart from the library's.
+  const std::string away = "/dev/shm/lrx-cut-move-" + std::to_string(getpid()) + "/";
+  struct stat shm, library;
+  if (stat("/dev/shm", &shm) != 0 || stat(lib.c_str(), &library) != 0 || shm.st_dev == library.st_dev ||
+      !fs::create_directory(away))
+    GTEST_SKIP() << "no second file system";
+  struct RemoveAway {
+    std::string folder;
+    ~RemoveAway() { fs::remove_all(folder); }
+  } removeAway{away};
+
+  // The courseware is the larger file here, so that a size limit between the
+  // two cuts its copy after the audio's.
+  Bytes courseware = Courseware(2, 7);
+  courseware.resize(384 << 10, 0);
+  // A larger audio when the cut comes at any moment: its copy takes a while.
+  const auto audioOf = [](std::size_t size) {
+    Bytes b(size);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 7);
+    return b;
+  };
+  const std::string source = away + "Talk.lrx", sourceAudio = away + "Talk.mp3";
+  const std::string moved = lib + "Talk.lrx", movedAudio = lib + "Talk.mp3";
+
+  enum class Cut { kKilledInAudio, kKilledInCourseware, kCoursewareFails, kKilledAnyMoment };
+  for (const Cut cut : {Cut::kKilledInAudio, Cut::kKilledInCourseware, Cut::kCoursewareFails, Cut::kKilledAnyMoment}) {
+    SCOPED_TRACE(static_cast<int>(cut));
+    const Bytes audio = audioOf(cut == Cut::kKilledAnyMoment ? 8 << 20 : 128 << 10);
+    for (const std::string& f : {moved, movedAudio}) fs::remove(f);
+    ASSERT_TRUE(test::WriteFileBytes(source, courseware));
+    ASSERT_TRUE(test::WriteFileBytes(sourceAudio, audio));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (cut != Cut::kKilledAnyMoment) {
+        const rlim_t limit = cut == Cut::kKilledInAudio ? audio.size() / 2 : 256 << 10;
+        const rlimit size{limit, limit}, core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        setrlimit(RLIMIT_FSIZE, &size);
+        // Ignored, the signal leaves a write that fails instead.
+        signal(SIGXFSZ, cut == Cut::kCoursewareFails ? SIG_IGN : SIG_DFL);
+      }
+      CoursewareRef work;
+      std::string destination;
+      _exit(MoveCoursewareToLibrary(app.get(), source, &work, &destination) ? 0 : 1);
+    }
+    int status = 0;
+    if (cut == Cut::kKilledAnyMoment) {
+      // Killed once its first copy has begun (unless it has ended by then).
+      bool ended = false;
+      while (!ended && MoveLeftovers(lib).empty()) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      if (!ended) {
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+      }
+    } else {
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+
+    switch (cut) {
+      case Cut::kKilledInAudio:  // nothing is in the library yet
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        EXPECT_EQ(Contents(source), courseware);
+        EXPECT_EQ(Contents(sourceAudio), audio);
+        EXPECT_FALSE(fs::exists(moved) || fs::exists(movedAudio));
+        EXPECT_EQ(MoveLeftovers(lib).size(), 1u);
+        break;
+      case Cut::kKilledInCourseware:  // the audio went ahead
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        EXPECT_EQ(Contents(source), courseware);
+        EXPECT_FALSE(fs::exists(sourceAudio));
+        EXPECT_EQ(Contents(movedAudio), audio);
+        EXPECT_FALSE(fs::exists(moved));
+        EXPECT_EQ(MoveLeftovers(lib).size(), 1u);
+        break;
+      case Cut::kCoursewareFails:  // the courseware stays, and its audio comes back to it
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(Contents(source), courseware);
+        EXPECT_EQ(Contents(sourceAudio), audio);
+        EXPECT_FALSE(fs::exists(moved) || fs::exists(movedAudio));
+        EXPECT_TRUE(MoveLeftovers(lib).empty());
+        break;
+      case Cut::kKilledAnyMoment: break;
+    }
+    // Wherever the cut came: nothing is lost, and a courseware in the
+    // library has its audio beside it.
+    EXPECT_EQ(fs::exists(source) ? Contents(source) : Contents(moved), courseware);
+    EXPECT_EQ(fs::exists(sourceAudio) ? Contents(sourceAudio) : Contents(movedAudio), audio);
+    if (fs::exists(moved)) {
+      EXPECT_EQ(Contents(movedAudio), audio);
+    }
+
+    // A later start clears what the cut left; the move asked again completes.
+    RemoveCutMoveLeftovers(std::chrono::system_clock::now());
+    EXPECT_TRUE(MoveLeftovers(lib).empty());
+    if (fs::exists(source)) {
+      fake.boxAnswers = {IDYES};
+      EXPECT_EQ(OpenPath16(source), 1);
+      EXPECT_EQ(Boxes().size(), 1u);  // the question
+      EXPECT_FALSE(fs::exists(source) || fs::exists(sourceAudio));
+      EXPECT_EQ(OpenPath(*app), moved);
+    }
+    EXPECT_EQ(Contents(moved), courseware);
+    EXPECT_EQ(Contents(movedAudio), audio);
+    EXPECT_TRUE(MoveLeftovers(lib).empty());
+  }
 }
 
 }  // namespace

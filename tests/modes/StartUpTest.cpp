@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "ModesTestSupport.h"
 #include "engine/CoursewareFile.h"
 #include "modes/HomeView.h"
@@ -101,6 +103,39 @@ TEST_F(StartUpTest, ConfigurationThatIsAFolderIsRefused) {
   ASSERT_EQ(::mkdir(ConfigPath().c_str(), 0700), 0);
   EXPECT_EQ(Start(), -1);
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"打开配置文件失败！"});
+}
+
+TEST_F(StartUpTest, RemovesWhatCutMovesLeftInTheLibraryFolders) {
+  namespace fs = std::filesystem;
+  const std::string storage = folder + "storage/";
+  fake.documentsFolder = storage + "Documents/";
+  fake.storageCards = {storage + "card"};
+  fs::create_directories(storage + "Documents/Lexora/sub");
+  fs::create_directories(storage + "card");
+  struct Case {
+    const char* path;
+    int written;  // seconds from now
+    bool removed;
+  } cases[] = {
+      {"Documents/Lexora/.lrx-move-0000abcd", -60, true},  // main memory's library folder
+      {"card/.lrx-move-12345678", -60, true},              // a card's (its root, having no folder)
+      {"Documents/Lexora/.lrx-move-0000abce", 60, false},  // written after the start
+      {"Documents/.lrx-move-0000abcf", -60, false},        // not a library folder
+      {"Documents/Lexora/sub/.lrx-move-0000abd0", -60, false},
+      {"Documents/Lexora/Talk.mp3", -60, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = storage + c.path;
+    WriteAll(path, {1});
+    timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += c.written;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  WriteAll(ConfigPath(), FreshConfig());
+  ASSERT_EQ(Start(), 0);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(storage + c.path), !c.removed) << c.path;
 }
 
 int g_leaveCalls = 0;

@@ -404,6 +404,73 @@ TEST(QtInstanceTest, ALaterStartHandsItsPathToTheRunningProgram) {
   running.DestroyMainWindow();
 }
 
+// Starts made while the first one is still starting (before it takes later
+// starts) wait for it and hand their texts over; a start that waits for a
+// program that ends without taking its text gets the lock after all. The
+// starts are the same calls, from other threads, as other processes make.
+TEST(QtInstanceTest, OneStartTakesTheLockAndTheOthersWaitForIt) {
+  TempDir config;
+  ScopedEnv env("XDG_CONFIG_HOME", config.path);
+  auto first = std::make_unique<QtPlatform>();
+  ASSERT_EQ(first->ClaimStart(u"/home/a/first.lrx"), StartClaim::kFirst);
+  std::vector<std::u16string> received;
+  ASSERT_TRUE(first->CreateMainWindow(u"墨岚移动言川", 480, 536, [&](const Message& m) {
+    if (m.id == WM_COPYDATA) {
+      const auto* data = reinterpret_cast<const CopyData*>(m.lParam);
+      received.emplace_back(data->text, data->length);
+    }
+    return std::intptr_t{0};
+  }));
+
+  const std::vector<std::u16string> texts = {u"/home/a/1.lrx", u"/home/a/2.lrx", u"/home/a/3.lrx"};
+  std::vector<std::unique_ptr<QtPlatform>> later;
+  std::vector<std::atomic<int>> claims(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    later.push_back(std::make_unique<QtPlatform>());
+    claims[i] = -1;
+  }
+  std::vector<std::thread> starts;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    starts.emplace_back([&, i] { claims[i] = static_cast<int>(later[i]->ClaimStart(texts[i])); });
+  // None goes on by itself while the first program starts.
+  QTest::qWait(500);
+  for (const auto& c : claims) EXPECT_EQ(c.load(), -1);
+  first->AcceptForwardedStarts();
+  const auto allDone = [&] {
+    return std::all_of(claims.begin(), claims.end(), [](const std::atomic<int>& c) { return c.load() != -1; });
+  };
+  EXPECT_TRUE(WaitFor(allDone, 10000));
+  for (std::thread& t : starts) t.join();
+  for (const auto& c : claims) EXPECT_EQ(c.load(), static_cast<int>(StartClaim::kHandedOver));
+  WaitFor([&] { return received.size() == texts.size(); }, 2000);
+  std::sort(received.begin(), received.end());
+  EXPECT_EQ(received, texts);
+
+  // A program that is ending (its window gone) takes nothing: a start waits
+  // for its lock and then runs the program.
+  first->DestroyMainWindow();
+  std::atomic<int> claim{-1};
+  std::thread waiting([&] { claim = static_cast<int>(later[0]->ClaimStart(u"/home/a/4.lrx")); });
+  QTest::qWait(300);
+  EXPECT_EQ(claim.load(), -1);
+  first.reset();  // the process ends: its lock goes
+  EXPECT_TRUE(WaitFor([&] { return claim.load() != -1; }, 5000));
+  waiting.join();
+  EXPECT_EQ(claim.load(), static_cast<int>(StartClaim::kFirst));
+  EXPECT_EQ(received.size(), texts.size());
+
+  // So does a start queued on a program that ends before it takes starts
+  // (one whose own start failed).
+  claim = -1;
+  std::thread queued([&] { claim = static_cast<int>(later[1]->ClaimStart(u"/home/a/5.lrx")); });
+  QTest::qWait(300);
+  EXPECT_EQ(claim.load(), -1);
+  later[0].reset();
+  EXPECT_TRUE(WaitFor([&] { return claim.load() != -1; }, 5000));
+  queued.join();
+  EXPECT_EQ(claim.load(), static_cast<int>(StartClaim::kFirst));
+}
+
 // Sends raw bytes as a later start would and says whether an answer came.
 bool SendRaw(const std::string& socketPath, const QByteArray& bytes) {
   sockaddr_un address{};

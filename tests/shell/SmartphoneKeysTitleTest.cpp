@@ -267,31 +267,42 @@ namespace {
 TEST(DialogStart, KeepsToOneInstanceThroughTheLock) {
   struct Case {
     const Profile* profile;
-    int lock;  // what the lock answers
-    bool starts;
-    bool handsOver;
+    int lock;      // what the lock answers
+    bool running;  // a running program takes the path
+    int result;
   } cases[] = {
-      {&SmartphoneTallProfile(), 1, true, false},
-      {&SmartphoneTallProfile(), 0, false, true},    // held: the running program takes the path
-      {&SmartphoneTallProfile(), -1, false, false},  // cannot be made: ends at once
-      {&SmartphoneOlderProfile(), 0, false, true},
-      {&SmartphoneProfile(), 0, true, false},  // the reference start has no lock
+      {&SmartphoneTallProfile(), 1, false, 0},
+      {&SmartphoneTallProfile(), 0, true, kHandedOver},   // held: the running program takes the path
+      {&SmartphoneTallProfile(), 0, false, 1},            // held by a program that never takes it
+      {&SmartphoneTallProfile(), -1, true, kHandedOver},  // cannot be made: ends at once
+      {&SmartphoneOlderProfile(), 0, true, kHandedOver},
+      // Every start keeps to the lock; without one, the reference start tries
+      // the running program once and otherwise starts.
+      {&SmartphoneProfile(), 0, true, kHandedOver},
+      {&SmartphoneProfile(), 0, false, 1},
+      {&SmartphoneProfile(), -1, true, kHandedOver},
+      {&SmartphoneProfile(), -1, false, 0},
   };
   for (const Case& c : cases) {
     SetCurrentProfile(*c.profile);
     FakePlatform fake;
     fake.instanceLock = c.lock;
-    fake.runningInstance = c.handsOver;
+    fake.runningInstance = c.running;
     test::TempDir data;
     fake.dataFolder = data.Path();
     char name[] = "lrxsp";
     char path[] = "/x/a.lrx";
     char* argv[] = {name, path, nullptr};
     const int result = StartProgram(*c.profile, fake, 2, argv);
-    EXPECT_EQ(result == 0, c.starts) << c.profile->name << " " << c.lock;
-    EXPECT_EQ(fake.windowCreated, c.starts) << c.profile->name << " " << c.lock;
-    EXPECT_EQ(fake.forwardedTexts.size(), c.handsOver ? 1u : 0u) << c.profile->name << " " << c.lock;
-    if (c.starts) fake.DestroyMainWindow();
+    const std::string label =
+        std::string(c.profile->name) + " " + std::to_string(c.lock) + " " + std::to_string(c.running);
+    EXPECT_EQ(result, c.result) << label;
+    EXPECT_EQ(fake.windowCreated, c.result == 0) << label;
+    // The dialog start without a lock hands nothing over.
+    const bool handsOver = c.running && !(c.lock < 0 && c.profile->startUp == StartUpKind::kDialog);
+    EXPECT_EQ(fake.forwardedTexts, handsOver ? std::vector<std::u16string>{u"/x/a.lrx"} : std::vector<std::u16string>{})
+        << label;
+    if (c.result == 0) fake.DestroyMainWindow();
     SetPlatform(nullptr);
   }
   SetCurrentProfile(PocketPcProfile());
