@@ -141,8 +141,6 @@ Profile Smartphone320() {
   d.lookupBar = 139;
   q.vocabulary = SmartphoneVocabularyGeometry();
   q.exam = SmartphoneExamLayout();
-  q.desktopName = "墨岚移动言川 (Smartphone)";
-  q.powerNotifications = false;
   q.menus = MenuSet::kSmartphone;
   q.modeBars = ModeBarIds{{131, 154, 136, 139, 143, 159, 157, 131}};
   q.commandIds = kSmartphoneIds;
