@@ -169,7 +169,6 @@ struct LineLayout {
   bool LineIsStreamB(std::uint8_t byte) const {
     return TwoStreams() ? (byte & kLineHigh) != 0 : (flags & kLayoutStreamBOnly) != 0;
   }
-  std::uint8_t OpenLineByte() const { return lines ? lines[lineCount] : 0; }
 
   // Word wrap of the next n characters of stream A.
   void WordWrap(std::uint32_t n);

@@ -80,7 +80,6 @@ class WavePlayer {
  private:
   void PostNotify(std::uint32_t code, std::uint32_t ms, std::uint32_t generation);
   void OnDone(WaveHeader* header);
-  int CloseLocked(std::unique_lock<std::mutex>& lock);
 
   std::int16_t bufferCount_;
   std::int16_t speedPercent_ = 0;

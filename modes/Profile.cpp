@@ -103,7 +103,6 @@ Profile Smartphone320() {
   q.composesCaption = true;
   q.letterKeys = true;
   q.powerNotifications = false;
-  q.helpInBrowser = true;
   q.desktopName = "墨岚移动言川 (Smartphone)";
   q.desktopNameZhCn = "墨岚移动言川（智能手机版）";
   q.home = SmartphoneHomeLayout();

@@ -164,7 +164,6 @@ struct Profile {
   bool letterKeys = false;       // W E R / S D F / Z X C act as the digits 1 to 9, A looks up
   StartUpKind startUp = StartUpKind::kMainWindow;
   bool fullScreenToggle = false;  // the reading display hides the soft keys and grows the page
-  bool helpInBrowser = false;     // help opens in the browser rather than a help viewer
   Point volumePanelOrigin{410, 429};
   int volumeImage = 110;  // resource image of the volume overlay (panel and knob)
   DictionaryGeometry dictionary;

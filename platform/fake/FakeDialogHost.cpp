@@ -5,7 +5,7 @@
 namespace lrx {
 
 FakeDialogWindow::FakeDialogWindow(const DialogTemplate& t, DialogProc procedure)
-    : templateId_(t.id), procedure_(procedure), caption_(t.caption) {
+    : procedure_(procedure), caption_(t.caption) {
   for (const DialogControl& c : t.controls) {
     Control k;
     k.spec = c;

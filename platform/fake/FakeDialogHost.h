@@ -89,7 +89,6 @@ class FakeDialogWindow : public DialogWindow {
   std::vector<const Control*> Labels() const;
   std::vector<std::u16string> Items(int id) const;
   int Result() const { return result_; }
-  int TemplateId() const { return templateId_; }
 
   // Full screen and soft keys as the dialog set them up.
   bool fullScreen = false;
@@ -106,7 +105,6 @@ class FakeDialogWindow : public DialogWindow {
   Control* FindMutable(int id);
   void Command(int id, int code);
 
-  int templateId_;
   DialogProc procedure_;
   std::u16string caption_;
   std::vector<Control> controls_;

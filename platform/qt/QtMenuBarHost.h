@@ -125,7 +125,6 @@ class QtMenuBarHost : public MenuBarHost {
   void HoldStrip() { held_ = true; }
   void ReleaseStrip();
   static int BandHeightOf(const QWidget* window);
-  bool HasStrip() const { return strip_ != nullptr; }
   bool BarVisible() const { return barId_ != 0 && visible_; }
 
   QWidget* Strip() const { return strip_; }

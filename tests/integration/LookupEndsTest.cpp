@@ -77,7 +77,9 @@ class LookupEndsTest : public ::testing::TestWithParam<const Profile& (*)()>, pr
       return app.learningMode == kModeExam ? ExamView::State(&app).lookupMode != 0 : app.highlightedWordWidth != 0;
     };
     ASSERT_TRUE(fake->ChooseMenuItem(lookUp)) << what;
-    if (!selected()) ASSERT_TRUE(fake->ChooseMenuItem(lookUp)) << what;
+    if (!selected()) {
+      ASSERT_TRUE(fake->ChooseMenuItem(lookUp)) << what;
+    }
     ASSERT_TRUE(selected()) << what << ": no word selected";
     fake->KeyDown(VK_RETURN);
     ASSERT_EQ(app.lookupOverlayState, 2) << what << ": no look-up";

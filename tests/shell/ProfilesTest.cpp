@@ -199,7 +199,9 @@ TEST(Profiles, ThePocketPc2003BarsCarryEveryCommandOnSeveralButtons) {
     CollectIds(older->menu, olderIds);
     std::sort(ids.begin(), ids.end());
     std::sort(olderIds.begin(), olderIds.end());
-    if (c.bar == 141) EXPECT_EQ(std::count(olderIds.begin(), olderIds.end(), 40004), 1);
+    if (c.bar == 141) {
+      EXPECT_EQ(std::count(olderIds.begin(), olderIds.end(), 40004), 1);
+    }
     EXPECT_EQ(ids, olderIds);
   }
   // The home bar's "功能" menu, in its order.
