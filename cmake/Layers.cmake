@@ -45,7 +45,8 @@ lrx_layer(shell USES engine platform media modes SOURCES
   AudioGlue.cpp CoursewareListDialog.cpp DialogTemplates.cpp DictionarySettingsDialog.cpp FileTypes.cpp
   FullScreen.cpp ListChooserDialog.cpp ListeningSettingsDialog.cpp MainWindow.cpp MenuBars.cpp
   MenuTemplates.cpp ModalDialog.cpp PictureGlue.cpp PlatformGlue.cpp PowerNotifications.cpp Program.cpp
-  ProgramShell.cpp ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp WordIndexGlue.cpp)
+  ProgramShell.cpp ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp UnpackingDialog.cpp
+  WordIndexGlue.cpp)
 
 # The program without a platform back-end, as the back-ends, the programs,
 # the tests and the tools link it: the layers in plain downward order, each

@@ -39,8 +39,13 @@ int OpenCoursewareByPath(AppContext* app, CoursewareRef* work, const std::string
 bool MoveCoursewareToLibrary(AppContext* app, const std::string& path, CoursewareRef* work, std::string* destination);
 // 1 moved and opened; 0 not moved (then opened where it is) or not opened.
 int MoveAndOpenCourseware(AppContext* app, const std::string& path);
-// 1 handled (opened; a package without a courseware counts), 0 refused or failed.
+// 1 handled (opened; a package without a courseware counts, and so does an
+// unpacking the learner stopped), 0 refused or failed. A package is unpacked
+// under its progress box (RunUnpackingDialog); one the learner stops leaves
+// nothing of it behind.
 int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
+// True when the path names a package (".lrp", in any case).
+bool IsPackagePath(const std::string& path);
 // Finds the word's pronunciation (when a word is given) and, with play,
 // plays it from the pronunciation audio. 1 done, 0 not found or nothing to play.
 int PronounceWord(AppContext* app, const char16_t* word, int length, int play);

@@ -221,6 +221,17 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
       return Repainted(app, 2);
     }
 
+    case WM_OPEN_START_PATH: {
+      // The package the program was started with, unpacked now that the
+      // window is up and repaints under the unpacking's progress box.
+      std::string path = std::move(Shell().startPath);
+      Shell().startPath.clear();
+      if (path.empty()) return 1;
+      OpenPathOrReport(&app, path);
+      app.redrawMask = kRedrawAll;
+      return Repainted(app, 2);
+    }
+
     case MM_WIM_DATA:
     case MM_WIM_CLOSE: ForwardRecorderMessage(&app, message, wParam, lParam); return 1;
 
@@ -243,6 +254,11 @@ void RenderToBackBuffer() {
   PaintView(shell.app, &canvas);
   canvas.SelectFont(previousFont);
   canvas.SetTextColor(previousColor);
+}
+
+void ProgramShell::OpenPathOnceStarted(const std::string& path) {
+  Shell().startPath = path;
+  if (HasPlatform()) Sys().PostMessage(Message{WM_OPEN_START_PATH, 0, 0});
 }
 
 void ProgramShell::PostExitCommand() {
