@@ -64,8 +64,8 @@ int RunReadingSettingsDialog(AppContext* app);
 void RunUnpackingDialog(AppContext* app, PackageUnpacking* unpacking, std::u16string_view packageName);
 
 // --- the start ---------------------------------------------------------------------
-// Opens the path (OpenPathOrReport) once the main window is up and its
-// message loop runs, not within the start.
+// Opens the path (OpenPathOrReport) from the message loop once the main
+// window's first frame is on the screen, not within the start.
 void OpenPathOnceStarted(const std::string& path);
 
 }  // namespace lrx

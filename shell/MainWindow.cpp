@@ -258,7 +258,9 @@ void RenderToBackBuffer() {
 
 void ProgramShell::OpenPathOnceStarted(const std::string& path) {
   Shell().startPath = path;
-  if (HasPlatform()) Sys().PostMessage(Message{WM_OPEN_START_PATH, 0, 0});
+  // After the first frame: the window stands where the window manager put
+  // it, and the unpacking's box comes up over it.
+  if (HasPlatform()) Sys().PostMessageAfterFirstFrame(Message{WM_OPEN_START_PATH, 0, 0});
 }
 
 void ProgramShell::PostExitCommand() {

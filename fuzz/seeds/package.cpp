@@ -45,10 +45,12 @@ LRX_FUZZ_SEEDS(package) {
   };
   seeds.Add("stopped-half-way",
             stopped(BuildPackage({{"book.lrx", courseware}, {"book.mp3", Bytes(3000, 0xFF)}}), 3, 20));
-  seeds.Add("stopped-beside-existing",
-            stopped(BuildPackage({{"kept.lrx", {'n'}}, {"new.mp3", Bytes(500, 1)}, {"link.lrx", {'l'}},
-                                  {"folder.lrx", {'f'}}, {"late.lrx", courseware}}),
-                    0, 10));
+  seeds.Add("stopped-beside-existing", stopped(BuildPackage({{"kept.lrx", {'n'}},
+                                                             {"new.mp3", Bytes(500, 1)},
+                                                             {"link.lrx", {'l'}},
+                                                             {"folder.lrx", {'f'}},
+                                                             {"late.lrx", courseware}}),
+                                               0, 10));
   seeds.Add("large-courseware", BuildPackage({{"large.lrx", BuildCourseware(HeaderFields{}, Bytes(9000, 3))},
                                               {"large.mp3", Bytes(3000, 0xFF)}}));
 }

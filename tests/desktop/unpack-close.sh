@@ -44,6 +44,18 @@ window_named() {  # window_named <pattern> [seconds]: the first visible window w
   echo "$w"
 }
 
+geometry() {  # geometry <window>: x y width height on the screen
+  xdotool getwindowgeometry --shell "$1" 2>/dev/null | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
+}
+
+inside() {  # inside <window> <other>: the window lies within the other
+  local a b
+  read -r -a a <<<"$(geometry "$1")"
+  read -r -a b <<<"$(geometry "$2")"
+  ((${#a[@]} == 4 && ${#b[@]} == 4)) || return 1
+  ((a[0] >= b[0] && a[1] >= b[1] && a[0] + a[2] <= b[0] + b[2] && a[1] + a[3] <= b[1] + b[3]))
+}
+
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 
 # A package of two entries of zeros, 1.75 GB each: header, entry table, and
@@ -100,6 +112,8 @@ run() {  # run <start|handover> <wm|direct|escape>
   box=$(window_named "^解压课件包\$" 10)
   if [[ -z "$box" ]]; then
     fail "$name: the unpacking's box did not come up"
+  elif ! inside "$box" "$main"; then
+    fail "$name: the box does not stand over the main window"
   fi
   sleep 1.5
   [[ -e "$home/docs/Lexora/big.lrx" ]] || fail "$name: nothing was being unpacked"
