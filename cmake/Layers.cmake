@@ -86,7 +86,8 @@ lrx_layer(shell USES engine platform media modes SOURCES
   AudioGlue.cpp CoursewareListDialog.cpp DialogTemplates.cpp DictionarySettingsDialog.cpp FullScreen.cpp
   ListChooserDialog.cpp ListeningSettingsDialog.cpp MainWindow.cpp MenuBars.cpp MenuTemplates.cpp
   ModalDialog.cpp PictureGlue.cpp PlatformGlue.cpp PowerNotifications.cpp Program.cpp ProgramFileTypes.cpp
-  ProgramShell.cpp ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp WordIndexGlue.cpp)
+  ProgramShell.cpp ReadingSettingsDialog.cpp ScrollBarGlue.cpp ShellState.cpp Title.cpp UnpackingDialog.cpp
+  WordIndexGlue.cpp)
 
 # The program without a platform back-end, as the back-ends, the programs,
 # the tests and the tools link it: the layers in plain downward order, each

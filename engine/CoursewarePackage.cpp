@@ -105,15 +105,23 @@ int OpenFolder(const std::string& folder) {
 
 void CoursewarePackage::SetFreeSpaceLimit(std::uint64_t bytes) { g_freeSpaceLimit = bytes; }
 
+namespace {
+
+bool FitsInFolder(CoursewarePackage* package, int dir) {
+  std::uint64_t block = 1;
+  const std::uint64_t free = FreeSpaceOf(dir, &block);
+  return SpaceToUnpack(package, dir, block) <= free;
+}
+
+}  // namespace
+
 bool CoursewarePackage::FitsIn(CoursewarePackage* package, const std::string& folder) {
   if (!package) return false;
   const int dir = OpenFolder(folder);
   if (dir < 0) return false;
-  std::uint64_t block = 1;
-  const std::uint64_t free = FreeSpaceOf(dir, &block);
-  const std::uint64_t needed = SpaceToUnpack(package, dir, block);
+  const bool fits = FitsInFolder(package, dir);
   close(dir);
-  return needed <= free;
+  return fits;
 }
 
 bool CoursewarePackage::IsPlainEntryName(const char (&name)[kPackageNameSize]) {
@@ -231,18 +239,161 @@ int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const
 }
 
 int CoursewarePackage::ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware) {
-  if (!package) return 0;
+  PackageUnpacking unpacking;
+  if (!unpacking.Begin(package, folder, findCourseware)) return 0;
+  return unpacking.Continue(UINT64_MAX) == PackageUnpacking::State::kDone ? 1 : 0;
+}
+
+// --- unpacking a piece at a time -------------------------------------------------
+
+PackageUnpacking::~PackageUnpacking() {
+  Stop();
+  if (out_ >= 0) close(out_);
+  if (dir_ >= 0) close(dir_);
+}
+
+bool PackageUnpacking::Begin(CoursewarePackage* package, const std::string& folder, bool findCourseware) {
+  if (!package || state_ != State::kNotStarted) return false;
   std::memset(package->coursewareName, 0, kPackageNameSize);
+  dir_ = OpenFolder(folder);
+  if (dir_ < 0) return false;
   // Nothing is unpacked when it will not fit.
-  if (!FitsIn(package, folder)) return 0;
-  for (int i = 0; i < package->header[0]; ++i)
-    if (!ExtractEntry(package, i, folder, findCourseware)) return 0;
-  package->path.clear();
-  if (findCourseware && package->coursewareName[0] != 0) {
-    std::memcpy(package->entry.name, package->coursewareName, kPackageNameSize);
-    BuildEntryPath(package, folder);
+  if (!FitsInFolder(package, dir_)) {
+    close(dir_);
+    dir_ = -1;
+    return false;
   }
-  return 1;
+  package_ = package;
+  folder_ = folder;
+  findCourseware_ = findCourseware;
+  toWrite_ = SpaceToUnpack(package, dir_, 1);
+  state_ = State::kRunning;
+  return true;
+}
+
+// Reads the next entry and creates its file; an entry whose file exists is
+// left as it is and finished at once.
+bool PackageUnpacking::StartEntry() {
+  CoursewarePackage* p = package_;
+  std::uint8_t raw[kPackageEntrySize];
+  if (!ReadFileAt(p->handle, kPackageHeaderSize + kPackageEntrySize * next_, raw, sizeof raw)) return false;
+  ++next_;
+  PackageEntry& e = p->entry;
+  e.size = LoadU32(raw);
+  e.offset = LoadU32(raw + 4);
+  std::memcpy(e.name, raw + 8, kPackageNameSize);
+  // Only a plain file name is ever joined to the folder.
+  if (CoursewarePackage::BuildEntryPath(p, folder_).empty()) return false;
+  const std::string name = p->path.substr(folder_.size());
+
+  struct stat st;
+  if (fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return FinishEntry();  // left as it is
+  int out;
+  do {
+    out = openat(dir_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  } while (out < 0 && errno == EINTR);
+  if (out < 0) return errno == EEXIST && FinishEntry();  // created meanwhile: left alone like any existing file
+  if (fstat(out, &st) != 0) {
+    close(out);
+    unlinkat(dir_, name.c_str(), 0);
+    return false;
+  }
+  created_.push_back(Created{name, st.st_dev, st.st_ino});
+  out_ = out;
+  from_ = e.offset;
+  left_ = e.size;
+  return true;
+}
+
+// The entry is written (or was there): its file is closed, and it may be the
+// courseware.
+bool PackageUnpacking::FinishEntry() {
+  if (out_ >= 0) {
+    const int out = out_;
+    out_ = -1;
+    if (close(out) != 0) return false;
+  }
+  CoursewarePackage* p = package_;
+  if (findCourseware_ && p->coursewareName[0] == 0 && NamesCourseware(p->entry.name))
+    std::memcpy(p->coursewareName, p->entry.name, kPackageNameSize);
+  return true;
+}
+
+// An entry failed: its partial file goes, the entries before it stay.
+void PackageUnpacking::Fail() {
+  if (out_ >= 0) {
+    close(out_);
+    out_ = -1;
+    RemoveCreated(created_.back());
+    created_.pop_back();
+  }
+  state_ = State::kFailed;
+}
+
+void PackageUnpacking::RemoveCreated(const Created& file) {
+  // Only the file this unpacking made: one moved there under the same name
+  // since is someone else's.
+  struct stat st;
+  if (fstatat(dir_, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (st.st_dev != file.device || st.st_ino != file.inode) return;
+  unlinkat(dir_, file.name.c_str(), 0);
+}
+
+PackageUnpacking::State PackageUnpacking::Continue(std::uint64_t maxBytes) {
+  std::uint64_t copied = 0;
+  while (state_ == State::kRunning) {
+    if (out_ < 0) {
+      if (next_ >= package_->header[0]) {
+        package_->path.clear();
+        if (findCourseware_ && package_->coursewareName[0] != 0) {
+          std::memcpy(package_->entry.name, package_->coursewareName, kPackageNameSize);
+          CoursewarePackage::BuildEntryPath(package_, folder_);
+        }
+        created_.clear();
+        state_ = State::kDone;
+        break;
+      }
+      // Every entry's file is made, however many bytes it holds.
+      if (!StartEntry()) {
+        Fail();
+        break;
+      }
+      continue;
+    }
+    if (left_ == 0) {
+      if (!FinishEntry()) {
+        // A close that fails may have lost data: the file is not kept.
+        RemoveCreated(created_.back());
+        created_.pop_back();
+        state_ = State::kFailed;
+        break;
+      }
+      continue;
+    }
+    if (copied >= maxBytes) break;
+    const std::size_t chunk = left_ < kPackageCopyChunk ? left_ : kPackageCopyChunk;
+    if (!ReadFileAt(package_->handle, from_, package_->buffer, chunk) ||
+        WriteBytes(out_, package_->buffer, chunk) != chunk) {
+      Fail();
+      break;
+    }
+    from_ += chunk;
+    left_ -= static_cast<std::uint32_t>(chunk);
+    copied += chunk;
+    written_ += chunk;
+  }
+  return state_;
+}
+
+void PackageUnpacking::Stop() {
+  if (state_ != State::kRunning) return;
+  if (out_ >= 0) {
+    close(out_);
+    out_ = -1;
+  }
+  for (auto it = created_.rbegin(); it != created_.rend(); ++it) RemoveCreated(*it);
+  created_.clear();
+  state_ = State::kStopped;
 }
 
 }  // namespace lrx

@@ -2,8 +2,11 @@
 // Courseware packages (".lrp"): several files in one, only ever unpacked.
 // A 60-byte header, then N 28-byte entries {u32 size, u32 absolute offset,
 // 20-byte NUL-terminated name}.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/FileIO.h"
 
@@ -59,6 +62,71 @@ struct CoursewarePackage {
 // the end of the file) or share bytes with another entry's.
 CoursewarePackage* OpenCoursewarePackage(const std::string& path);
 void CloseCoursewarePackage(CoursewarePackage* package);  // null allowed
+// Unpacking a package into a folder a piece at a time, so that the program
+// stays responsive between the pieces, can show how far it is and lets the
+// learner stop it. The entries are written in table order under the rules of
+// ExtractEntry (plain names only, an existing file left as it is, created with
+// O_EXCL and without following a link); stopping removes every file this
+// unpacking created.
+class PackageUnpacking {
+ public:
+  enum class State { kNotStarted, kRunning, kDone, kFailed, kStopped };
+
+  PackageUnpacking() = default;
+  // An unpacking still running is stopped (Stop).
+  ~PackageUnpacking();
+  PackageUnpacking(const PackageUnpacking&) = delete;
+  PackageUnpacking& operator=(const PackageUnpacking&) = delete;
+
+  // Starts unpacking the package (which must stay open until the unpacking
+  // ends) into folder (ending in '/'). False, with nothing written, when the
+  // folder cannot be opened or what the package has to write will not fit
+  // (CoursewarePackage::FitsIn).
+  bool Begin(CoursewarePackage* package, const std::string& folder, bool findCourseware);
+  // Writes the entries on until at least maxBytes more of their data are
+  // written or the unpacking ends; the state after it. kDone: every entry is
+  // unpacked and, with findCourseware, the package's `path` holds folder +
+  // the first courseware entry's name (empty when none), as after
+  // ExtractAll. kFailed: an entry failed; its partial file is removed, the
+  // entries written before it stay.
+  State Continue(std::uint64_t maxBytes);
+  // Stops an unpacking that is still running: the file being written and
+  // every file this unpacking created are removed (a file moved in under the
+  // same name meanwhile, another device and inode, is left alone). Nothing
+  // otherwise.
+  void Stop();
+
+  State state() const { return state_; }
+  // The bytes of the entries still to be written when the unpacking began,
+  // and how many of them are written now.
+  std::uint64_t BytesToWrite() const { return toWrite_; }
+  std::uint64_t BytesWritten() const { return written_; }
+
+ private:
+  struct Created {
+    std::string name;
+    dev_t device;
+    ino_t inode;
+  };
+  bool StartEntry();
+  bool FinishEntry();
+  void Fail();
+  void RemoveCreated(const Created& file);
+
+  CoursewarePackage* package_ = nullptr;
+  std::string folder_;
+  bool findCourseware_ = false;
+  State state_ = State::kNotStarted;
+  int dir_ = -1;
+  int next_ = 0;            // the next entry to start
+  int out_ = -1;            // the file being written, -1 between entries
+  std::uint64_t from_ = 0;  // where its next bytes lie in the package
+  std::uint32_t left_ = 0;  // and how many are still to copy
+  std::uint64_t toWrite_ = 0;
+  std::uint64_t written_ = 0;
+  std::vector<Created> created_;  // the files this unpacking created, in order
+};
+
 // Copies n bytes from the current position of one file to the current
 // position of the other in chunks through the buffer (kPackageCopyChunk
 // bytes); 0 as soon as a read or write falls short.

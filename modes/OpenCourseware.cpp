@@ -220,19 +220,36 @@ int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
     work.kind = 2;
     return OpenCoursewareAt(app, &work, path, 1) == 0 ? 1 : 0;
   }
-  if (!EndsWithIgnoringCase(path, ".lrp")) return 0;
+  if (!IsPackagePath(path)) return 0;
 
   CoursewarePackage* package = OpenCoursewarePackage(path);
   if (!package) return 0;
   int result = 0;
   std::string library;
-  if (GetLibraryFolder(app, &library) && CoursewarePackage::ExtractAll(package, library, true)) {
-    result = 1;
-    if (!package->path.empty()) result = OpenCoursewareByPath(app, &work, package->path) == 0 ? 1 : 0;
+  if (GetLibraryFolder(app, &library)) {
+    PackageUnpacking unpacking;
+    if (unpacking.Begin(package, library, true)) {
+      RunUnpackingDialog(app, &unpacking, FromUtf8(path.substr(path.find_last_of('/') + 1)));
+      switch (unpacking.state()) {
+        case PackageUnpacking::State::kDone:
+          result = 1;
+          if (!package->path.empty()) result = OpenCoursewareByPath(app, &work, package->path) == 0 ? 1 : 0;
+          break;
+        case PackageUnpacking::State::kRunning:
+          // The learner stopped it: nothing of it stays, and nothing is
+          // reported.
+          unpacking.Stop();
+          result = 1;
+          break;
+        default: break;
+      }
+    }
   }
   CloseCoursewarePackage(package);
   return result;
 }
+
+bool IsPackagePath(const std::string& path) { return EndsWithIgnoringCase(path, ".lrp"); }
 
 void ReportFailedOpening(std::u16string_view path) {
   std::size_t slash = path.find_last_of(u'/');

@@ -47,8 +47,12 @@ void RemoveCutMoveLeftovers(std::chrono::system_clock::time_point startedAt);
 int MoveAndOpenCourseware(AppContext* app, const std::string& path);
 // Opens a courseware (".lrx"), a courseware appended to an MP3 file
 // (".mp3", opened where it is) or a package (".lrp"): 1 handled (opened; a
-// package without a courseware counts), 0 refused or failed.
+// package without a courseware counts, and so does an unpacking the learner
+// stopped), 0 refused or failed. A package is unpacked under its progress box
+// (RunUnpackingDialog); one the learner stops leaves nothing of it behind.
 int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
+// True when the path names a package (".lrp", in any case).
+bool IsPackagePath(const std::string& path);
 // Finds the word's pronunciation (when a word is given) and, with play,
 // plays it from the pronunciation audio. 1 done, 0 not found or nothing to play.
 int PronounceWord(AppContext* app, const char16_t* word, int length, int play);

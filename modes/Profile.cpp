@@ -62,6 +62,7 @@ DialogSet SmartphoneDialogs() {
   d.dictionarySettingsBar = 127;
   d.listeningSettingsBar = 129;
   d.readingSettingsBar = 129;
+  d.unpackingBar = 125;
   return d;
 }
 

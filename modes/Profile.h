@@ -130,6 +130,7 @@ struct DialogSet {
   int dictionarySettingsBar = 0;
   int listeningSettingsBar = 0;
   int readingSettingsBar = 0;
+  int unpackingBar = 0;  // the progress box of a package's unpacking
 };
 
 // Soft-key bars of the learning modes, by LearningMode (0..7), and the bar

@@ -4,9 +4,13 @@
 // program's exit. The modes own these declarations; each hands its call to
 // the installed shell (modes/ShellServices.h), which shell/ implements beside
 // MenuBars, Title, FullScreen, MainWindow and the dialogs.
+#include <string>
+#include <string_view>
+
 namespace lrx {
 
 struct AppContext;
+class PackageUnpacking;
 
 // --- menu chrome (shell/MenuBars.h) -------------------------------------------
 // Shows (1) or hides (0) the current mode's bar, scroll bar and look-up box; 1.
@@ -52,5 +56,16 @@ void RunDictionarySettingsDialog(AppContext* app);
 int RunListeningSettingsDialog(AppContext* app);
 // The reading and sentence modes' settings.
 int RunReadingSettingsDialog(AppContext* app);
+// Carries a begun unpacking on under its progress box (shell/UnpackingDialog.h)
+// until it ends; one that ends within its first slice never shows the box.
+// The learner may stop it ("取消", Back on the keypad, closing the box or the
+// main window): it is then still running, and the caller stops it. Without a
+// dialog host it is carried to its end at once.
+void RunUnpackingDialog(AppContext* app, PackageUnpacking* unpacking, std::u16string_view packageName);
+
+// --- the start ---------------------------------------------------------------------
+// Opens the path (OpenPathOrReport) from the message loop once the main
+// window's first frame is on the screen, not within the start.
+void OpenPathOnceStarted(const std::string& path);
 
 }  // namespace lrx

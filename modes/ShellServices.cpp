@@ -97,5 +97,9 @@ int RunCoursewareListDialog(AppContext* app, int kind) { return InstalledShell()
 void RunDictionarySettingsDialog(AppContext* app) { InstalledShell().RunDictionarySettingsDialog(app); }
 int RunListeningSettingsDialog(AppContext* app) { return InstalledShell().RunListeningSettingsDialog(app); }
 int RunReadingSettingsDialog(AppContext* app) { return InstalledShell().RunReadingSettingsDialog(app); }
+void RunUnpackingDialog(AppContext* app, PackageUnpacking* unpacking, std::u16string_view packageName) {
+  InstalledShell().RunUnpackingDialog(app, unpacking, packageName);
+}
+void OpenPathOnceStarted(const std::string& path) { InstalledShell().OpenPathOnceStarted(path); }
 
 }  // namespace lrx

@@ -66,6 +66,8 @@ class ShellServices {
   virtual void RunDictionarySettingsDialog(AppContext* app) = 0;
   virtual int RunListeningSettingsDialog(AppContext* app) = 0;
   virtual int RunReadingSettingsDialog(AppContext* app) = 0;
+  virtual void RunUnpackingDialog(AppContext* app, PackageUnpacking* unpacking, std::u16string_view packageName) = 0;
+  virtual void OpenPathOnceStarted(const std::string& path) = 0;
 
  protected:
   ~ShellServices() = default;

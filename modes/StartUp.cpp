@@ -132,7 +132,11 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
     // The first start asks for the dictionaries; a path given with it waits.
     RunDictionarySettingsDialog(app);
   } else if (commandLine != nullptr && commandLine[0] != 0) {
-    OpenPathOrReport(app, std::string(commandLine));
+    // A package is unpacked once the window is up, under its progress box;
+    // the start does not wait for it.
+    const std::string path(commandLine);
+    if (IsPackagePath(path)) OpenPathOnceStarted(path);
+    else OpenPathOrReport(app, path);
   }
   ReportFailedSaves(app);
   return 0;

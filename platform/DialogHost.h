@@ -12,6 +12,7 @@
 //                    lParam = the control id; IDOK (Enter, the default button)
 //                    and IDCANCEL (Escape, closing the window) with code 0
 //   WM_NOTIFY        from list views; lParam points at a NotifyHeader
+//   WM_TIMER         wParam = the id of a timer the dialog started (SetTimer)
 //   WM_DESTROY       once, when the dialog's window goes away
 // Changes made by the program itself (SetText, SelectItem, ...) send no
 // notification; only the learner's input does.
@@ -71,7 +72,11 @@ enum class ControlKind : std::uint8_t {
   kStatic,
   kEdit,
   kSpinList,  // a choice stepped through with Left and Right (a combo box's items)
+  kProgress,  // a bar that shows how far a piece of work is (SetProgress)
 };
+
+// A progress bar runs from 0 to this value.
+constexpr int kProgressScale = 1000;
 
 constexpr int kStaticControlId = -1;
 
@@ -175,6 +180,17 @@ class DialogWindow {
   // range selects nothing.
   virtual void SelectItem(int id, int index) = 0;
   virtual int SelectedItem(int id) const = 0;  // -1 when none
+
+  // Progress bars: how far the work is, 0 to kProgressScale (clamped).
+  virtual void SetProgress(int id, int value) = 0;
+  virtual int Progress(int id) const = 0;  // -1 when the id names no progress bar
+
+  // Sends the dialog procedure WM_TIMER (wParam id) every intervalMs
+  // milliseconds, 0: as soon as the dialog has nothing else to do (its
+  // input and painting come first), until the timer is killed or the dialog
+  // ends; a second call for an id restarts it. False when the host cannot.
+  virtual bool SetTimer(std::uint32_t id, std::uint32_t intervalMs) = 0;
+  virtual void KillTimer(std::uint32_t id) = 0;
 
   // --- full-screen dialogs with soft keys (the keypad programs) ------------
   // The dialog covers the screen area of the main window, soft keys

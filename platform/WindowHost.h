@@ -35,6 +35,10 @@ class WindowHost {
   virtual void Invalidate() = 0;
   // Posts a message to the main window; safe from any thread.
   virtual void PostMessage(const Message& m) = 0;
+  // Posts it once the main window's first frame is on the screen, and with
+  // it the window's place (a dialog opened then stands over the window); at
+  // once when the frame is there or the back-end has none. UI thread only.
+  virtual void PostMessageAfterFirstFrame(const Message& m) { PostMessage(m); }
   // Runs the message loop until Quit; returns the exit code.
   virtual int RunMessageLoop() = 0;
   virtual void Quit(int code) = 0;

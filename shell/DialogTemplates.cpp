@@ -71,6 +71,13 @@ std::map<int, DialogTemplate> BuiltIn() {
                                  Ctl(1, K::kButton, 3, 108, 38, 14, u"确定"),
                                  Ctl(1031, K::kButton, 49, 108, 38, 14, u"删除字典"),
                                  Ctl(1032, K::kButton, 94, 108, 38, 14, u"删除发音")}};
+
+  // The progress box of a package's unpacking (shell/UnpackingDialog.h).
+  t[IDD_UNPACKING] = {IDD_UNPACKING, u"解压课件包", 130, 62,
+                      {Ctl(-1, K::kStatic, 6, 4, 118, 8, u"正在解压课件包："),
+                       Ctl(1040, K::kStatic, 6, 15, 118, 8),
+                       Ctl(1041, K::kProgress, 6, 27, 118, 11),
+                       Ctl(2, K::kButton, 40, 44, 50, 14, u"取消")}};
   // clang-format on
   return t;
 }

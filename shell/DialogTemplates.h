@@ -10,6 +10,7 @@ enum : int {
   IDD_COURSEWARE_LIST = 159,
   IDD_DICTIONARY_SETTINGS = 160,
   IDD_LIST_CHOOSER = 161,
+  IDD_UNPACKING = 162,
 };
 
 // The template with that id: one added with AddDialogTemplate (a build that

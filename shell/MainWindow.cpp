@@ -229,6 +229,17 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
       return Repainted(app, 2);
     }
 
+    case WM_OPEN_START_PATH: {
+      // The package the program was started with, unpacked now that the
+      // window is up and repaints under the unpacking's progress box.
+      std::string path = std::move(Shell().startPath);
+      Shell().startPath.clear();
+      if (path.empty()) return 1;
+      OpenPathOrReport(&app, path);
+      app.redrawMask = kRedrawAll;
+      return Repainted(app, 2);
+    }
+
     case MM_WIM_DATA:
     case MM_WIM_CLOSE: ForwardRecorderMessage(&app, message, wParam, lParam); return 1;
 
@@ -251,6 +262,13 @@ void RenderToBackBuffer() {
   PaintView(shell.app, &canvas);
   canvas.SelectFont(previousFont);
   canvas.SetTextColor(previousColor);
+}
+
+void ProgramShell::OpenPathOnceStarted(const std::string& path) {
+  Shell().startPath = path;
+  // After the first frame: the window stands where the window manager put
+  // it, and the unpacking's box comes up over it.
+  if (HasPlatform()) Sys().PostMessageAfterFirstFrame(Message{WM_OPEN_START_PATH, 0, 0});
 }
 
 void ProgramShell::PostExitCommand() {

@@ -16,6 +16,8 @@ enum : std::uint32_t {
   // posted inside the program reach it: no other process can send it.
   WM_SWITCH_MODE = WM_USER + 1,
   WM_FORWARDED_KEY = WM_USER + 2,  // a key the look-up box passes on
+  // Opens the path the start left for the message loop (OpenPathOnceStarted).
+  WM_OPEN_START_PATH = WM_USER + 3,
 };
 
 // Command ids the main window issues or treats itself.

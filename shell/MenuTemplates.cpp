@@ -162,6 +162,8 @@ void AddDialogBars(Bars& v, MenuBarTemplate coursewareList, bool bookmarkBar) {
   // Two plain soft keys.
   v.push_back(MenuBarTemplate{129, {1, u"确认"}, {2, u"放弃"}, {}, {}});
   v.push_back(DialogMenuBar(137, {Cmd(1011, u"重新搜索"), Cmd(1, u"搜索")}));
+  // The unpacking's progress box: only "取消" (2), on the left.
+  v.push_back(MenuBarTemplate{125, {2, u"取消"}, {}, {}, {}});
   if (bookmarkBar) v.push_back(DialogMenuBar(149, {Cmd(1, u"跳转"), Cmd(1011, u"删除")}));
 }
 

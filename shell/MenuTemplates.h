@@ -5,8 +5,9 @@
 // exam; the Pocket PC 2003 program has the same bars as rows of several
 // buttons. The Smartphone bars: 131 home, 136 reading, 139 dictionary and
 // look-up, 143 vocabulary, 154 listening, 157 exam, 159 sentences, and the
-// dialogs' 126 courseware list, 127 dictionary settings, 129 settings and
-// choosers (two plain soft keys), 137 search and 149 bookmarks. The ids in the
+// dialogs' 125 unpacking progress ("取消" alone), 126 courseware list, 127
+// dictionary settings, 129 settings and choosers (two plain soft keys), 137
+// search and 149 bookmarks. The ids in the
 // bars are the program's own (Profile::commandIds translates them).
 #include "modes/Profile.h"
 #include "platform/MenuBarHost.h"

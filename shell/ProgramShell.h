@@ -64,6 +64,8 @@ class ProgramShell final : public ShellServices {
   void RunDictionarySettingsDialog(AppContext* app) override;
   int RunListeningSettingsDialog(AppContext* app) override;
   int RunReadingSettingsDialog(AppContext* app) override;
+  void RunUnpackingDialog(AppContext* app, PackageUnpacking* unpacking, std::u16string_view packageName) override;
+  void OpenPathOnceStarted(const std::string& path) override;
 };
 
 // Installs the shell's implementation for the modes (SetShellServices);

@@ -12,6 +12,7 @@ void ShellState::Reset() {
   savedMeasureFont = kNoFont;
   caption[0] = 0;
   savedCaption[0] = 0;
+  startPath.clear();
 }
 
 ShellState& Shell() {

@@ -4,6 +4,7 @@
 // used for measuring text. One instance, on the UI thread.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/Canvas.h"
 #include "platform/Surface.h"
@@ -32,6 +33,8 @@ struct ShellState {
   // terminator each.
   char16_t caption[21] = {};
   char16_t savedCaption[21] = {};
+  // The start's path that waits for the message loop (OpenPathOnceStarted).
+  std::string startPath;
 
   // Back to the state before start-up (tests use it between cases).
   void Reset();

@@ -1,8 +1,10 @@
 // Packages as the format allows them and as they should not come: several
 // entries with a courseware among them (first, later, upper-case), names
 // that would leave the folder or are not terminated, existing names, and
-// entries that point past the end; and packages that need more room: the
-// most entries a package holds, and a courseware of several kilobytes.
+// entries that point past the end; packages that need more room: the most
+// entries a package holds, and a courseware of several kilobytes; and
+// packages unpacked a piece at a time and stopped half way (their first
+// reserved byte odd), beside new and existing names.
 #include <string>
 #include <vector>
 
@@ -34,6 +36,21 @@ LRX_FUZZ_SEEDS(package) {
   }
   many[200].data = courseware;
   seeds.Add("most-entries", BuildPackage(many));
+  // Stopped half way: pieces of (byte 5 + 1) * 16 bytes, byte 6 of them.
+  auto stopped = [](Bytes b, std::uint8_t pieceSixteenths, std::uint8_t pieces) {
+    b[4] = 1;
+    b[5] = pieceSixteenths;
+    b[6] = pieces;
+    return b;
+  };
+  seeds.Add("stopped-half-way",
+            stopped(BuildPackage({{"book.lrx", courseware}, {"book.mp3", Bytes(3000, 0xFF)}}), 3, 20));
+  seeds.Add("stopped-beside-existing", stopped(BuildPackage({{"kept.lrx", {'n'}},
+                                                             {"new.mp3", Bytes(500, 1)},
+                                                             {"link.lrx", {'l'}},
+                                                             {"folder.lrx", {'f'}},
+                                                             {"late.lrx", courseware}}),
+                                               0, 10));
   seeds.Add("large-courseware", BuildPackage({{"large.lrx", BuildCourseware(HeaderFields{}, Bytes(9000, 3))},
                                               {"large.mp3", Bytes(3000, 0xFF)}}));
 }

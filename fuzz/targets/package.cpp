@@ -1,7 +1,10 @@
 // Courseware packages: opened and unpacked into a scratch library folder as
 // the program unpacks them. Nothing may land outside that folder or replace
 // what is already in it, and every entry unpacked holds the bytes its
-// record points at.
+// record points at. When the first reserved byte is odd the package is
+// unpacked a piece at a time instead (pieces and their number from the next
+// two reserved bytes) and stopped where it got to, as the learner stops it:
+// then the library holds only what it held before.
 // Covers: engine/CoursewarePackage.cpp
 // Max input: 32768
 #include <sys/stat.h>
@@ -61,7 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CoursewarePackage* package = OpenCoursewarePackage(path);
   int extracted = 0;
   std::string opened;
-  if (package) {
+  bool stopped = false;
+  if (package && (bytes[4] & 1)) {
+    PackageUnpacking unpacking;
+    if (unpacking.Begin(package, library, true)) {
+      const std::uint64_t piece = (bytes[5] + 1u) * 16u;
+      for (int i = 0; i < bytes[6] && unpacking.state() == PackageUnpacking::State::kRunning; ++i)
+        unpacking.Continue(piece);
+      FUZZ_CHECK(unpacking.BytesWritten() <= unpacking.BytesToWrite());
+      if (unpacking.state() == PackageUnpacking::State::kRunning) {
+        unpacking.Stop();
+        stopped = true;
+      } else if (unpacking.state() == PackageUnpacking::State::kDone) {
+        extracted = 1;
+        opened = package->path;
+      }
+    }
+    CloseCoursewarePackage(package);
+  } else if (package) {
     extracted = CoursewarePackage::ExtractAll(package, library, true);
     // The caller opens the courseware's path only after a whole extraction.
     if (extracted) opened = package->path;
@@ -92,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& e : fs::directory_iterator(library)) {
     const std::string name = e.path().filename().string();
     if (existing.count(name)) continue;
+    FUZZ_CHECK(!stopped);  // a stopped unpacking leaves nothing of its own
     FUZZ_CHECK(e.is_regular_file() && !e.is_symlink());
     FUZZ_CHECK(firstEntry.count(name) == 1);
     FUZZ_CHECK(name.find('/') == std::string::npos && name != "." && name != "..");

@@ -1,5 +1,7 @@
 #include "platform/fake/FakeDialogHost.h"
 
+#include <algorithm>
+
 #include "platform/SystemServices.h"
 
 namespace lrx {
@@ -30,6 +32,36 @@ void FakeDialogWindow::End(int result) {
   if (ended_) return;
   ended_ = true;
   result_ = result;
+  timers.clear();
+}
+
+void FakeDialogWindow::SetProgress(int id, int value) {
+  Control* c = FindMutable(id);
+  if (c && c->spec.kind == ControlKind::kProgress) c->progress = std::clamp(value, 0, kProgressScale);
+}
+
+int FakeDialogWindow::Progress(int id) const {
+  const Control* c = Find(id);
+  return c && c->spec.kind == ControlKind::kProgress ? c->progress : -1;
+}
+
+bool FakeDialogWindow::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
+  if (ended_) return false;
+  timers[id] = intervalMs;
+  return true;
+}
+
+bool FakeDialogWindow::FireTimers() {
+  if (ended_ || timers.empty()) return false;
+  std::vector<std::uint32_t> ids;
+  for (const auto& [id, interval] : timers) ids.push_back(id);
+  for (std::uint32_t id : ids) {
+    // A timer killed by an earlier one's message does not fire.
+    if (ended_ || !timers.count(id)) continue;
+    ++timerFirings_;
+    Send({WM_TIMER, id, 0});
+  }
+  return true;
 }
 
 void FakeDialogWindow::SetText(int id, std::u16string_view text) {
@@ -302,6 +334,9 @@ int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std:
     if (c.id != kStaticControlId) record.texts[c.id] = window.GetText(c.id);
   for (const FakeDialogWindow::Control* label : window.Labels())
     record.labels.emplace_back(label->text, label->spec.align);
+  for (const DialogControl& c : dialog.controls)
+    if (c.kind == ControlKind::kProgress) record.progress[c.id] = window.Progress(c.id);
+  record.timerFirings = window.TimerFirings();
   for (const DialogControl& c : dialog.controls)
     if (c.kind == ControlKind::kListView || c.kind == ControlKind::kListBox || c.kind == ControlKind::kComboBox ||
         c.kind == ControlKind::kSpinList)

@@ -28,6 +28,7 @@ class FakeDialogWindow : public DialogWindow {
     bool checked = false;
     std::vector<Item> items;
     int selection = -1;
+    int progress = 0;  // progress bars
   };
 
   FakeDialogWindow(const DialogTemplate& dialogTemplate, DialogProc procedure);
@@ -58,6 +59,10 @@ class FakeDialogWindow : public DialogWindow {
   void MarkItemText(int id, int index, int start, int length) override;
   void SelectItem(int id, int index) override;
   int SelectedItem(int id) const override;
+  void SetProgress(int id, int value) override;
+  int Progress(int id) const override;
+  bool SetTimer(std::uint32_t id, std::uint32_t intervalMs) override;
+  void KillTimer(std::uint32_t id) override { timers.erase(id); }
   bool SetFullScreen() override;
   bool ShowSoftKeys(const MenuBarTemplate& bar) override;
   void OverrideBackKey() override { backOverridden = true; }
@@ -81,6 +86,9 @@ class FakeDialogWindow : public DialogWindow {
   // control sends nothing (its current item does not change).
   void ClickEmpty(int id);
   void Type(int id, std::u16string_view text);  // replaces an edit's text
+  // Time passes for the dialog: each of its timers fires once (WM_TIMER), in
+  // the order of their ids; false when none is running.
+  bool FireTimers();
   std::intptr_t Send(const Message& m);
 
   // --- inspection -----------------------------------------------------------
@@ -89,6 +97,7 @@ class FakeDialogWindow : public DialogWindow {
   std::vector<const Control*> Labels() const;
   std::vector<std::u16string> Items(int id) const;
   int Result() const { return result_; }
+  int TimerFirings() const { return timerFirings_; }
 
   // Full screen and soft keys as the dialog set them up.
   bool fullScreen = false;
@@ -97,7 +106,8 @@ class FakeDialogWindow : public DialogWindow {
   bool hasSoftKeys = false;
   MenuBarTemplate softKeys;
   bool backOverridden = false;
-  std::map<int, Rect> moved;  // controls moved by the program, in pixels
+  std::map<int, Rect> moved;                      // controls moved by the program, in pixels
+  std::map<std::uint32_t, std::uint32_t> timers;  // running timers: id -> interval
 
  private:
   static constexpr int IDOK_ID = 1;
@@ -109,6 +119,7 @@ class FakeDialogWindow : public DialogWindow {
   std::u16string caption_;
   std::vector<Control> controls_;
   int focus_ = 0;
+  int timerFirings_ = 0;
   bool ended_ = false;
   int result_ = 0;
 };
@@ -125,6 +136,8 @@ class FakeDialogHost : public DialogHost {
     std::map<int, std::vector<std::u16string>> items;  // list contents when it ended
     std::map<int, std::u16string> texts;               // control texts when it ended
     std::vector<std::pair<std::u16string, TextAlign>> labels;  // static texts and where they stand
+    std::map<int, int> progress;                               // progress bars when it ended
+    int timerFirings = 0;                                      // WM_TIMER messages it was sent
   };
 
   int Run(const DialogTemplate& dialog, DialogProc procedure, std::intptr_t initParam, DialogWindow* owner) override;

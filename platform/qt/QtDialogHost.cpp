@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -21,6 +22,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/Resources.h"
 #include "platform/SystemServices.h"
@@ -333,6 +336,14 @@ void QtDialogWindow::Build(const DialogTemplate& t) {
         w = label;
         break;
       }
+      case ControlKind::kProgress: {
+        auto* bar = new QProgressBar(this);
+        bar->setRange(0, kProgressScale);
+        bar->setValue(0);
+        bar->setFocusPolicy(Qt::NoFocus);
+        w = bar;
+        break;
+      }
       case ControlKind::kEdit: {
         auto* edit = new QLineEdit(ToQString(c.text), this);
         if (c.textLimit > 0) edit->setMaxLength(c.textLimit);
@@ -627,6 +638,15 @@ bool QtDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
   left_ = keys.left;
   right_ = keys.right;
   strip_->setGeometry(0, height() - stripHeight_, width(), stripHeight_);
+  // A key the bar leaves without a caption (and without a menu) is not there.
+  if (bar.left.caption.empty()) {
+    left_->hide();
+    left_->setEnabled(false);
+  }
+  if (bar.right.caption.empty() && bar.menu.empty()) {
+    right_->hide();
+    right_->setEnabled(false);
+  }
   leftCommand_ = bar.left.command;
   rightCommand_ = bar.right.command;
   connect(left_, &QPushButton::clicked, this, [this] { Command(leftCommand_, 0); });
@@ -709,7 +729,38 @@ void QtDialogWindow::End(int result) {
   if (ended_) return;
   ended_ = true;
   result_ = result;
+  for (auto& [id, timer] : timers_)
+    if (timer) timer->stop();
   if (running_) done(result);
+}
+
+bool QtDialogWindow::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
+  if (ended_) return false;
+  QPointer<QTimer>& timer = timers_[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { Send({WM_TIMER, id, 0}); });
+  }
+  timer->start(static_cast<int>(std::min<std::uint32_t>(intervalMs, INT32_MAX)));
+  return true;
+}
+
+void QtDialogWindow::KillTimer(std::uint32_t id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  if (it->second) it->second->stop();
+}
+
+void QtDialogWindow::SetProgress(int id, int value) {
+  const Control* c = Find(id);
+  if (auto* bar = c ? qobject_cast<QProgressBar*>(c->widget) : nullptr)
+    bar->setValue(std::clamp(value, 0, kProgressScale));
+}
+
+int QtDialogWindow::Progress(int id) const {
+  const Control* c = Find(id);
+  auto* bar = c ? qobject_cast<QProgressBar*>(c->widget) : nullptr;
+  return bar ? bar->value() : -1;
 }
 
 void QtDialogWindow::SetCaption(std::u16string_view caption) { setWindowTitle(ToQString(caption)); }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <vector>
@@ -63,6 +64,10 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   void MarkItemText(int id, int index, int start, int length) override;
   void SelectItem(int id, int index) override;
   int SelectedItem(int id) const override;
+  void SetProgress(int id, int value) override;
+  int Progress(int id) const override;
+  bool SetTimer(std::uint32_t id, std::uint32_t intervalMs) override;
+  void KillTimer(std::uint32_t id) override;
   bool SetFullScreen() override;
   bool ShowSoftKeys(const MenuBarTemplate& bar) override;
   void OverrideBackKey() override { backOverridden_ = true; }
@@ -127,6 +132,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
   QPointer<QPushButton> left_;
   QPointer<QPushButton> right_;
   QPointer<QtSoftKeyMenu> menu_;
+  std::map<std::uint32_t, QPointer<QTimer>> timers_;
   std::uint16_t leftCommand_ = 0;
   std::uint16_t rightCommand_ = 0;
 };

@@ -188,6 +188,11 @@ void QtPlatform::Invalidate() {
 
 void QtPlatform::PostMessage(const Message& m) { QCoreApplication::postEvent(receiver_.get(), new MessageEvent(m)); }
 
+void QtPlatform::PostMessageAfterFirstFrame(const Message& m) {
+  if (afterFirstFrame_) PostMessage(m);
+  else postedAfterFirstFrame_.push_back(m);
+}
+
 namespace {
 
 QtPlatform* g_loopPlatform = nullptr;  // the platform whose message loop runs
@@ -369,6 +374,9 @@ void QtPlatform::FirstFrameShown() {
     SetWindowIcon();
     RegisterPendingFileTypes();
     if (powerWatch_) powerWatch_->StartPending();
+    afterFirstFrame_ = true;
+    for (const Message& m : postedAfterFirstFrame_) PostMessage(m);
+    postedAfterFirstFrame_.clear();
     if (exit) CloseRequested();
   });
 }

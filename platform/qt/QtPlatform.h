@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/qt/QtFontEngine.h"
@@ -46,6 +47,7 @@ class QtPlatform : public Platform {
   void AttachBackBuffer(const Surface* buffer) override;
   void Invalidate() override;
   void PostMessage(const Message& m) override;
+  void PostMessageAfterFirstFrame(const Message& m) override;
   int RunMessageLoop() override;
   void Quit(int code) override;
   void FocusMainWindow() override;
@@ -176,6 +178,8 @@ class QtPlatform : public Platform {
   bool quitRequested_ = false;
   int quitCode_ = 0;
   bool firstFrameShown_ = false;
+  bool afterFirstFrame_ = false;                // what comes after the first frame has run
+  std::vector<Message> postedAfterFirstFrame_;  // until then
   std::optional<FileTypeRegistration> pendingFileTypes_;
   bool inMessageLoop_ = false;
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "engine/CoursewarePackage.h"
 #include "fixtures/PackageBuilder.h"
@@ -23,6 +24,14 @@ Bytes Data(std::size_t n, std::uint8_t seed) {
   Bytes b(n);
   for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(seed + i * 7);
   return b;
+}
+
+// Every file of a folder (not below it) with its bytes.
+std::map<std::string, Bytes> Contents(const std::string& folder) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    files[e.path().filename().string()] = ReadFileBytes(e.path().string());
+  return files;
 }
 
 TEST(CoursewarePackage, HeaderRulesAndSize) {
@@ -237,6 +246,102 @@ TEST(CoursewarePackage, ACopyThatFallsShortLeavesNoPartialFile) {
   EXPECT_EQ(CoursewarePackage::ExtractAll(p, dir.Path(), false), 0);
   EXPECT_TRUE(std::filesystem::exists(dir.File("a.mp3")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("b.mp3")));
+  CloseCoursewarePackage(p);
+}
+
+using State = PackageUnpacking::State;
+
+// A piece at a time, an unpacking writes what ExtractAll writes: each piece
+// moves on by about what it was given, and a file already there is left alone.
+TEST(PackageUnpacking, GoesAPieceAtATimeToWhatExtractAllWrites) {
+  TempDir dir;
+  const std::string lib = dir.Path() + "lib/";
+  std::filesystem::create_directory(lib);
+  const Bytes audio = Data(5000, 1), lesson = Data(1200, 2), kept = {'k', 'e', 'p', 't'};
+  test::WriteFileBytes(lib + "kept.mp3", kept);
+  CoursewarePackage* p = OpenCoursewarePackage(
+      dir.Write("p.lrp",
+                BuildPackage({{"a.mp3", audio}, {"kept.mp3", Data(300, 3)}, {"empty.txt", {}}, {"a.lrx", lesson}})));
+  ASSERT_NE(p, nullptr);
+  {
+    PackageUnpacking unpacking;
+    EXPECT_EQ(unpacking.state(), State::kNotStarted);
+    ASSERT_TRUE(unpacking.Begin(p, lib, true));
+    EXPECT_FALSE(unpacking.Begin(p, lib, true));
+    EXPECT_EQ(unpacking.BytesToWrite(), audio.size() + lesson.size());  // the kept file is not written
+    std::uint64_t last = 0;
+    int pieces = 0;
+    while (unpacking.Continue(1000) == State::kRunning) {
+      ++pieces;
+      EXPECT_GT(unpacking.BytesWritten(), last);
+      EXPECT_LE(unpacking.BytesWritten() - last, 1000 + kPackageCopyChunk);
+      last = unpacking.BytesWritten();
+    }
+    EXPECT_EQ(unpacking.state(), State::kDone);
+    EXPECT_GE(pieces, 5);
+    EXPECT_EQ(unpacking.BytesWritten(), unpacking.BytesToWrite());
+    EXPECT_EQ(p->path, lib + "a.lrx");
+    unpacking.Stop();  // a finished unpacking stays
+  }
+  const std::map<std::string, Bytes> expected = {{"a.lrx", lesson},
+                                                 {"a.mp3", audio},
+                                                 {"empty.txt", {}},
+                                                 {"kept.mp3", kept}};
+  EXPECT_EQ(Contents(lib), expected);
+  CloseCoursewarePackage(p);
+}
+
+// Stopped after any piece (or let go while running), an unpacking leaves the
+// folder as it found it and the package as it was; a file moved in over one
+// it made is not removed.
+TEST(PackageUnpacking, StoppedAnywhereItLeavesTheFolderAsItFoundIt) {
+  TempDir dir;
+  const std::string lib = dir.Path() + "lib/";
+  const Bytes kept = {'k', 'e', 'p', 't'};
+  const Bytes packageBytes = BuildPackage(
+      {{"a.mp3", Data(5000, 1)}, {"kept.mp3", Data(300, 3)}, {"b.lrx", Data(1200, 2)}, {"c.mp3", Data(3000, 4)}});
+  const std::string path = dir.Write("p.lrp", packageBytes);
+  const std::map<std::string, Bytes> before = {{"kept.mp3", kept}};
+  int stops = 0;
+  for (int pieces = 0;; ++pieces) {
+    std::filesystem::remove_all(lib);
+    std::filesystem::create_directory(lib);
+    test::WriteFileBytes(lib + "kept.mp3", kept);
+    CoursewarePackage* p = OpenCoursewarePackage(path);
+    ASSERT_NE(p, nullptr);
+    bool done = false;
+    {
+      PackageUnpacking unpacking;
+      ASSERT_TRUE(unpacking.Begin(p, lib, true));
+      for (int i = 0; i < pieces && unpacking.state() == State::kRunning; ++i) unpacking.Continue(700);
+      done = unpacking.state() == State::kDone;
+      if (!done && pieces % 2 == 0) {
+        unpacking.Stop();
+        EXPECT_EQ(unpacking.state(), State::kStopped);
+      }
+      // Otherwise the unpacking stops as it goes.
+    }
+    CloseCoursewarePackage(p);
+    if (done) break;
+    ++stops;
+    EXPECT_EQ(Contents(lib), before) << "stopped after " << pieces << " pieces";
+  }
+  EXPECT_GE(stops, 8);
+  EXPECT_EQ(ReadFileBytes(path), packageBytes);
+
+  std::filesystem::remove_all(lib);
+  std::filesystem::create_directory(lib);
+  CoursewarePackage* p = OpenCoursewarePackage(path);
+  ASSERT_NE(p, nullptr);
+  PackageUnpacking unpacking;
+  ASSERT_TRUE(unpacking.Begin(p, lib, true));
+  unpacking.Continue(5000);  // a.mp3 is whole
+  ASSERT_EQ(unpacking.state(), State::kRunning);
+  // The learner moves a file of their own there under the same name.
+  const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+  std::filesystem::rename(dir.Write("theirs.mp3", theirs), lib + "a.mp3");
+  unpacking.Stop();
+  EXPECT_EQ(Contents(lib), (std::map<std::string, Bytes>{{"a.mp3", theirs}}));
   CloseCoursewarePackage(p);
 }
 

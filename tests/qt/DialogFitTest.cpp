@@ -34,7 +34,9 @@
 
 #include "engine/FileIO.h"
 #include "fixtures/AllViewsLibrary.h"
+#include "fixtures/DemoLibrary.h"
 #include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/PackageBuilder.h"
 #include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/GlobalCommands.h"
@@ -179,6 +181,7 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
         EXPECT_EQ(strip->geometry(), QRect(0, client.height, dialog->width(), dialog->height() - client.height))
             << where << ": the soft keys are not along the bottom";
         for (QPushButton* key : {d->LeftSoftKey(), d->RightSoftKey()}) {
+          if (!key->isVisibleTo(strip)) continue;  // a bar of one key
           EXPECT_LE(key->fontMetrics().horizontalAdvance(key->text()), key->width()) << where << " soft key";
           EXPECT_TRUE(strip->rect().contains(key->geometry())) << where << " soft key";
         }
@@ -315,6 +318,14 @@ TEST_P(DialogFit, EveryDialogAndBoxLiesInsideTheScreenWithEveryControlWhole) {
                     list->reject();
                   }),
             1);
+
+  // The progress box of a package's unpacking (zeros that take seconds to
+  // write), closed as the close button closes it: nothing of it is left.
+  const std::string package = run.home.Path() + "lesson-with-a-long-name-of-many-words.lrp";
+  ASSERT_TRUE(test::WriteSparsePackage(package, {{"unpacked.lrx", DemoFablesCourseware().Build()}},
+                                       {{"unpacked.mp3", 1u << 30}}));
+  EXPECT_EQ(Visit("unpacking", [&] { OpenPathOrReport(&app, package); }), 1);
+  EXPECT_FALSE(fs::exists(run.library + "unpacked.mp3")) << tag_;
 
   open("fables.lrx", kModeReading);
   EXPECT_EQ(Visit("reading-settings", command(CMD_READING_SETTINGS)), 1);
