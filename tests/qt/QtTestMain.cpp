@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/qt/QtFontEngine.h"
+#include "platform/qt/QtPlatform.h"
 #include "shell/ProgramShell.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -97,5 +98,10 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
-  return result;
+  // Ends as the programs end, past the teardown of Qt Multimedia's
+  // PulseAudio engine among the static objects, which disconnects from the
+  // server without its main loop's lock while the loop's thread runs and now
+  // and then aborted this process after every test had passed ("Assertion
+  // 'm->io_events_please_scan == 0' failed"). The leak check still runs.
+  lrx::EndProcess(result);
 }
