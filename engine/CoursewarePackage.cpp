@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FileMove.h"
 #include "engine/LittleEndian.h"
 
 namespace lrx {
@@ -190,54 +191,6 @@ const std::string& CoursewarePackage::BuildEntryPath(CoursewarePackage* package,
   return package->path;
 }
 
-int CoursewarePackage::ExtractEntry(CoursewarePackage* package, int index, const std::string& folder,
-                                    bool findCourseware) {
-  if (!package || index < 0 || index >= package->header[0]) return 0;
-  std::uint8_t raw[kPackageEntrySize];
-  if (!ReadFileAt(package->handle, kPackageHeaderSize + kPackageEntrySize * index, raw, sizeof raw)) return 0;
-  PackageEntry& e = package->entry;
-  e.size = LoadU32(raw);
-  e.offset = LoadU32(raw + 4);
-  std::memcpy(e.name, raw + 8, kPackageNameSize);
-
-  // Only a plain file name is ever joined to the folder.
-  if (BuildEntryPath(package, folder).empty()) return 0;
-  std::string name = package->path.substr(folder.size());
-
-  const int dir = OpenFolder(folder);
-  if (dir < 0) return 0;
-
-  struct stat st;
-  bool exists = fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!exists) {
-    int out;
-    do {
-      out = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    } while (out < 0 && errno == EINTR);
-    if (out < 0) {
-      bool raced = (errno == EEXIST);  // created meanwhile: left alone like any existing file
-      if (!raced) {
-        close(dir);
-        return 0;
-      }
-    } else {
-      bool copied = SeekFile(package->handle, e.offset) == static_cast<std::int64_t>(e.offset) &&
-                    CopyFileBytes(package->handle, out, e.size, package->buffer);
-      if (close(out) != 0) copied = false;
-      if (!copied) {
-        unlinkat(dir, name.c_str(), 0);
-        close(dir);
-        return 0;
-      }
-    }
-  }
-  close(dir);
-
-  if (findCourseware && package->coursewareName[0] == 0 && NamesCourseware(e.name))
-    std::memcpy(package->coursewareName, e.name, kPackageNameSize);
-  return 1;
-}
-
 int CoursewarePackage::ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware) {
   PackageUnpacking unpacking;
   if (!unpacking.Begin(package, folder, findCourseware)) return 0;
@@ -288,30 +241,42 @@ bool PackageUnpacking::StartEntry() {
 
   struct stat st;
   if (fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return FinishEntry();  // left as it is
-  int out;
-  do {
-    out = openat(dir_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  } while (out < 0 && errno == EINTR);
-  if (out < 0) return errno == EEXIST && FinishEntry();  // created meanwhile: left alone like any existing file
+  // The entry is written under a temporary name and takes its own only when
+  // whole: a program killed half way (or a lost display) never leaves a cut
+  // file under the entry's name. A later start removes the temporary file.
+  std::string temp;
+  const int out = CreateMoveTemp(dir_, 0644, &temp);
+  if (out < 0) return false;
   if (fstat(out, &st) != 0) {
     close(out);
-    unlinkat(dir_, name.c_str(), 0);
+    unlinkat(dir_, temp.c_str(), 0);
     return false;
   }
-  created_.push_back(Created{name, st.st_dev, st.st_ino});
+  temp_ = Created{temp, st.st_dev, st.st_ino};
+  entryName_ = name;
   out_ = out;
   from_ = e.offset;
   left_ = e.size;
   return true;
 }
 
-// The entry is written (or was there): its file is closed, and it may be the
-// courseware.
+// The entry is written (or was there): its file is synced, closed and
+// named, and it may be the courseware. False, with its temporary file gone,
+// when that fails.
 bool PackageUnpacking::FinishEntry() {
   if (out_ >= 0) {
     const int out = out_;
     out_ = -1;
-    if (close(out) != 0) return false;
+    // A sync or close that fails may have lost data: the file is not kept.
+    bool whole = fsync(out) == 0;
+    if (close(out) != 0) whole = false;
+    const int named = whole ? NameWithoutReplacing(dir_, temp_.name, entryName_) : kMoveFailed;
+    if (named != kMoved) RemoveCreated(temp_);
+    // A file given the name meanwhile is left alone, like any existing one.
+    if (named == kMoveFailed) return false;
+    struct stat st;
+    if (named == kMoved && fstatat(dir_, entryName_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      created_.push_back(Created{entryName_, st.st_dev, st.st_ino});
   }
   CoursewarePackage* p = package_;
   if (findCourseware_ && p->coursewareName[0] == 0 && NamesCourseware(p->entry.name))
@@ -324,8 +289,7 @@ void PackageUnpacking::Fail() {
   if (out_ >= 0) {
     close(out_);
     out_ = -1;
-    RemoveCreated(created_.back());
-    created_.pop_back();
+    RemoveCreated(temp_);
   }
   state_ = State::kFailed;
 }
@@ -362,9 +326,6 @@ PackageUnpacking::State PackageUnpacking::Continue(std::uint64_t maxBytes) {
     }
     if (left_ == 0) {
       if (!FinishEntry()) {
-        // A close that fails may have lost data: the file is not kept.
-        RemoveCreated(created_.back());
-        created_.pop_back();
         state_ = State::kFailed;
         break;
       }
@@ -390,6 +351,7 @@ void PackageUnpacking::Stop() {
   if (out_ >= 0) {
     close(out_);
     out_ = -1;
+    RemoveCreated(temp_);
   }
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) RemoveCreated(*it);
   created_.clear();

@@ -40,7 +40,6 @@ struct CoursewarePackage {
   // first entry that fails. With findCourseware, `path` then
   // holds folder + the first courseware entry's name (empty when none).
   static int ExtractAll(CoursewarePackage* package, const std::string& folder, bool findCourseware);
-  static int ExtractEntry(CoursewarePackage* package, int index, const std::string& folder, bool findCourseware);
   // folder + the current entry's name into `path`; empty when the name is
   // not a plain file name or the path is too long.
   static const std::string& BuildEntryPath(CoursewarePackage* package, const std::string& folder);
@@ -64,10 +63,11 @@ CoursewarePackage* OpenCoursewarePackage(const std::string& path);
 void CloseCoursewarePackage(CoursewarePackage* package);  // null allowed
 // Unpacking a package into a folder a piece at a time, so that the program
 // stays responsive between the pieces, can show how far it is and lets the
-// learner stop it. The entries are written in table order under the rules of
-// ExtractEntry (plain names only, an existing file left as it is, created with
-// O_EXCL and without following a link); stopping removes every file this
-// unpacking created.
+// learner stop it. The entries are written in table order: only plain names
+// are joined to the folder, an existing file is left as it is, and each entry
+// is written to a new temporary file (CreateMoveTemp) that takes the entry's
+// name only when whole, never replacing a file (NameWithoutReplacing).
+// Stopping removes every file this unpacking created.
 class PackageUnpacking {
  public:
   enum class State { kNotStarted, kRunning, kDone, kFailed, kStopped };
@@ -119,7 +119,9 @@ class PackageUnpacking {
   State state_ = State::kNotStarted;
   int dir_ = -1;
   int next_ = 0;            // the next entry to start
-  int out_ = -1;            // the file being written, -1 between entries
+  int out_ = -1;            // the temporary file being written, -1 between entries
+  Created temp_{};          // which it is
+  std::string entryName_;   // and the name it takes when whole
   std::uint64_t from_ = 0;  // where its next bytes lie in the package
   std::uint32_t left_ = 0;  // and how many are still to copy
   std::uint64_t toWrite_ = 0;

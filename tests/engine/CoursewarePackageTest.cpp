@@ -2,12 +2,16 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 
 #include "engine/CoursewarePackage.h"
+#include "engine/FileMove.h"
 #include "fixtures/PackageBuilder.h"
 #include "fixtures/TempFiles.h"
 
@@ -288,6 +292,45 @@ TEST(PackageUnpacking, GoesAPieceAtATimeToWhatExtractAllWrites) {
                                                  {"empty.txt", {}},
                                                  {"kept.mp3", kept}};
   EXPECT_EQ(Contents(lib), expected);
+  CloseCoursewarePackage(p);
+}
+
+// A program killed while an entry is being written (or whose display is
+// lost) leaves no file of the entry's name, only a temporary file, which the
+// next start removes; the entry is unpacked whole the next time.
+TEST(PackageUnpacking, KilledHalfWayThroughAnEntryItLeavesNoFileOfItsName) {
+  TempDir dir;
+  const std::string lib = dir.Path() + "lib/";
+  std::filesystem::create_directory(lib);
+  const Bytes audio = Data(5000, 1), lesson = Data(1200, 2);
+  const std::string path = dir.Write("p.lrp", BuildPackage({{"a.lrx", lesson}, {"a.mp3", audio}}));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CoursewarePackage* p = OpenCoursewarePackage(path);
+    PackageUnpacking unpacking;
+    if (p && unpacking.Begin(p, lib, true)) unpacking.Continue(lesson.size() + 1000);  // a.mp3 half written
+    if (unpacking.state() == State::kRunning) raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  std::map<std::string, Bytes> files = Contents(lib);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files["a.lrx"], lesson);
+  EXPECT_EQ(files.count("a.mp3"), 0u);
+  const std::string temp = files.begin()->first;  // "." comes before letters
+  EXPECT_EQ(temp.rfind(".lrx-move-", 0), 0u) << temp;
+  EXPECT_LT(files[temp].size(), audio.size());
+
+  // The next start.
+  EXPECT_EQ(RemoveMoveLeftovers(lib, std::chrono::system_clock::now() + std::chrono::seconds(1)), 1);
+  CoursewarePackage* p = OpenCoursewarePackage(path);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(CoursewarePackage::ExtractAll(p, lib, true), 1);
+  EXPECT_EQ(Contents(lib), (std::map<std::string, Bytes>{{"a.lrx", lesson}, {"a.mp3", audio}}));
   CloseCoursewarePackage(p);
 }
 

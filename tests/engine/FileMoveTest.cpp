@@ -67,6 +67,61 @@ TEST(FileMove, AcrossFileSystemsThroughATemporaryName) {
   std::filesystem::remove_all(shm);
 }
 
+// Whatever a file system can do, a file takes its new name whole and never
+// replaces one: with no-replace renames, with hard links only, and with
+// neither (a copy), both for a temporary file of a folder and for a move
+// within one file system.
+TEST(FileMove, NamingNeverReplacesWhateverTheFileSystemCanDo) {
+  struct Refusal {
+    bool renames, links;
+  } refusals[] = {{false, false}, {true, false}, {true, true}};
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(testing::Message() << "renames refused " << r.renames << ", links refused " << r.links);
+    TempDir dir;
+    const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    SetNamingRefusals(r.renames, r.links);
+
+    std::string temp;
+    const int fd = CreateMoveTemp(folder, 0640, &temp);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(temp.rfind(".lrx-move-", 0), 0u) << temp;
+    ASSERT_EQ(write(fd, "lesson", 6), 6);
+    close(fd);
+    EXPECT_EQ(NameWithoutReplacing(folder, temp, "a.lrx"), kMoved);
+    EXPECT_EQ(ReadFileBytes(dir.File("a.lrx")), (Bytes{'l', 'e', 's', 's', 'o', 'n'}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(temp)));
+    struct stat st;
+    ASSERT_EQ(stat(dir.File("a.lrx").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A second file of that name is refused, and its temporary file stays as it was.
+    const int again = CreateMoveTemp(folder, 0644, &temp);
+    ASSERT_GE(again, 0);
+    ASSERT_EQ(write(again, "x", 1), 1);
+    close(again);
+    EXPECT_EQ(NameWithoutReplacing(folder, temp, "a.lrx"), kMoveTargetExists);
+    EXPECT_EQ(ReadFileBytes(dir.File("a.lrx")), (Bytes{'l', 'e', 's', 's', 'o', 'n'}));
+    EXPECT_EQ(ReadFileBytes(dir.File(temp)), (Bytes{'x'}));
+
+    // A move within the file system.
+    const std::string from = dir.Write("b.mp3", {'b'});
+    EXPECT_EQ(MoveFileNoReplace(from, dir.File("c.mp3")), kMoved);
+    EXPECT_EQ(ReadFileBytes(dir.File("c.mp3")), (Bytes{'b'}));
+    EXPECT_FALSE(std::filesystem::exists(from));
+    EXPECT_EQ(MoveFileNoReplace(dir.Write("d.mp3", {'d'}), dir.File("c.mp3")), kMoveTargetExists);
+    EXPECT_EQ(ReadFileBytes(dir.File("c.mp3")), (Bytes{'b'}));
+    EXPECT_EQ(ReadFileBytes(dir.File("d.mp3")), (Bytes{'d'}));
+    int leftovers = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+      leftovers += e.path().filename().string().rfind(".lrx-move-", 0) == 0;
+    EXPECT_EQ(leftovers, 1);  // only the refused temporary file above
+
+    SetNamingRefusals(false, false);
+    close(folder);
+  }
+}
+
 // Sets the file's last write to the time given (seconds from now).
 void SetWritten(const std::string& path, int secondsFromNow) {
   timespec times[2];
