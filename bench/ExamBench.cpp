@@ -46,8 +46,8 @@ constexpr int kPictures = 20;
 // question a stem, four choices (or a true / false statement), an
 // explanation, a listening section for the first thirty and a picture before
 // every tenth.
-test::ExamPaperSpec BigPaper(const std::u16string& title) {
-  test::ExamPaperSpec p;
+test::ExamPaperPlan BigPaper(const std::u16string& title) {
+  test::ExamPaperPlan p;
   p.title = title;
   p.B(u"一、听力理解：听对话，从A、B、C、D四个选项中选出最佳答案。");
   for (int q = 0; q < kQuestions; ++q) {
@@ -68,8 +68,8 @@ test::ExamPaperSpec BigPaper(const std::u16string& title) {
   return p;
 }
 
-test::ExamCoursewareSpec BigCourseware() {
-  test::ExamCoursewareSpec s;
+test::ExamCoursewarePlan BigCourseware() {
+  test::ExamCoursewarePlan s;
   s.header.contextSize = 0x40000;
   for (int t = 0; t <= 30; ++t) s.audioTimes.push_back(static_cast<std::uint16_t>(40 * t));
   for (int k = 0; k < kPictures; ++k) {

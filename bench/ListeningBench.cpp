@@ -16,10 +16,10 @@ namespace {
 
 // 4000 units (about the most a 64 KB directory holds with its chapters); one
 // picture, on unit 0.
-test::ListeningCoursewareSpec Large() {
-  test::ListeningCoursewareSpec s;
+test::ListeningCoursewarePlan Large() {
+  test::ListeningCoursewarePlan s;
   for (int i = 0; i < 4000; ++i) {
-    test::ListeningUnitSpec u;
+    test::ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(i * 15);
     u.sentence = u"Could you speak a little more slowly, please? I am still learning.";
     u.translation = u"请您说得慢一点，好吗？我还在学。";

@@ -54,8 +54,8 @@ std::u16string Number(std::size_t i) {
 
 // 60,000 words of a realistic size: word, pronunciation, explanation, one
 // example and its translation (about 150 bytes a record).
-test::VocabularyCoursewareSpec Large(std::uint8_t tailStatus) {
-  test::VocabularyCoursewareSpec s;
+test::VocabularyCoursewarePlan Large(std::uint8_t tailStatus) {
+  test::VocabularyCoursewarePlan s;
   s.header.contextSize = 0x80000;
   s.initialised = true;
   s.base = kBase;
@@ -63,7 +63,7 @@ test::VocabularyCoursewareSpec Large(std::uint8_t tailStatus) {
   s.status.assign(kWords, 0x00);
   s.schedule.assign(kWords, 0);
   for (std::size_t i = 0; i < kWords; ++i) {
-    test::VocabularyWordSpec& w = s.words[i];
+    test::VocabularyWordPlan& w = s.words[i];
     w.word = u"word" + Number(i);
     w.phonetic = ";w3:d" + std::string(i % 4, 'z');
     w.explanation = u"n. 单词；词语；消息" + Number(i % 100);
@@ -184,12 +184,12 @@ void QuestionPage(benchmark::State& state, FakePlatform& platform) {
     return;
   }
   platform.DispatchAll();
-  test::VocabularyCoursewareSpec spec;
-  spec.initialised = true;
-  spec.base = kBase;
-  spec.words.resize(60);
-  for (std::size_t i = 0; i < spec.words.size(); ++i) {
-    test::VocabularyWordSpec& w = spec.words[i];
+  test::VocabularyCoursewarePlan plan;
+  plan.initialised = true;
+  plan.base = kBase;
+  plan.words.resize(60);
+  for (std::size_t i = 0; i < plan.words.size(); ++i) {
+    test::VocabularyWordPlan& w = plan.words[i];
     w.word = u"information" + Number(i);
     w.phonetic = ",Inf@;meIS@n";
     w.explanation = u"n. 信息；消息；通知；资料；情报；知识";
@@ -198,15 +198,15 @@ void QuestionPage(benchmark::State& state, FakePlatform& platform) {
     w.example2 = u"She gave me some useful information.";
     w.translation2 = u"她给了我一些有用的信息。";
   }
-  spec.status.assign(spec.words.size(), 0x00);
-  spec.status[0] = static_cast<std::uint8_t>(0x10 | level);
+  plan.status.assign(plan.words.size(), 0x00);
+  plan.status[0] = static_cast<std::uint8_t>(0x10 | level);
   // A 160x120 picture on the first word (shown by presentations).
   Surface picture(160, 120, 0x3366CC);
   for (int y = 30; y < 90; ++y)
     for (int x = 40; x < 120; ++x) picture.Set(x, y, 0x22AA22);
-  spec.pictures.push_back(testing::EncodePng(picture));
-  spec.words[0].picture = 0;
-  const std::string path = docs.Write("page.lrx", test::BuildVocabularyCourseware(spec).bytes);
+  plan.pictures.push_back(testing::EncodePng(picture));
+  plan.words[0].picture = 0;
+  const std::string path = docs.Write("page.lrx", test::BuildVocabularyCourseware(plan).bytes);
   CoursewareRef ref;
   OpenCoursewareByPath(&App(), &ref, path);
   platform.DispatchAll();

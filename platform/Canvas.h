@@ -26,7 +26,6 @@ class Canvas {
 
   void FillRect(const Rect& r, ColorRef color);
   void SetPixel(int x, int y, ColorRef color);
-  ColorRef GetPixel(int x, int y) const { return surface_->Get(x, y); }
   // A one-pixel line from (x0, y0) to (x1, y1), end point included.
   void Line(int x0, int y0, int x1, int y1, ColorRef color);
   void FrameRect(const Rect& r, ColorRef color);

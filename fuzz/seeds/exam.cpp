@@ -9,14 +9,14 @@ using namespace lrx::test;
 
 LRX_FUZZ_SEEDS(exam) {
   const Bytes picture = {0x89, 'P', 'N', 'G', 1, 2, 3, 4};
-  const ExamCoursewareSpec demo = ExamDemoCourseware(picture, 40, {0, 52, 101, 150});
+  const ExamCoursewarePlan demo = ExamDemoCourseware(picture, 40, {0, 52, 101, 150});
   seeds.Add("demo", BuildExamCourseware(demo));
 
-  ExamCoursewareSpec small;
+  ExamCoursewarePlan small;
   small.audioTimes = {0, 30};
   small.pictures = {Bytes{1, 2, 3}};
   small.pictureHeights = {12};
-  ExamPaperSpec p;
+  ExamPaperPlan p;
   p.title = u"Paper";
   p.savedFirstLine = 3;
   p.B(u"一、选择");
@@ -36,7 +36,7 @@ LRX_FUZZ_SEEDS(exam) {
   small.currentPaper = 7;
   seeds.Add("small", BuildExamCourseware(small));
 
-  ExamCoursewareSpec eightBit = small;
+  ExamCoursewarePlan eightBit = small;
   eightBit.header.encoding = 2;
   eightBit.currentPaper = 1;
   seeds.Add("eight-bit", BuildExamCourseware(eightBit));

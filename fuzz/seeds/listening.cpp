@@ -8,9 +8,9 @@ using namespace lrx::test;
 
 namespace {
 
-ListeningUnitSpec Unit(std::uint16_t start, std::u16string sentence, std::u16string translation,
+ListeningUnitPlan Unit(std::uint16_t start, std::u16string sentence, std::u16string translation,
                        std::vector<std::u16string> paragraphs, std::uint16_t picture) {
-  ListeningUnitSpec u;
+  ListeningUnitPlan u;
   u.start = start;
   u.sentence = std::move(sentence);
   u.translation = std::move(translation);
@@ -19,8 +19,8 @@ ListeningUnitSpec Unit(std::uint16_t start, std::u16string sentence, std::u16str
   return u;
 }
 
-ListeningCoursewareSpec Spec() {
-  ListeningCoursewareSpec s;
+ListeningCoursewarePlan Plan() {
+  ListeningCoursewarePlan s;
   s.units = {
       Unit(0, u"Good morning, how are you today?", u"早上好，你今天好吗？", {u"A greeting.", u"Used before noon."}, 0),
       Unit(35, u"I am fine, thank you.", u"我很好，谢谢。", {}, 0xFFFF),
@@ -38,24 +38,24 @@ ListeningCoursewareSpec Spec() {
 }  // namespace
 
 LRX_FUZZ_SEEDS(listening) {
-  seeds.Add("plain", BuildListeningCourseware(Spec()));
-  ListeningCoursewareSpec sub = Spec();
+  seeds.Add("plain", BuildListeningCourseware(Plan()));
+  ListeningCoursewarePlan sub = Plan();
   sub.subBlocks = true;
   sub.savedUnit = 2;
   seeds.Add("sub-blocks-saved", BuildListeningCourseware(sub));
-  ListeningCoursewareSpec past = Spec();
+  ListeningCoursewarePlan past = Plan();
   past.savedUnit = 0xFFFF;
   past.header.encoding = 0x83;
   seeds.Add("saved-past-end", BuildListeningCourseware(past));
-  ListeningCoursewareSpec bad = Spec();
+  ListeningCoursewarePlan bad = Plan();
   bad.units[2].sizeOverride = 12;
   bad.units[3].sizeOverride = 4000;
   seeds.Add("bad-unit-sizes", BuildListeningCourseware(bad));
-  ListeningCoursewareSpec empty;
+  ListeningCoursewarePlan empty;
   seeds.Add("no-units", BuildListeningCourseware(empty));
-  ListeningCoursewareSpec appendedSpec = Spec();
+  ListeningCoursewarePlan appendedPlan = Plan();
   const Bytes mp3 = {0xFF, 0xFB, 0x90, 0x00, 0, 0, 0, 0};
   // Picture offsets count from the start of the whole file.
-  const Bytes data = BuildListeningData(appendedSpec, AppendedBase(mp3) + 292);
-  seeds.Add("appended", AppendCourseware(mp3, BuildCourseware(appendedSpec.header, data)));
+  const Bytes data = BuildListeningData(appendedPlan, AppendedBase(mp3) + 292);
+  seeds.Add("appended", AppendCourseware(mp3, BuildCourseware(appendedPlan.header, data)));
 }

@@ -67,7 +67,7 @@ LRX_FUZZ_SEEDS(open_courseware) {
   seeds.Add("exam-picture", With(kLibrary | kAudio | kKeys, exam));
   seeds.Add("exam-outside-moved", With(kOutside, exam));
   seeds.Add("exam-outside-kept", With(kOutside | kAnswerNo | Profile(2), exam));
-  VocabularyCoursewareSpec words;
+  VocabularyCoursewarePlan words;
   words.words = NumberedWords(6);
   words.words[0].picture = 0;
   words.words[2].picture = 1;

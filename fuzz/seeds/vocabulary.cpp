@@ -12,9 +12,9 @@ namespace {
 
 constexpr std::uint32_t kBase = 200000000;  // the target's clock starts here
 
-VocabularyWordSpec Word(std::u16string word, std::u16string explanation, std::string phonetic, std::u16string example,
+VocabularyWordPlan Word(std::u16string word, std::u16string explanation, std::string phonetic, std::u16string example,
                         std::u16string translation, std::uint16_t picture = 0xFFFF) {
-  VocabularyWordSpec w;
+  VocabularyWordPlan w;
   w.word = std::move(word);
   w.explanation = std::move(explanation);
   w.phonetic = std::move(phonetic);
@@ -24,8 +24,8 @@ VocabularyWordSpec Word(std::u16string word, std::u16string explanation, std::st
   return w;
 }
 
-VocabularyCoursewareSpec Small() {
-  VocabularyCoursewareSpec s;
+VocabularyCoursewarePlan Small() {
+  VocabularyCoursewarePlan s;
   s.words = {
       Word(u"apple", u"n. 苹果", "'aepl", u"An apple a day.", u"一天一个苹果。", 0),
       Word(u"book", u"n. 书", "buk", u"Open the book.", u"打开书。", 1),
@@ -46,7 +46,7 @@ VocabularyCoursewareSpec Small() {
 LRX_FUZZ_SEEDS(vocabulary) {
   seeds.Add("fresh", BuildVocabularyCourseware(Small()).bytes);
 
-  VocabularyCoursewareSpec studied = Small();
+  VocabularyCoursewarePlan studied = Small();
   studied.initialised = true;
   studied.base = kBase;
   // new, learnt at stage 0 and 5, due, in the notes at level 3, done.
@@ -54,13 +54,13 @@ LRX_FUZZ_SEEDS(vocabulary) {
   studied.schedule = {0, 1u << 4, (1u << 4) | 5, (3u << 4) | 2, (40u << 4) | 6};
   seeds.Add("studied", BuildVocabularyCourseware(studied).bytes);
 
-  VocabularyCoursewareSpec damaged = studied;
+  VocabularyCoursewarePlan damaged = studied;
   damaged.status = {0x18, 0x07, 0xFF, 0x4F, 0x20};
   damaged.schedule = {0xFFFFFFF0u, (1u << 4) | 9, 0x7FFFFFFFu, 0, 0xFFFFFFFFu};
   damaged.base = kBase + 500000;  // the clock runs behind the base time
   seeds.Add("damaged-records", BuildVocabularyCourseware(damaged).bytes);
 
-  VocabularyCoursewareSpec many;
+  VocabularyCoursewarePlan many;
   many.words = NumberedWords(150);
   many.initialised = true;
   many.base = kBase;
@@ -70,7 +70,7 @@ LRX_FUZZ_SEEDS(vocabulary) {
   }
   seeds.Add("many-words", BuildVocabularyCourseware(many).bytes);
 
-  VocabularyCoursewareSpec eightBit = Small();
+  VocabularyCoursewarePlan eightBit = Small();
   eightBit.header.encoding = 2;
   seeds.Add("eight-bit", BuildVocabularyCourseware(eightBit).bytes);
 }

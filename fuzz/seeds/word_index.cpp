@@ -16,13 +16,13 @@ const std::vector<std::u16string> kWords = {
     u"apply", u"bake",  u"ball",    u"band", u"hello", u"help", u"zebra", u"zero",       u"词典",
 };
 
-WordIndexSpec Sectioned(std::uint8_t encoding, int leafWords, std::uint32_t chunkNodes) {
-  WordIndexSpec s;
+WordIndexPlan Sectioned(std::uint8_t encoding, int leafWords, std::uint32_t chunkNodes) {
+  WordIndexPlan s;
   s.header.encoding = encoding;
   s.leafWords = leafWords;
   s.chunkNodes = chunkNodes;
   for (const std::u16string& w : kWords) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.entry.phonetic = "@bc";
     h.entry.meanings = {u"释义：" + w, u"二"};
@@ -52,24 +52,24 @@ std::vector<std::u16string> ManyWords() {
 }  // namespace
 
 LRX_FUZZ_SEEDS(word_index) {
-  WordIndexSpec large;
+  WordIndexPlan large;
   large.leafWords = 16;
   large.chunkNodes = 32;
   for (const std::u16string& w : ManyWords()) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.entry.meanings = {u"义"};
     large.words.push_back(h);
   }
   seeds.Add("large-dictionary", BuildWordIndex(large).bytes);
-  WordIndexSpec manyVoices;
+  WordIndexPlan manyVoices;
   manyVoices.header.kind = 7;
   manyVoices.header.encoding = 2;
   manyVoices.voice = true;
   manyVoices.leafWords = 24;
   std::uint32_t at = 0;
   for (const std::u16string& w : ManyWords()) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.startMs = at;
     at += 300;
@@ -81,11 +81,11 @@ LRX_FUZZ_SEEDS(word_index) {
   seeds.Add("sectioned-wide", BuildWordIndex(Sectioned(3, 3, 4)).bytes);
   seeds.Add("sectioned-8bit", BuildWordIndex(Sectioned(2, 4, 64)).bytes);
 
-  WordIndexSpec plain;
+  WordIndexPlan plain;
   plain.plain = true;
   plain.leafWords = 5;
   for (const std::u16string& w : kWords) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.words = {u"词一", w + u"的翻译"};
     plain.words.push_back(h);
@@ -93,7 +93,7 @@ LRX_FUZZ_SEEDS(word_index) {
   seeds.Add("plain", BuildWordIndex(plain).bytes);
 
   for (const bool utf16 : {false, true}) {
-    WordIndexSpec voices;
+    WordIndexPlan voices;
     voices.header.kind = 7;
     voices.header.encoding = 2;
     voices.voice = true;
@@ -103,7 +103,7 @@ LRX_FUZZ_SEEDS(word_index) {
     std::uint32_t ms = 0;
     for (const std::u16string& w : kWords) {
       if (!utf16 && w[0] > 0x7F) continue;  // 8-bit keys
-      HeadwordSpec h;
+      HeadwordPlan h;
       h.headword = w;
       h.startMs = ms;
       ms += 700;

@@ -10,7 +10,7 @@ FakeDialogWindow::FakeDialogWindow(const DialogTemplate& t, DialogProc procedure
     : procedure_(procedure), caption_(t.caption) {
   for (const DialogControl& c : t.controls) {
     Control k;
-    k.spec = c;
+    k.layout = c;
     k.text = c.text;
     k.visible = c.visible;
     controls_.push_back(std::move(k));
@@ -20,7 +20,7 @@ FakeDialogWindow::FakeDialogWindow(const DialogTemplate& t, DialogProc procedure
 const FakeDialogWindow::Control* FakeDialogWindow::Find(int id) const {
   if (id == kStaticControlId) return nullptr;
   for (const Control& c : controls_)
-    if (c.spec.id == id) return &c;
+    if (c.layout.id == id) return &c;
   return nullptr;
 }
 
@@ -37,12 +37,12 @@ void FakeDialogWindow::End(int result) {
 
 void FakeDialogWindow::SetProgress(int id, int value) {
   Control* c = FindMutable(id);
-  if (c && c->spec.kind == ControlKind::kProgress) c->progress = std::clamp(value, 0, kProgressScale);
+  if (c && c->layout.kind == ControlKind::kProgress) c->progress = std::clamp(value, 0, kProgressScale);
 }
 
 int FakeDialogWindow::Progress(int id) const {
   const Control* c = Find(id);
-  return c && c->spec.kind == ControlKind::kProgress ? c->progress : -1;
+  return c && c->layout.kind == ControlKind::kProgress ? c->progress : -1;
 }
 
 bool FakeDialogWindow::SetTimer(std::uint32_t id, std::uint32_t intervalMs) {
@@ -67,16 +67,16 @@ bool FakeDialogWindow::FireTimers() {
 void FakeDialogWindow::SetText(int id, std::u16string_view text) {
   if (Control* c = FindMutable(id)) {
     c->text = text;
-    if (c->spec.kind == ControlKind::kEdit && c->spec.textLimit > 0 &&
-        c->text.size() > static_cast<std::size_t>(c->spec.textLimit))
-      c->text.resize(c->spec.textLimit);
+    if (c->layout.kind == ControlKind::kEdit && c->layout.textLimit > 0 &&
+        c->text.size() > static_cast<std::size_t>(c->layout.textLimit))
+      c->text.resize(c->layout.textLimit);
   }
 }
 
 std::u16string FakeDialogWindow::GetText(int id) const {
   const Control* c = Find(id);
   if (!c) return {};
-  if (c->spec.kind == ControlKind::kComboBox || c->spec.kind == ControlKind::kSpinList)
+  if (c->layout.kind == ControlKind::kComboBox || c->layout.kind == ControlKind::kSpinList)
     return c->selection >= 0 ? c->items[c->selection].text : std::u16string();
   return c->text;
 }
@@ -194,12 +194,12 @@ bool FakeDialogWindow::ShowSoftKeys(const MenuBarTemplate& bar) {
 
 bool FakeDialogWindow::FocusIsEdit() const {
   const Control* c = Find(focus_);
-  return c && c->spec.kind == ControlKind::kEdit;
+  return c && c->layout.kind == ControlKind::kEdit;
 }
 
 void FakeDialogWindow::BackspaceInFocusedEdit() {
   Control* c = FindMutable(focus_);
-  if (!c || c->spec.kind != ControlKind::kEdit || c->text.empty()) return;
+  if (!c || c->layout.kind != ControlKind::kEdit || c->text.empty()) return;
   c->text.pop_back();
   Command(focus_, EN_CHANGE);
 }
@@ -243,7 +243,7 @@ bool FakeDialogWindow::ChooseSoftKeyItem(int id) {
 void FakeDialogWindow::Click(int id) {
   Control* c = FindMutable(id);
   if (ended_ || !c || !c->visible || !c->enabled) return;
-  if (c->spec.kind == ControlKind::kCheckBox) c->checked = !c->checked;
+  if (c->layout.kind == ControlKind::kCheckBox) c->checked = !c->checked;
   focus_ = id;
   Command(id, BN_CLICKED);
 }
@@ -253,7 +253,7 @@ void FakeDialogWindow::Choose(int id, int index) {
   if (ended_ || !c || !c->visible || !c->enabled) return;
   SelectItem(id, index);
   focus_ = id;
-  switch (c->spec.kind) {
+  switch (c->layout.kind) {
     case ControlKind::kListBox: Command(id, LBN_SELCHANGE); break;
     case ControlKind::kComboBox:
     case ControlKind::kSpinList: Command(id, CBN_SELCHANGE); break;
@@ -271,10 +271,10 @@ void FakeDialogWindow::DoubleClick(int id, int index) {
   if (ended_ || !c || !c->visible || !c->enabled) return;
   Choose(id, index);
   if (ended_) return;
-  if (c->spec.kind == ControlKind::kListView) {
+  if (c->layout.kind == ControlKind::kListView) {
     NotifyHeader h{id, NM_DBLCLK};
     Send({WM_NOTIFY, static_cast<std::uintptr_t>(id), reinterpret_cast<std::intptr_t>(&h)});
-  } else if (c->spec.kind == ControlKind::kListBox) {
+  } else if (c->layout.kind == ControlKind::kListBox) {
     Command(id, LBN_DBLCLK);
   }
 }
@@ -288,7 +288,7 @@ void FakeDialogWindow::ClickEmpty(int id) {
 
 void FakeDialogWindow::Type(int id, std::u16string_view text) {
   Control* c = FindMutable(id);
-  if (ended_ || !c || c->spec.kind != ControlKind::kEdit || !c->visible || !c->enabled) return;
+  if (ended_ || !c || c->layout.kind != ControlKind::kEdit || !c->visible || !c->enabled) return;
   SetText(id, text);
   focus_ = id;
   Command(id, EN_CHANGE);
@@ -297,7 +297,7 @@ void FakeDialogWindow::Type(int id, std::u16string_view text) {
 std::vector<const FakeDialogWindow::Control*> FakeDialogWindow::Labels() const {
   std::vector<const Control*> labels;
   for (const Control& c : controls_)
-    if (c.spec.kind == ControlKind::kStatic) labels.push_back(&c);
+    if (c.layout.kind == ControlKind::kStatic) labels.push_back(&c);
   return labels;
 }
 
@@ -333,7 +333,7 @@ int FakeDialogHost::Run(const DialogTemplate& dialog, DialogProc procedure, std:
   for (const DialogControl& c : dialog.controls)
     if (c.id != kStaticControlId) record.texts[c.id] = window.GetText(c.id);
   for (const FakeDialogWindow::Control* label : window.Labels())
-    record.labels.emplace_back(label->text, label->spec.align);
+    record.labels.emplace_back(label->text, label->layout.align);
   for (const DialogControl& c : dialog.controls)
     if (c.kind == ControlKind::kProgress) record.progress[c.id] = window.Progress(c.id);
   record.timerFirings = window.TimerFirings();

@@ -21,7 +21,7 @@ class FakeDialogWindow : public DialogWindow {
     int markLength = 0;
   };
   struct Control {
-    DialogControl spec;
+    DialogControl layout;
     std::u16string text;
     bool visible = true;
     bool enabled = true;

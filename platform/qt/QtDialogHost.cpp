@@ -395,19 +395,19 @@ void QtDialogWindow::LayOutFromTemplate() {
     for (Control& c : controls_) {
       QWidget* w = c.widget;
       if (!w || c.placed) continue;
-      int y = u.Y(c.spec.y);
-      int height = u.Y(c.spec.height);
-      if (IsChoice(c.spec.kind)) {
+      int y = u.Y(c.layout.y);
+      int height = u.Y(c.layout.height);
+      if (IsChoice(c.layout.kind)) {
         // A closed drop-down list: as high as its font needs, at most a row.
         height = std::min(w->sizeHint().height(), u.Y(kClosedChoiceUnits));
         fits = fits && w->sizeHint().height() <= height;
-      } else if (c.spec.kind == ControlKind::kCheckBox && w->sizeHint().height() > height) {
+      } else if (c.layout.kind == ControlKind::kCheckBox && w->sizeHint().height() > height) {
         // A check box as high as its box and text need, about the same middle.
         y -= (w->sizeHint().height() - height) / 2;
         height = w->sizeHint().height();
       }
-      w->setGeometry(u.X(c.spec.x), y, u.X(c.spec.width), height);
-      if (c.spec.kind == ControlKind::kStatic || c.spec.kind == ControlKind::kCheckBox)
+      w->setGeometry(u.X(c.layout.x), y, u.X(c.layout.width), height);
+      if (c.layout.kind == ControlKind::kStatic || c.layout.kind == ControlKind::kCheckBox)
         fits = fits && w->sizeHint().width() <= w->width() && fm.height() <= w->height() + 2;
     }
     if (fits || pixels <= kMinFontPixels) {
@@ -434,15 +434,15 @@ bool QtDialogWindow::LayOutRows(bool apply) {
   };
   std::vector<Control*> shown;
   for (Control& c : controls_) {
-    if (!c.widget || c.placed || c.spec.kind == ControlKind::kButton || !c.widget->isVisibleTo(this)) continue;
+    if (!c.widget || c.placed || c.layout.kind == ControlKind::kButton || !c.widget->isVisibleTo(this)) continue;
     shown.push_back(&c);
   }
   std::stable_sort(shown.begin(), shown.end(),
-                   [](const Control* a, const Control* b) { return a->spec.y < b->spec.y; });
+                   [](const Control* a, const Control* b) { return a->layout.y < b->layout.y; });
   std::vector<Row> rows;
   for (Control* c : shown) {
-    const int top = c->spec.y;
-    const int bottom = top + (IsChoice(c->spec.kind) ? kClosedChoiceUnits : c->spec.height);
+    const int top = c->layout.y;
+    const int bottom = top + (IsChoice(c->layout.kind) ? kClosedChoiceUnits : c->layout.height);
     if (rows.empty() || top >= rows.back().bottom) rows.push_back(Row{top, bottom, 0, false, {}});
     Row& row = rows.back();
     row.bottom = std::max(row.bottom, bottom);
@@ -454,15 +454,15 @@ bool QtDialogWindow::LayOutRows(bool apply) {
   for (Row& row : rows) {
     for (Control* c : row.controls) {
       QWidget* w = c->widget;
-      const int x = std::min(inside.width - 1, static_cast<int>(c->spec.x * sx + 0.5));
-      const int width = std::min(inside.width - x, static_cast<int>(c->spec.width * sx + 0.5));
+      const int x = std::min(inside.width - 1, static_cast<int>(c->layout.x * sx + 0.5));
+      const int width = std::min(inside.width - x, static_cast<int>(c->layout.width * sx + 0.5));
       int needed = w->sizeHint().height();
-      if (c->spec.kind == ControlKind::kStatic) {
+      if (c->layout.kind == ControlKind::kStatic) {
         needed = fm.height();
         if (fm.horizontalAdvance(qobject_cast<QLabel*>(w)->text()) > width) return false;
-      } else if (c->spec.kind == ControlKind::kCheckBox) {
+      } else if (c->layout.kind == ControlKind::kCheckBox) {
         if (w->sizeHint().width() > width) return false;
-      } else if (IsList(c->spec.kind)) {
+      } else if (IsList(c->layout.kind)) {
         // At least three rows of items.
         needed = 3 * (fm.height() + 2) + 2 * std::max(1, static_cast<QFrame*>(w)->frameWidth());
         row.flexible = true;
@@ -480,11 +480,11 @@ bool QtDialogWindow::LayOutRows(bool apply) {
     const int height = row.height + (row.flexible ? spare / flexibleRows : 0);
     for (Control* c : row.controls) {
       QWidget* w = c->widget;
-      const int x = std::min(inside.width - 1, static_cast<int>(c->spec.x * sx + 0.5));
-      const int width = std::min(inside.width - x, static_cast<int>(c->spec.width * sx + 0.5));
+      const int x = std::min(inside.width - 1, static_cast<int>(c->layout.x * sx + 0.5));
+      const int width = std::min(inside.width - x, static_cast<int>(c->layout.width * sx + 0.5));
       int h = height;
-      if (!row.flexible || !IsList(c->spec.kind))
-        h = std::min(height, c->spec.kind == ControlKind::kStatic ? fm.height() : w->sizeHint().height());
+      if (!row.flexible || !IsList(c->layout.kind))
+        h = std::min(height, c->layout.kind == ControlKind::kStatic ? fm.height() : w->sizeHint().height());
       w->setGeometry(x, y + (height - h) / 2, width, h);
     }
     y += height + gap;
@@ -536,7 +536,7 @@ std::vector<QWidget*> QtDialogWindow::Fields() const {
   for (const Control& c : controls_) {
     QWidget* w = c.widget;
     if (w && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-        c.spec.kind != ControlKind::kButton)
+        c.layout.kind != ControlKind::kButton)
       fields.push_back(w);
   }
   std::stable_sort(fields.begin(), fields.end(), [](const QWidget* a, const QWidget* b) {
@@ -683,7 +683,7 @@ void QtDialogWindow::BackspaceInFocusedEdit() {
   if (!edit) return;
   edit->backspace();
   for (const Control& c : controls_) {
-    if (c.widget == edit && c.spec.id != kStaticControlId) Command(c.spec.id, EN_CHANGE);
+    if (c.widget == edit && c.layout.id != kStaticControlId) Command(c.layout.id, EN_CHANGE);
   }
 }
 
@@ -769,7 +769,7 @@ std::u16string QtDialogWindow::Caption() const { return ToU16String(windowTitle(
 const QtDialogWindow::Control* QtDialogWindow::Find(int id) const {
   if (id == kStaticControlId) return nullptr;
   for (const Control& c : controls_)
-    if (c.spec.id == id) return c.widget ? &c : nullptr;
+    if (c.layout.id == id) return c.widget ? &c : nullptr;
   return nullptr;
 }
 
@@ -835,7 +835,7 @@ void QtDialogWindow::SetFocus(int id) {
 int QtDialogWindow::FocusedControl() const {
   QWidget* f = focusWidget();
   for (const Control& c : controls_)
-    if (c.widget && c.widget == f && c.spec.id != kStaticControlId) return c.spec.id;
+    if (c.widget && c.widget == f && c.layout.id != kStaticControlId) return c.layout.id;
   return 0;
 }
 void QtDialogWindow::SetCheck(int id, bool checked) {

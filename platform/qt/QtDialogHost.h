@@ -97,7 +97,7 @@ class QtDialogWindow : public QDialog, public DialogWindow {
 
  private:
   struct Control {
-    DialogControl spec;
+    DialogControl layout;
     QPointer<QWidget> widget;
     std::vector<QIcon> icons;
     bool placed = false;  // moved by the program: the layout leaves it where it is

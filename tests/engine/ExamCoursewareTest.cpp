@@ -24,8 +24,8 @@ constexpr int kPitch = 24;
 // A paper in the shape of a real one: instructions in Chinese, a listening
 // section of two questions, the end of the audio, a picture and a
 // true / false question under it. Every run fits one line of the page.
-ExamPaperSpec ListeningPaper(std::u16string title = u"Paper one") {
-  ExamPaperSpec p;
+ExamPaperPlan ListeningPaper(std::u16string title = u"Paper one") {
+  ExamPaperPlan p;
   p.title = std::move(title);
   p.B(u"一、听力：听对话，选择正确答案。");                  // line 0
   p.Audio(0);                                                // {0, line 1}
@@ -45,13 +45,13 @@ ExamPaperSpec ListeningPaper(std::u16string title = u"Paper one") {
   return p;
 }
 
-ExamCoursewareSpec TwoPapers() {
-  ExamCoursewareSpec s;
+ExamCoursewarePlan TwoPapers() {
+  ExamCoursewarePlan s;
   s.audioTimes = {0, 25, 60};
   s.pictures = {Bytes(30, 0x11)};
   s.pictureHeights = {50};
   s.papers.push_back(ListeningPaper());
-  ExamPaperSpec second;
+  ExamPaperPlan second;
   second.title = u"第二套";
   const auto a = second.A(u"1.( ) She ___ to school every day.");
   second.A(u"A. go  B. goes  C. going  D. went");
@@ -114,11 +114,11 @@ class ExamCoursewareTest : public ::testing::Test {
 TEST_F(ExamCoursewareTest, LaysOutRunsPicturesAndQuestionsOnTheirLines) {
   for (std::uint8_t encoding : {std::uint8_t{3}, std::uint8_t{2}}) {
     SCOPED_TRACE(encoding);
-    ExamCoursewareSpec spec = TwoPapers();
-    spec.papers.resize(1);
-    spec.papers[0].B(u"完");  // the Chinese text must stay UTF-16 in either encoding
-    spec.header.encoding = encoding;
-    ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+    ExamCoursewarePlan plan = TwoPapers();
+    plan.papers.resize(1);
+    plan.papers[0].B(u"完");  // the Chinese text must stay UTF-16 in either encoding
+    plan.header.encoding = encoding;
+    ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
     ASSERT_EQ(Load(0), 1);
     EXPECT_EQ(layout->lineCount, 10u);
     EXPECT_EQ(LineText(0), u"一、听力：听对话，选择正确答案。");
@@ -144,31 +144,31 @@ TEST_F(ExamCoursewareTest, LaysOutRunsPicturesAndQuestionsOnTheirLines) {
 TEST_F(ExamCoursewareTest, RunsShareALineOnlyWhileTheyContinueInOneStream) {
   struct Case {
     const char* name;
-    std::function<void(ExamPaperSpec&)> program;
+    std::function<void(ExamPaperPlan&)> program;
     std::vector<int> counts;  // characters per line
   };
   const std::u16string ten(10, u'a'), twenty(20, u'b');
   // clang-format off
   const std::vector<Case> cases = {
-      {"separate runs", [&](ExamPaperSpec& p) { p.A(ten); p.A(twenty); }, {10, 20}},
-      {"continued runs", [&](ExamPaperSpec& p) { p.ContinueRuns(); p.A(ten); p.A(twenty); }, {30}},
+      {"separate runs", [&](ExamPaperPlan& p) { p.A(ten); p.A(twenty); }, {10, 20}},
+      {"continued runs", [&](ExamPaperPlan& p) { p.ContinueRuns(); p.A(ten); p.A(twenty); }, {30}},
       {"a new stream closes the line",
-       [&](ExamPaperSpec& p) { p.ContinueRuns(); p.A(ten); p.B(u"中文"); p.B(u"中文"); }, {10, 4}},
-      {"opcode 9 closes the line", [&](ExamPaperSpec& p) { p.ContinueRuns(); p.A(ten); p.SeparateRuns(); p.A(ten); },
+       [&](ExamPaperPlan& p) { p.ContinueRuns(); p.A(ten); p.B(u"中文"); p.B(u"中文"); }, {10, 4}},
+      {"opcode 9 closes the line", [&](ExamPaperPlan& p) { p.ContinueRuns(); p.A(ten); p.SeparateRuns(); p.A(ten); },
        {10, 10}},
-      {"an opcode above 9 ends the program", [&](ExamPaperSpec& p) { p.A(ten); p.program.push_back(10); p.A(ten); },
+      {"an opcode above 9 ends the program", [&](ExamPaperPlan& p) { p.A(ten); p.program.push_back(10); p.A(ten); },
        {10}},
       {"runs are cut to their stream",
-       [&](ExamPaperSpec& p) { p.A(ten); p.program.insert(p.program.end(), {1, 1, 200}); }, {10}},
-      {"an empty paper", [](ExamPaperSpec&) {}, {}},
+       [&](ExamPaperPlan& p) { p.A(ten); p.program.insert(p.program.end(), {1, 1, 200}); }, {10}},
+      {"an empty paper", [](ExamPaperPlan&) {}, {}},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExamCoursewareSpec spec;
-    spec.papers.emplace_back();
-    c.program(spec.papers[0]);
-    ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+    ExamCoursewarePlan plan;
+    plan.papers.emplace_back();
+    c.program(plan.papers[0]);
+    ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
     ASSERT_EQ(Load(0), 1);
     std::vector<int> counts;
     for (std::uint32_t l = 0; l < layout->lineCount; ++l) counts.push_back(layout->lines[l] & kLineCountMask);
@@ -183,15 +183,15 @@ TEST_F(ExamCoursewareTest, APictureTakesItsHeightInLinesAndLosesItsLastLineAtThe
   } const cases[] = {{50, 3}, {48, 2}, {0, 1}, {24, 1}, {25, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
-    ExamCoursewareSpec spec;
-    spec.pictures = {Bytes(8, 1)};
-    spec.pictureHeights = {c.height};
-    spec.papers.emplace_back();
-    spec.papers[0].A(u"Look at the picture.");
-    spec.papers[0].Picture(0);
-    spec.papers[0].A(u"Below it.");
-    spec.papers[0].Picture(0);  // at the end of the paper
-    ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+    ExamCoursewarePlan plan;
+    plan.pictures = {Bytes(8, 1)};
+    plan.pictureHeights = {c.height};
+    plan.papers.emplace_back();
+    plan.papers[0].A(u"Look at the picture.");
+    plan.papers[0].Picture(0);
+    plan.papers[0].A(u"Below it.");
+    plan.papers[0].Picture(0);  // at the end of the paper
+    ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
     ASSERT_EQ(Load(0), 1);
     EXPECT_EQ(X()->PictureLineCount(0), c.lines);
     EXPECT_EQ(X()->PictureReference(1)->line, 2 + c.lines);
@@ -201,9 +201,9 @@ TEST_F(ExamCoursewareTest, APictureTakesItsHeightInLinesAndLosesItsLastLineAtThe
 }
 
 TEST_F(ExamCoursewareTest, AQuestionPlaysTheSectionItLiesIn) {
-  ExamCoursewareSpec spec;
-  spec.audioTimes = {10, 20, 30};
-  ExamPaperSpec p;
+  ExamCoursewarePlan plan;
+  plan.audioTimes = {10, 20, 30};
+  ExamPaperPlan p;
   std::vector<int> questions;
   for (int line = 0; line < 23; ++line) {
     if (line == 0) p.Audio(0);
@@ -212,11 +212,11 @@ TEST_F(ExamCoursewareTest, AQuestionPlaysTheSectionItLiesIn) {
     const auto at = p.A(u"Line of the paper.");
     if (line == 5 || line == 10 || line == 12 || line == 21) p.Question(at, 0, true, 1);
   }
-  spec.papers.push_back(p);
+  plan.papers.push_back(p);
   // The same section layout with the first reference below a question,
   // one audio index without a following time, and no reference after the
   // last section.
-  ExamPaperSpec q;
+  ExamPaperPlan q;
   const auto before = q.A(u"Before the section.");
   q.Question(before, 0, true, 1);
   q.Audio(1);
@@ -225,8 +225,8 @@ TEST_F(ExamCoursewareTest, AQuestionPlaysTheSectionItLiesIn) {
   q.Audio(2);  // index 2 has no end time
   const auto broken = q.A(u"After a broken reference.");
   q.Question(broken, 0, true, 1);
-  spec.papers.push_back(q);
-  ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+  plan.papers.push_back(q);
+  ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
 
   struct Expect {
     int paper, question, line;
@@ -250,7 +250,7 @@ TEST_F(ExamCoursewareTest, AQuestionPlaysTheSectionItLiesIn) {
 }
 
 TEST_F(ExamCoursewareTest, TheStoredAnswerIsJudgedAgainstTheKeyAndNeverIndexes) {
-  ExamCoursewareSpec spec = TwoPapers();
+  ExamCoursewarePlan plan = TwoPapers();
   // Question 0 (choice, key 3) and question 2 (true / false, key 1).
   struct Case {
     int question;
@@ -260,13 +260,13 @@ TEST_F(ExamCoursewareTest, TheStoredAnswerIsJudgedAgainstTheKeyAndNeverIndexes) 
                      {0, 255, kAnsweredWrong}, {2, 1, kAnsweredRight}, {2, 2, kAnsweredWrong}, {2, 0, kUnanswered}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.question << " answered " << int{c.answer});
-    spec.papers[0].questions[static_cast<std::size_t>(c.question)].answer = c.answer;
-    ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+    plan.papers[0].questions[static_cast<std::size_t>(c.question)].answer = c.answer;
+    ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
     ASSERT_EQ(Load(0), 1);
     const QuestionResult r = Result(c.question);
     EXPECT_EQ(r.state, c.state);
     EXPECT_EQ(r.answer, c.answer);
-    spec.papers[0].questions[static_cast<std::size_t>(c.question)].answer = 0;
+    plan.papers[0].questions[static_cast<std::size_t>(c.question)].answer = 0;
   }
   EXPECT_EQ(ExamCourseware::SetAnswer(file, 0, 0), 0);
   EXPECT_EQ(ExamCourseware::SetAnswer(file, 3, 1), 0);
@@ -279,9 +279,9 @@ TEST_F(ExamCoursewareTest, TheStoredAnswerIsJudgedAgainstTheKeyAndNeverIndexes) 
 }
 
 TEST_F(ExamCoursewareTest, EachQuestionGetsTheTextsOfItsExplanationGroup) {
-  ExamCoursewareSpec spec = TwoPapers();
-  spec.papers[0].questions[2].group = 9;  // no such group
-  ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+  ExamCoursewarePlan plan = TwoPapers();
+  plan.papers[0].questions[2].group = 9;  // no such group
+  ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
   ASSERT_EQ(Load(0), 1);
   auto texts = [&](int q) {
     std::vector<std::u16string> out;
@@ -299,8 +299,8 @@ TEST_F(ExamCoursewareTest, EachQuestionGetsTheTextsOfItsExplanationGroup) {
 }
 
 TEST_F(ExamCoursewareTest, ASessionWritesOnlyTheAnswersThePositionAndTheCurrentPaper) {
-  ExamCoursewareSpec spec = TwoPapers();
-  const Bytes original = BuildExamCourseware(spec);
+  ExamCoursewarePlan plan = TwoPapers();
+  const Bytes original = BuildExamCourseware(plan);
   ASSERT_EQ(Open(original), 1);
   ASSERT_EQ(Load(0), 1);
   ExamCourseware::SetAnswer(file, 0, 3);
@@ -313,7 +313,7 @@ TEST_F(ExamCoursewareTest, ASessionWritesOnlyTheAnswersThePositionAndTheCurrentP
   ExamCourseware::Close(file);
 
   Bytes expected = original;
-  const std::size_t paper0 = ExamPaperOffset(spec, 0), paper1 = ExamPaperOffset(spec, 1);
+  const std::size_t paper0 = ExamPaperOffset(plan, 0), paper1 = ExamPaperOffset(plan, 1);
   expected[kCoursewareHeaderSize] = 1;  // the current paper
   expected[paper0] = 4;                 // paper 0 opens at line 4
   expected[paper0 + 20] = 3;            // its answers C, -, false
@@ -331,9 +331,9 @@ TEST_F(ExamCoursewareTest, ASessionWritesOnlyTheAnswersThePositionAndTheCurrentP
 }
 
 TEST_F(ExamCoursewareTest, ACoursewareAppendedToItsAudioWritesAtItsBase) {
-  ExamCoursewareSpec spec = TwoPapers();
+  ExamCoursewarePlan plan = TwoPapers();
   const Bytes mp3(777, 0xFF);
-  path = dir.Write("exam.mp3", AppendCourseware(mp3, BuildExamCourseware(spec)));
+  path = dir.Write("exam.mp3", AppendCourseware(mp3, BuildExamCourseware(plan)));
   ASSERT_EQ(OpenCoursewareFile(path, true, &file), 0);
   ASSERT_EQ(ExamCourseware::Open(file), 1);
   // Picture offsets of this fixture count from the courseware, so none of
@@ -345,24 +345,24 @@ TEST_F(ExamCoursewareTest, ACoursewareAppendedToItsAudioWritesAtItsBase) {
   const Bytes after = ReadFileBytes(path);
   const std::size_t base = AppendedBase(mp3);
   EXPECT_EQ(after[base + kCoursewareHeaderSize], 1);
-  EXPECT_EQ(after[base + ExamPaperOffset(spec, 1) + 20], 2);
+  EXPECT_EQ(after[base + ExamPaperOffset(plan, 1) + 20], 2);
   EXPECT_EQ(Bytes(after.begin(), after.begin() + 777), mp3);
 }
 
 TEST_F(ExamCoursewareTest, DamagedCoursewaresOpenSafelyAndAreNeverWrittenTo) {
-  const ExamCoursewareSpec spec = TwoPapers();
+  const ExamCoursewarePlan plan = TwoPapers();
   const std::size_t table = ExamTableOffset();
-  const std::size_t paper0 = ExamPaperOffset(spec, 0);
-  const std::size_t paper1 = ExamPaperOffset(spec, 1);
+  const std::size_t paper0 = ExamPaperOffset(plan, 0);
+  const std::size_t paper1 = ExamPaperOffset(plan, 1);
   auto put16 = [](Bytes& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v & 0xFF);
     b[at + 1] = static_cast<std::uint8_t>(v >> 8);
   };
   // Where things lie in paper 0's middle block.
-  const std::size_t q0 = spec.papers[0].questions.size();
+  const std::size_t q0 = plan.papers[0].questions.size();
   const std::size_t middle0 = paper0 + 20 + q0;
-  const std::size_t program0 = middle0 + ExamMiddleSize(spec.papers[0]) - spec.papers[0].program.size() - 1;
-  const std::size_t area0 = program0 - ExamExplanationArea(spec.papers[0]).size();
+  const std::size_t program0 = middle0 + ExamMiddleSize(plan.papers[0]) - plan.papers[0].program.size() - 1;
+  const std::size_t area0 = program0 - ExamExplanationArea(plan.papers[0]).size();
   const std::size_t descriptor = kCoursewareHeaderSize;
 
   struct Case {
@@ -421,14 +421,14 @@ TEST_F(ExamCoursewareTest, DamagedCoursewaresOpenSafelyAndAreNeverWrittenTo) {
       {"a label outside its stream", [&](Bytes& b) { put16(b, middle0 + 4 + 2, 0x3000); }, 1, 1,
        [](ExamCourseware* x) { EXPECT_EQ(x->Question(1)->line, x->Question(0)->line); }},
       {"a saved line past the paper", [&](Bytes& b) { put16(b, paper0, 500); }, 1, 1, nullptr},
-      {"a program without its end", [&](Bytes& b) { b[program0 + spec.papers[0].program.size()] = 1; }, 1, 1,
+      {"a program without its end", [&](Bytes& b) { b[program0 + plan.papers[0].program.size()] = 1; }, 1, 1,
        nullptr},
       {"a second paper past the end of the file", [&](Bytes& b) { b.resize(paper1 + 10); }, 1, 1, nullptr},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes bytes = BuildExamCourseware(spec);
+    Bytes bytes = BuildExamCourseware(plan);
     c.damage(bytes);
     path = dir.Write("exam.lrx", bytes);
     AgeFile();
@@ -460,12 +460,12 @@ TEST_F(ExamCoursewareTest, DamagedCoursewaresOpenSafelyAndAreNeverWrittenTo) {
 }
 
 TEST_F(ExamCoursewareTest, AnswersAreNeverWrittenPastTheEndOfAShortenedFile) {
-  ExamCoursewareSpec spec = TwoPapers();
-  ASSERT_EQ(Open(BuildExamCourseware(spec)), 1);
+  ExamCoursewarePlan plan = TwoPapers();
+  ASSERT_EQ(Open(BuildExamCourseware(plan)), 1);
   ASSERT_EQ(Load(1), 1);
   ExamCourseware::SetAnswer(file, 0, 2);
   // The file loses its end while the paper is open.
-  const std::size_t cut = ExamPaperOffset(spec, 1) + 20;
+  const std::size_t cut = ExamPaperOffset(plan, 1) + 20;
   ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0);
   ExamCourseware::SaveAnswers(file, &layout.l);
   ExamCourseware::Close(file);

@@ -15,10 +15,10 @@ namespace {
 
 std::u16string Sentence(int i) { return u"Sentence number " + std::u16string(1, static_cast<char16_t>(u'A' + i)); }
 
-ListeningCoursewareSpec TenUnits() {
-  ListeningCoursewareSpec s;
+ListeningCoursewarePlan TenUnits() {
+  ListeningCoursewarePlan s;
   for (int i = 0; i < 10; ++i) {
-    ListeningUnitSpec u;
+    ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(25 * i);
     u.sentence = Sentence(i);
     u.translation = u"第" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"句";
@@ -45,8 +45,8 @@ class ListeningCoursewareTest : public ::testing::Test {
     CoursewareFile::Destroy(file);
   }
   // Writes the courseware and opens it; the reader's Open result.
-  int Open(const ListeningCoursewareSpec& spec, const std::string& name = "l.lrx") {
-    path = dir.Write(name, BuildListeningCourseware(spec));
+  int Open(const ListeningCoursewarePlan& plan, const std::string& name = "l.lrx") {
+    path = dir.Write(name, BuildListeningCourseware(plan));
     // A fresh record: a record only grows, so one left from a bigger file
     // would hold what this file's context size does not.
     if (file) CoursewareFile::Close(file);
@@ -64,9 +64,9 @@ class ListeningCoursewareTest : public ::testing::Test {
 };
 
 TEST_F(ListeningCoursewareTest, OpensAtTheSavedUnitWithItsTextsTimesAndTables) {
-  ListeningCoursewareSpec spec = TenUnits();
-  spec.savedUnit = 3;
-  ASSERT_EQ(Open(spec), 1);
+  ListeningCoursewarePlan plan = TenUnits();
+  plan.savedUnit = 3;
+  ASSERT_EQ(Open(plan), 1);
   ListeningCourseware* l = L();
   EXPECT_EQ(l->unitCount, 10);
   EXPECT_EQ(l->unitIndex, 3);
@@ -159,9 +159,9 @@ TEST_F(ListeningCoursewareTest, TheSavedUnitIsWrittenOnlyWhenItChanged) {
 // of range opens at the first, and leaving there records the first.
 TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirstAndIsRecordedThere) {
   for (std::uint16_t saved : {10, 0xFFFF}) {
-    ListeningCoursewareSpec spec = TenUnits();
-    spec.savedUnit = saved;
-    ASSERT_EQ(Open(spec), 1);
+    ListeningCoursewarePlan plan = TenUnits();
+    plan.savedUnit = saved;
+    ASSERT_EQ(Open(plan), 1);
     EXPECT_EQ(L()->unitIndex, 0) << saved;
     ListeningCourseware::Close(file);
     EXPECT_EQ(GetU16(ReadFileBytes(path), 292), 0) << saved;
@@ -175,11 +175,11 @@ TEST_F(ListeningCoursewareTest, ASavedUnitOutOfRangeOpensAtTheFirstAndIsRecorded
 // The picture of a unit is its own, else the nearest earlier unit's; walking
 // on reads back only to the unit last asked about, jumping back reads again.
 TEST_F(ListeningCoursewareTest, PictureInForceFollowsTheUnitsInAnyOrder) {
-  ListeningCoursewareSpec spec = TenUnits();
-  for (auto& u : spec.units) u.picture = 0xFFFF;
-  spec.units[1].picture = 0;
-  spec.units[6].picture = 1;
-  ASSERT_EQ(Open(spec), 1);
+  ListeningCoursewarePlan plan = TenUnits();
+  for (auto& u : plan.units) u.picture = 0xFFFF;
+  plan.units[1].picture = 0;
+  plan.units[6].picture = 1;
+  ASSERT_EQ(Open(plan), 1);
   struct Step {
     std::uint16_t unit;
     std::uint16_t picture;
@@ -192,9 +192,9 @@ TEST_F(ListeningCoursewareTest, PictureInForceFollowsTheUnitsInAnyOrder) {
 }
 
 TEST_F(ListeningCoursewareTest, NoUnitsLoadsNothingAndWritesNothing) {
-  ListeningCoursewareSpec spec;
-  spec.chapters = {{u"Empty", 0}};
-  ASSERT_EQ(Open(spec), 1);
+  ListeningCoursewarePlan plan;
+  plan.chapters = {{u"Empty", 0}};
+  ASSERT_EQ(Open(plan), 1);
   EXPECT_EQ(L()->unitIndex, kNoUnit);
   EXPECT_EQ(ListeningCourseware::NavigateUnit(file, 1), 0);
   EXPECT_EQ(ListeningCourseware::LoadUnit(file, 0), 0);
@@ -234,12 +234,12 @@ TEST_F(ListeningCoursewareTest, HiddenWords) {
       {hundredAndOne.c_str(), 10, hundredAndOneShown.c_str()},
   };
   for (const Case& c : cases) {
-    ListeningCoursewareSpec spec;
-    ListeningUnitSpec u;
+    ListeningCoursewarePlan plan;
+    ListeningUnitPlan u;
     u.sentence = c.sentence;
     u.translation = u"译文";
-    spec.units = {u};
-    ASSERT_EQ(Open(spec), 1);
+    plan.units = {u};
+    ASSERT_EQ(Open(plan), 1);
     const int a = L()->SentenceLength();
     std::vector<char16_t> scratch(a + 100 + 16, u'#');
     const char16_t* shown = MakeCloze(L(), scratch.data(), static_cast<std::uint16_t>(c.percent));
@@ -251,9 +251,9 @@ TEST_F(ListeningCoursewareTest, HiddenWords) {
 }
 
 TEST_F(ListeningCoursewareTest, SubBlocks) {
-  ListeningCoursewareSpec spec = TenUnits();
-  spec.subBlocks = true;
-  ASSERT_EQ(Open(spec), 1);
+  ListeningCoursewarePlan plan = TenUnits();
+  plan.subBlocks = true;
+  ASSERT_EQ(Open(plan), 1);
   EXPECT_NE(L()->directorySubBlock, kNoOffset);
   EXPECT_NE(L()->unitSubBlock, kNoOffset);
   ASSERT_EQ(ListeningCourseware::LoadUnit(file, 4), 1);
@@ -278,8 +278,8 @@ TEST_F(ListeningCoursewareTest, SubBlocks) {
   }
   // Letters that do not match leave the unit loadable, without a sub-block.
   Bytes bytes = ReadFileBytes(path);
-  const std::uint32_t unit0 = 292 + ListeningUnit0Offset(spec);
-  const std::uint16_t size0 = ListeningUnitSize(spec.units[0], true);
+  const std::uint32_t unit0 = 292 + ListeningUnit0Offset(plan);
+  const std::uint16_t size0 = ListeningUnitSize(plan.units[0], true);
   bytes[unit0 + size0 - 3] = 'X';
   path = dir.Write("bad-sub.lrx", bytes);
   ASSERT_EQ(Reopen(), 1);
@@ -292,49 +292,49 @@ TEST_F(ListeningCoursewareTest, SubBlocks) {
 TEST_F(ListeningCoursewareTest, DamagedFiles) {
   struct Case {
     const char* what;
-    void (*damage)(ListeningCoursewareSpec&);
+    void (*damage)(ListeningCoursewarePlan&);
     int open;
     int unit;  // loaded after Open
   };
   const Case cases[] = {
-      {"unit count past the directory", [](ListeningCoursewareSpec& s) { s.unitCount = 2000; }, 0, kNoUnit},
-      {"picture count past the directory", [](ListeningCoursewareSpec& s) { s.pictureCount = 900; }, 0, kNoUnit},
+      {"unit count past the directory", [](ListeningCoursewarePlan& s) { s.unitCount = 2000; }, 0, kNoUnit},
+      {"picture count past the directory", [](ListeningCoursewarePlan& s) { s.pictureCount = 900; }, 0, kNoUnit},
       {"chapter names past the directory",
-       [](ListeningCoursewareSpec& s) {
+       [](ListeningCoursewarePlan& s) {
          s.chapters[0].name = std::u16string(300, u'x');
          s.directorySize = 120;
        },
        0, kNoUnit},
       {"directory beyond the record",
-       [](ListeningCoursewareSpec& s) {
+       [](ListeningCoursewarePlan& s) {
          s.header.contextSize = 4096;
          s.chapters[2].name = std::u16string(2500, u'x');
        },
        0, kNoUnit},
       {"unit larger than the record",
-       [](ListeningCoursewareSpec& s) {
+       [](ListeningCoursewarePlan& s) {
          s.header.contextSize = 2048;
          s.units[4].sizeOverride = 3000;
        },
        0, kNoUnit},
       {"first unit runs past the end of the file",
-       [](ListeningCoursewareSpec& s) {
+       [](ListeningCoursewarePlan& s) {
          s.pictures.clear();
          for (auto& u : s.units) u.picture = 0xFFFF;
          s.units.resize(1);
          s.units[0].sizeOverride = 4000;
        },
        1, kNoUnit},
-      {"first unit's texts longer than its size", [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 20; }, 1,
+      {"first unit's texts longer than its size", [](ListeningCoursewarePlan& s) { s.units[0].sizeOverride = 20; }, 1,
        kNoUnit},
-      {"unit too small for its fixed part", [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 6; }, 1,
+      {"unit too small for its fixed part", [](ListeningCoursewarePlan& s) { s.units[0].sizeOverride = 6; }, 1,
        kNoUnit},
-      {"picture index past the table", [](ListeningCoursewareSpec& s) { s.units[0].picture = 2; }, 1, 0},
+      {"picture index past the table", [](ListeningCoursewarePlan& s) { s.units[0].picture = 2; }, 1, 0},
   };
   for (const Case& c : cases) {
-    ListeningCoursewareSpec spec = TenUnits();
-    c.damage(spec);
-    const int r = Open(spec, "damaged.lrx");
+    ListeningCoursewarePlan plan = TenUnits();
+    c.damage(plan);
+    const int r = Open(plan, "damaged.lrx");
     EXPECT_EQ(r, c.open) << c.what;
     if (r < 0) continue;
     EXPECT_EQ(L()->unitIndex, c.unit) << c.what;
@@ -352,9 +352,9 @@ TEST_F(ListeningCoursewareTest, DamagedFiles) {
 }
 
 TEST_F(ListeningCoursewareTest, ADamagedUnitKeepsTheOldOne) {
-  ListeningCoursewareSpec spec = TenUnits();
-  spec.units[5].sizeOverride = 12;  // texts longer than the record
-  ASSERT_EQ(Open(spec), 1);
+  ListeningCoursewarePlan plan = TenUnits();
+  plan.units[5].sizeOverride = 12;  // texts longer than the record
+  ASSERT_EQ(Open(plan), 1);
   ASSERT_EQ(ListeningCourseware::LoadUnit(file, 4), 1);
   EXPECT_EQ(ListeningCourseware::LoadUnit(file, 5), 0);
   EXPECT_EQ(L()->unitIndex, 4);
@@ -363,7 +363,7 @@ TEST_F(ListeningCoursewareTest, ADamagedUnitKeepsTheOldOne) {
   ASSERT_EQ(ListeningCourseware::LoadUnit(file, 3), 1);
 
   // Paragraph lengths adding up to more than the explanation.
-  ListeningCoursewareSpec bad = TenUnits();
+  ListeningCoursewarePlan bad = TenUnits();
   ASSERT_EQ(Open(bad, "para.lrx"), 1);
   Bytes bytes = ReadFileBytes(path);
   const std::uint32_t unit0 = 292 + ListeningUnit0Offset(bad);

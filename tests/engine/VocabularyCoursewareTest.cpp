@@ -24,8 +24,8 @@ using test::BuiltVocabulary;
 using test::Bytes;
 using test::GetU16;
 using test::GetU32;
-using test::VocabularyCoursewareSpec;
-using test::VocabularyWordSpec;
+using test::VocabularyCoursewarePlan;
+using test::VocabularyWordPlan;
 using VC = VocabularyCourseware;
 
 constexpr std::uint64_t kMinute = 600000000ull;  // 100 ns units
@@ -49,8 +49,8 @@ class VocabularyCoursewareTest : public ::testing::Test {
   }
 
   // Writes the courseware and opens its records (mode 0); the result of Open.
-  std::uint32_t Open(const VocabularyCoursewareSpec& spec) {
-    built = test::BuildVocabularyCourseware(spec);
+  std::uint32_t Open(const VocabularyCoursewarePlan& plan) {
+    built = test::BuildVocabularyCourseware(plan);
     path = dir.Write("words.lrx", built.bytes);
     return Reopen();
   }
@@ -68,8 +68,8 @@ class VocabularyCoursewareTest : public ::testing::Test {
   std::u16string WordText(const VocabularyWord& w) { return std::u16string(w.word, w.WordLength()); }
 
   // A courseware of n numbered words whose records are initialised with the statuses given.
-  VocabularyCoursewareSpec Initialised(std::size_t n, std::vector<std::uint8_t> status = {}) {
-    VocabularyCoursewareSpec s;
+  VocabularyCoursewarePlan Initialised(std::size_t n, std::vector<std::uint8_t> status = {}) {
+    VocabularyCoursewarePlan s;
     s.words = test::NumberedWords(n);
     s.initialised = true;
     s.base = kBase;
@@ -86,10 +86,10 @@ class VocabularyCoursewareTest : public ::testing::Test {
 };
 
 TEST_F(VocabularyCoursewareTest, FirstOpeningResetsTheRecordsAndWritesOnlyThem) {
-  VocabularyCoursewareSpec spec;
-  spec.words = test::NumberedWords(3);
-  spec.positions[2] = 7;
-  ASSERT_EQ(Open(spec), kRecordsOpened);
+  VocabularyCoursewarePlan plan;
+  plan.words = test::NumberedWords(3);
+  plan.positions[2] = 7;
+  ASSERT_EQ(Open(plan), kRecordsOpened);
   EXPECT_EQ(V()->newCount, 3);
   const Bytes before = built.bytes;
   const Bytes after = FileBytes();
@@ -130,10 +130,10 @@ TEST_F(VocabularyCoursewareTest, DueMarkingFollowsTheStagesFromTheFirstLearning)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VocabularyCoursewareSpec spec = Initialised(2, {0x10, c.status});
-    spec.schedule = {0, c.schedule};
+    VocabularyCoursewarePlan plan = Initialised(2, {0x10, c.status});
+    plan.schedule = {0, c.schedule};
     SetNow(kBase + c.elapsed);
-    ASSERT_EQ(Open(spec), kRecordsOpened);
+    ASSERT_EQ(Open(plan), kRecordsOpened);
     EXPECT_EQ(Status(1), c.wantStatus);
     std::uint32_t schedule = 0;
     ASSERT_TRUE(VC::ReadSchedule(file, 1, &schedule));
@@ -143,10 +143,10 @@ TEST_F(VocabularyCoursewareTest, DueMarkingFollowsTheStagesFromTheFirstLearning)
 }
 
 TEST_F(VocabularyCoursewareTest, OverdueWordComesBackAfterTheRestOfItsNextInterval) {
-  VocabularyCoursewareSpec spec = Initialised(1, {0x00});
-  spec.schedule = {1u << 4};
+  VocabularyCoursewarePlan plan = Initialised(1, {0x00});
+  plan.schedule = {1u << 4};
   SetNow(kBase + 541);
-  ASSERT_EQ(Open(spec), kRecordsOpened);
+  ASSERT_EQ(Open(plan), kRecordsOpened);
   ASSERT_EQ(Status(0), 0x41);
   // Reviewed: finished in the review pass, then due again 460 minutes later.
   ASSERT_EQ(VC::SetMode(file, kFilterDue), 1);
@@ -180,10 +180,10 @@ TEST_F(VocabularyCoursewareTest, NewlyLearntWordsAreStampedAgainstTheClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VocabularyCoursewareSpec spec = Initialised(3, {0x10, 0x10, 0x00});
-    spec.schedule = {0, 0, (1u << 4) | 1};
+    VocabularyCoursewarePlan plan = Initialised(3, {0x10, 0x10, 0x00});
+    plan.schedule = {0, 0, (1u << 4) | 1};
     SetNow(c.now);
-    ASSERT_EQ(Open(spec), kRecordsOpened);
+    ASSERT_EQ(Open(plan), kRecordsOpened);
     ASSERT_EQ(VC::SetMode(file, kFilterNew), 1);
     VC::MarkAnswer(file, 1, 3);  // word 1 learnt (easy, from level 0 to 1 first)
     VC::MarkAnswer(file, 1, 3);
@@ -198,10 +198,10 @@ TEST_F(VocabularyCoursewareTest, NewlyLearntWordsAreStampedAgainstTheClock) {
 }
 
 TEST_F(VocabularyCoursewareTest, ClockBehindTheBaseMarksNothingDue) {
-  VocabularyCoursewareSpec spec = Initialised(2, {0x00, 0x00});
-  spec.schedule = {1u << 4, (1u << 4) | 3};
+  VocabularyCoursewarePlan plan = Initialised(2, {0x00, 0x00});
+  plan.schedule = {1u << 4, (1u << 4) | 3};
   SetNow(kBase - 1);
-  ASSERT_EQ(Open(spec), kRecordsOpened);
+  ASSERT_EQ(Open(plan), kRecordsOpened);
   EXPECT_EQ(Status(0), 0x00);
   EXPECT_EQ(Status(1), 0x00);
   EXPECT_EQ(V()->dueCount, 0);
@@ -370,11 +370,11 @@ TEST_F(VocabularyCoursewareTest, WindowStartsFifteenRecordsBeforeOrEarlierNearTh
 // aligned.
 TEST_F(VocabularyCoursewareTest, WindowSlidesOverSixtyThousandWords) {
   constexpr std::size_t n = 60000;
-  VocabularyCoursewareSpec spec = Initialised(n);
-  for (std::size_t i = 0; i < n; ++i) spec.words[i].phonetic = std::string(1 + i % 4, 'a');
-  spec.header.contextSize = 0x80000;
-  ASSERT_EQ(Open(spec), kRecordsOpened);
-  const std::vector<VocabularyWordSpec> words = spec.words;
+  VocabularyCoursewarePlan plan = Initialised(n);
+  for (std::size_t i = 0; i < n; ++i) plan.words[i].phonetic = std::string(1 + i % 4, 'a');
+  plan.header.contextSize = 0x80000;
+  ASSERT_EQ(Open(plan), kRecordsOpened);
+  const std::vector<VocabularyWordPlan> words = plan.words;
   const std::uint16_t order[] = {0, 1, 59, 60, 61, 5000, 5001, 12345, 40000, 59940, 59999, 3, 30000, 29999, 59998};
   for (std::uint16_t i : order) {
     VocabularyWord w;
@@ -469,8 +469,8 @@ TEST_F(VocabularyCoursewareTest, DamagedCoursewaresAreRefusedOrReadSafelyAndNeve
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VocabularyCoursewareSpec spec = Initialised(4);
-    built = test::BuildVocabularyCourseware(spec);
+    VocabularyCoursewarePlan plan = Initialised(4);
+    built = test::BuildVocabularyCourseware(plan);
     c.damage(built);
     path = dir.Write("words.lrx", built.bytes);
     const std::uint32_t opened = Reopen();
@@ -489,10 +489,10 @@ TEST_F(VocabularyCoursewareTest, DamagedCoursewaresAreRefusedOrReadSafelyAndNeve
 }
 
 TEST_F(VocabularyCoursewareTest, CoursewareTooLargeForItsRecordIsRefused) {
-  VocabularyCoursewareSpec spec = Initialised(13100);
-  EXPECT_EQ(Open(spec), 0u);  // 5 bytes per word do not fit 64 KiB
-  spec.header.contextSize = 0x20000;
-  EXPECT_EQ(Open(spec), kRecordsOpened);
+  VocabularyCoursewarePlan plan = Initialised(13100);
+  EXPECT_EQ(Open(plan), 0u);  // 5 bytes per word do not fit 64 KiB
+  plan.header.contextSize = 0x20000;
+  EXPECT_EQ(Open(plan), kRecordsOpened);
 }
 
 // A short read of the schedule (the file cut meanwhile) stamps nothing, and
@@ -512,10 +512,10 @@ TEST_F(VocabularyCoursewareTest, ShortScheduleReadWritesNoStamps) {
 }
 
 TEST_F(VocabularyCoursewareTest, SessionChangesOnlyPositionsStatusesAndNewStamps) {
-  VocabularyCoursewareSpec spec = Initialised(6, {0x10, 0x10, 0x10, 0x00, 0x41, 0x10});
-  spec.schedule = {0, 0, 0, 90u << 4, (3u << 4) | 1, 0};
+  VocabularyCoursewarePlan plan = Initialised(6, {0x10, 0x10, 0x10, 0x00, 0x41, 0x10});
+  plan.schedule = {0, 0, 0, 90u << 4, (3u << 4) | 1, 0};
   SetNow(kBase + 100);
-  ASSERT_EQ(Open(spec), kRecordsOpened);
+  ASSERT_EQ(Open(plan), kRecordsOpened);
   ASSERT_EQ(VC::SetMode(file, kFilterNew), 1);
   VC::MarkAnswer(file, 1, 10);
   VC::MarkAnswer(file, 1, 3);  // learnt
@@ -535,12 +535,12 @@ TEST_F(VocabularyCoursewareTest, SessionChangesOnlyPositionsStatusesAndNewStamps
 }
 
 TEST_F(VocabularyCoursewareTest, ResetWhileOpenMakesEveryWordNewAndKeepsPositions) {
-  VocabularyCoursewareSpec spec = Initialised(3, {0x21, 0x00, 0x41});
-  spec.schedule = {0, 5u << 4, (1u << 4) | 1};
-  spec.positions[0] = 2;
-  spec.positions[3] = 1;
+  VocabularyCoursewarePlan plan = Initialised(3, {0x21, 0x00, 0x41});
+  plan.schedule = {0, 5u << 4, (1u << 4) | 1};
+  plan.positions[0] = 2;
+  plan.positions[3] = 1;
   SetNow(kBase + 10);
-  ASSERT_EQ(Open(spec), kRecordsOpened);
+  ASSERT_EQ(Open(plan), kRecordsOpened);
   CoursewareFile::SeekData(file, 0);
   ASSERT_EQ(VC::Open(file, 1), kRecordsOpened);
   EXPECT_EQ(V()->newCount, 3);

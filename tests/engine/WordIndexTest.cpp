@@ -25,8 +25,8 @@ const std::vector<std::u16string>& Words() {
   return w;
 }
 
-HeadwordSpec Sectioned(const std::u16string& word) {
-  HeadwordSpec h;
+HeadwordPlan Sectioned(const std::u16string& word) {
+  HeadwordPlan h;
   h.headword = word;
   h.entry.phonetic = "@" + std::string(word.begin(), word.end()).substr(0, 3);
   h.entry.meanings = {u"释义一：" + word, u"释义二"};
@@ -37,8 +37,8 @@ HeadwordSpec Sectioned(const std::u16string& word) {
   return h;
 }
 
-WordIndexSpec DictionarySpec(std::uint8_t encoding, int leafWords = 3) {
-  WordIndexSpec s;
+WordIndexPlan DictionaryPlan(std::uint8_t encoding, int leafWords = 3) {
+  WordIndexPlan s;
   s.header.encoding = encoding;
   s.leafWords = leafWords;
   s.chunkNodes = 4;  // several chunks for the longer arrays
@@ -58,9 +58,9 @@ class WordIndexTest : public ::testing::Test {
 
   // Writes the index and opens it; WordIndex::Init's result (-1: the file
   // did not open).
-  int Open(const WordIndexSpec& spec, int mode = kDictionaryMode) {
-    image = BuildWordIndex(spec);
-    return OpenBytes(image.bytes, spec.voice ? kKindWordVoice : kKindDictionary, mode);
+  int Open(const WordIndexPlan& plan, int mode = kDictionaryMode) {
+    image = BuildWordIndex(plan);
+    return OpenBytes(image.bytes, plan.voice ? kKindWordVoice : kKindDictionary, mode);
   }
   int OpenBytes(const Bytes& bytes, std::uint8_t kind, int mode) {
     CoursewareFile::Destroy(file);
@@ -87,7 +87,7 @@ struct FindCase {
 class WordIndexFindTest : public WordIndexTest, public ::testing::WithParamInterface<std::uint8_t> {};
 
 TEST_P(WordIndexFindTest, FindWordGivesTheStateAndHeadwordOfEachQuery) {
-  ASSERT_EQ(Open(DictionarySpec(GetParam())), 1);
+  ASSERT_EQ(Open(DictionaryPlan(GetParam())), 1);
   const FindCase cases[] = {
       {u"a", 1, kLookupExact, u"a"},        // the first headword
       {u"zest", 1, kLookupExact, u"zest"},  // the last
@@ -116,7 +116,7 @@ TEST_P(WordIndexFindTest, FindWordGivesTheStateAndHeadwordOfEachQuery) {
 }
 
 TEST_P(WordIndexFindTest, EntryOfEachHeadwordIsItsOwn) {
-  ASSERT_EQ(Open(DictionarySpec(GetParam())), 1);
+  ASSERT_EQ(Open(DictionaryPlan(GetParam())), 1);
   for (const auto& word : Words()) {
     WordLookup l;
     ASSERT_EQ(WordIndex::FindWord(file, &l, word.data(), static_cast<int>(word.size())), 1);
@@ -143,7 +143,7 @@ TEST_P(WordIndexFindTest, EntryOfEachHeadwordIsItsOwn) {
 }
 
 TEST_P(WordIndexFindTest, SeekWordWalksEveryHeadwordInOrderBothWays) {
-  ASSERT_EQ(Open(DictionarySpec(GetParam())), 1);
+  ASSERT_EQ(Open(DictionaryPlan(GetParam())), 1);
   WordCursor cursor;
   const auto& sorted = image.headwords;
   const std::uint32_t w = static_cast<std::uint32_t>(sorted.size());
@@ -159,7 +159,7 @@ TEST_P(WordIndexFindTest, SeekWordWalksEveryHeadwordInOrderBothWays) {
 }
 
 TEST_P(WordIndexFindTest, PrefixSearchFollowsTypingAndBackspace) {
-  ASSERT_EQ(Open(DictionarySpec(GetParam())), 1);
+  ASSERT_EQ(Open(DictionaryPlan(GetParam())), 1);
   const auto& sorted = image.headwords;
   auto firstWith = [&](const std::u16string& q) {
     auto it = std::lower_bound(sorted.begin(), sorted.end(), q);
@@ -187,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Encodings, WordIndexFindTest, ::testing::Values(std::ui
                          });
 
 TEST_F(WordIndexTest, Utf16HeadwordsAreFoundAndOrderedByCodeUnit) {
-  WordIndexSpec s;
+  WordIndexPlan s;
   s.leafWords = 2;
   for (const std::u16string w : {u"naïve", u"über", u"中文", u"中", u"中国", u"zoo", u"Zürich", u"ß"}) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.entry.meanings = {u"m"};
     s.words.push_back(h);
@@ -212,9 +212,9 @@ TEST_F(WordIndexTest, Utf16HeadwordsAreFoundAndOrderedByCodeUnit) {
 }
 
 TEST_F(WordIndexTest, PlainEntriesAndSparseSectionsReadTheirTexts) {
-  WordIndexSpec plain;
+  WordIndexPlan plain;
   plain.plain = true;
-  HeadwordSpec h;
+  HeadwordPlan h;
   h.headword = u"colour";
   h.words = {u"red", u"green", u"blue"};
   plain.words.push_back(h);
@@ -230,10 +230,10 @@ TEST_F(WordIndexTest, PlainEntriesAndSparseSectionsReadTheirTexts) {
   EXPECT_EQ(Str(l.entry->Words(), 12), u"redgreenblue");
   EXPECT_EQ(l.entry->WordLengths()[1], 5);
 
-  WordIndexSpec sparse;
-  HeadwordSpec empty;
+  WordIndexPlan sparse;
+  HeadwordPlan empty;
   empty.headword = u"empty";
-  HeadwordSpec examples;
+  HeadwordPlan examples;
   examples.headword = u"example";
   examples.entry.examples = {{u"One.", u"一。"}, {u"Two two.", u"二。"}};
   sparse.words = {empty, examples};
@@ -253,14 +253,14 @@ TEST_F(WordIndexTest, PlainEntriesAndSparseSectionsReadTheirTexts) {
 }
 
 TEST_F(WordIndexTest, WordAudioComesOnlyWithAnExactMatch) {
-  WordIndexSpec s;
+  WordIndexPlan s;
   s.voice = true;
   s.header.kind = kKindWordVoice;
   s.header.encoding = 2;
   s.leafWords = 2;
   std::uint32_t t = 0;
   for (const std::u16string w : {u"apple", u"apply", u"banana", u"cherry", u"date"}) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.startMs = t;
     t += 700;
@@ -292,7 +292,7 @@ TEST_F(WordIndexTest, WordAudioComesOnlyWithAnExactMatch) {
 // larger ones (here a leaf of 32 long headwords and entries of long texts)
 // are read whole all the same, in either encoding.
 TEST_P(WordIndexFindTest, LargeLeavesAndEntriesAreReadWhole) {
-  WordIndexSpec s;
+  WordIndexPlan s;
   s.header.encoding = GetParam();
   s.leafWords = 32;
   std::vector<std::u16string> words;
@@ -300,7 +300,7 @@ TEST_P(WordIndexFindTest, LargeLeavesAndEntriesAreReadWhole) {
     std::u16string w = u"long";
     for (int k = 0; k < 90; ++k) w += static_cast<char16_t>(u'a' + (i * 7 + k) % 26);
     words.push_back(w);
-    HeadwordSpec h = Sectioned(w);
+    HeadwordPlan h = Sectioned(w);
     h.entry.meanings = {std::u16string(250, u'义'), std::u16string(250, u'释'), u"m" + w};
     h.entry.examples = {{std::u16string(250, u'e'), std::u16string(250, u'译')}, {w, u"一"}};
     s.words.push_back(h);
@@ -327,12 +327,12 @@ TEST_P(WordIndexFindTest, LargeLeavesAndEntriesAreReadWhole) {
 
 // A record opened again on another index forgets what it kept of the first.
 TEST_F(WordIndexTest, AnotherIndexInTheSameRecordIsReadAfresh) {
-  ASSERT_EQ(Open(DictionarySpec(3)), 1);
+  ASSERT_EQ(Open(DictionaryPlan(3)), 1);
   WordCursor cursor;
   for (std::uint32_t p = 0; p < image.headwords.size(); ++p) ASSERT_EQ(WordIndex::SeekWord(file, &cursor, p), 1);
   // The same shape, other headwords: every leaf and node at the same offsets.
-  WordIndexSpec other = DictionarySpec(3);
-  for (HeadwordSpec& h : other.words) h.headword[0] = static_cast<char16_t>(h.headword[0] - u'a' + u'A');
+  WordIndexPlan other = DictionaryPlan(3);
+  for (HeadwordPlan& h : other.words) h.headword[0] = static_cast<char16_t>(h.headword[0] - u'a' + u'A');
   const WordIndexImage second = BuildWordIndex(other);
   ASSERT_EQ(second.bytes.size(), image.bytes.size());
   CoursewareFile::Close(file);
@@ -351,8 +351,8 @@ TEST_F(WordIndexTest, AnotherIndexInTheSameRecordIsReadAfresh) {
 // Damaged indexes: each either fails Init or answers look-ups with 0 or
 // null; none loops or reads outside the buffer (the sanitizers watch).
 TEST_F(WordIndexTest, DamagedIndexesAreRefusedOrFailSafely) {
-  const WordIndexSpec spec = DictionarySpec(3, 3);
-  const WordIndexImage good = BuildWordIndex(spec);
+  const WordIndexPlan plan = DictionaryPlan(3, 3);
+  const WordIndexImage good = BuildWordIndex(plan);
   struct Damage {
     const char* name;
     void (*apply)(ByteWriter& w, const WordIndexImage& img);
@@ -456,8 +456,8 @@ TEST_F(WordIndexTest, DamagedIndexesAreRefusedOrFailSafely) {
 }
 
 TEST_F(WordIndexTest, SeekWordFailsWhenTheLeafDoesNotHoldTheWord) {
-  const WordIndexSpec spec = DictionarySpec(3, 3);
-  WordIndexImage img = BuildWordIndex(spec);
+  const WordIndexPlan plan = DictionaryPlan(3, 3);
+  WordIndexImage img = BuildWordIndex(plan);
   ByteWriter w(img.bytes);
   // The second leaf pointer claims more words than its leaf holds.
   w.PutU16At(img.leafNodes[1] + 2, 5);

@@ -28,13 +28,13 @@ class WordListTest : public ::testing::Test {
 
   // Opens a courseware of numbered words with these statuses and saved positions.
   void Open(std::vector<std::uint8_t> status, std::vector<std::uint16_t> positions = {}) {
-    test::VocabularyCoursewareSpec spec;
-    spec.words = test::NumberedWords(status.size());
-    spec.initialised = true;
-    spec.base = 200000000;
-    spec.status = status;
-    for (std::size_t i = 0; i < positions.size() && i < 4; ++i) spec.positions[i] = positions[i];
-    path = dir.Write("words.lrx", test::BuildVocabularyCourseware(spec).bytes);
+    test::VocabularyCoursewarePlan plan;
+    plan.words = test::NumberedWords(status.size());
+    plan.initialised = true;
+    plan.base = 200000000;
+    plan.status = status;
+    for (std::size_t i = 0; i < positions.size() && i < 4; ++i) plan.positions[i] = positions[i];
+    path = dir.Write("words.lrx", test::BuildVocabularyCourseware(plan).bytes);
     ASSERT_EQ(OpenCoursewareFile(path, false, &file), 0);
     VC::SetReviewIntervals(file, kReviewMinutes);
     ASSERT_EQ(VC::Open(file, 0), kRecordsOpened);

@@ -42,8 +42,8 @@
 namespace lrx::test {
 namespace {
 
-HeadwordSpec Entry(const std::u16string& word, const std::u16string& meaning) {
-  HeadwordSpec h;
+HeadwordPlan Entry(const std::u16string& word, const std::u16string& meaning) {
+  HeadwordPlan h;
   h.headword = word;
   h.entry.phonetic = ";Ap@l";
   h.entry.meanings = {meaning};
@@ -52,23 +52,23 @@ HeadwordSpec Entry(const std::u16string& word, const std::u16string& meaning) {
   return h;
 }
 
-WordIndexSpec Dictionary(const std::u16string& title, const std::vector<std::u16string>& words) {
-  WordIndexSpec s;
+WordIndexPlan Dictionary(const std::u16string& title, const std::vector<std::u16string>& words) {
+  WordIndexPlan s;
   s.header.title = title;
   s.leafWords = 4;
   for (const auto& w : words) s.words.push_back(Entry(w, u"释义：" + w));
   return s;
 }
 
-WordIndexSpec Voices(const std::vector<std::u16string>& words) {
-  WordIndexSpec s;
+WordIndexPlan Voices(const std::vector<std::u16string>& words) {
+  WordIndexPlan s;
   s.header.kind = kKindWordVoice;
   s.header.title = u"Voices";
   s.header.encoding = 2;
   s.voice = true;
   std::uint32_t t = 0;
   for (const auto& w : words) {
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.startMs = t;
     t += 500;
@@ -108,10 +108,10 @@ class DictionaryTest : public ::testing::Test {
     PutDictionarySlot(cfg, 1,
                       Put("second.lrx",
                           BuildWordIndex(Dictionary(u"第二词典", {u"applesauce", u"apples", u"banana"})).bytes));
-    WordIndexSpec plain;
+    WordIndexPlan plain;
     plain.header.title = u"第三词典";
     plain.plain = true;
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = u"apple";
     h.words = {u"fruit", u"tree", u"pie"};
     plain.words = {h};
@@ -232,7 +232,7 @@ TEST_F(DictionaryTest, KeysMoveTheListSelectionAndTheGridWord) {
   cfg[0] = 'T';
   std::vector<std::u16string> words;
   for (int i = 0; i < 25; ++i) words.push_back(std::u16string(u"w") + char16_t(u'a' + i));
-  WordIndexSpec list = Dictionary(u"List", words);
+  WordIndexPlan list = Dictionary(u"List", words);
   // One entry whose seven short synonyms make a grid of five columns: 5 + 2.
   list.words[0].entry.synonyms = {u"s1a", u"s2b", u"s3c", u"s4d", u"s5e", u"s6f", u"s7g"};
   PutDictionarySlot(cfg, 0, Put("list.lrx", BuildWordIndex(list).bytes));
@@ -307,7 +307,7 @@ TEST_F(DictionaryTest, TheWordListArrowsShowWhetherWordsLieAboveAndBelow) {
   std::vector<std::u16string> words;
   for (int i = 0; i < 60; ++i)
     words.push_back(std::u16string(u"w") + char16_t(u'a' + i / 26) + char16_t(u'a' + i % 26));
-  WordIndexSpec list = Dictionary(u"List", words);
+  WordIndexPlan list = Dictionary(u"List", words);
   list.words[0].entry.meanings.assign(40, u"一个很长的释义");  // an entry page longer than the list
   for (const Profile* profile : AllProfiles()) {
     SCOPED_TRACE(std::string(profile->program) + " " + profile->name);

@@ -31,8 +31,8 @@ class ExamProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCurrentProfile(PocketPcProfile());
-    spec = test::ExamDemoCourseware(Bytes{1, 2, 3}, 100, {0, 50, 100, 150});
-    courseware = docs.Write("exam-demo.lrx", test::BuildExamCourseware(spec));
+    plan = test::ExamDemoCourseware(Bytes{1, 2, 3}, 100, {0, 50, 100, 150});
+    courseware = docs.Write("exam-demo.lrx", test::BuildExamCourseware(plan));
     original = test::ReadFileBytes(courseware);
     Start();
   }
@@ -60,7 +60,7 @@ class ExamProgramTest : public ::testing::Test {
 
   test::TempDir docs;
   test::TempDir data;
-  test::ExamCoursewareSpec spec;
+  test::ExamCoursewarePlan plan;
   std::string courseware;
   Bytes original;
   std::unique_ptr<FakePlatform> fake;
@@ -87,7 +87,7 @@ TEST_F(ExamProgramTest, AnswersAndPositionsSurviveLeavingAndARestart) {
   ASSERT_EQ(App().learningMode, kModeHome);
 
   Bytes expected = original;
-  const std::size_t paper0 = test::ExamPaperOffset(spec, 0), paper1 = test::ExamPaperOffset(spec, 1);
+  const std::size_t paper0 = test::ExamPaperOffset(plan, 0), paper1 = test::ExamPaperOffset(plan, 1);
   expected[paper0] = 3;
   expected[paper0 + 20] = 2;
   expected[paper1 + 20] = 4;
@@ -116,7 +116,7 @@ TEST_F(ExamProgramTest, ClosingTheProgramInTheExamModeKeepsTheAnswers) {
   test::StopProgramOnFake(fake);
   const Bytes after = test::ReadFileBytes(courseware);
   EXPECT_EQ(after[kCoursewareHeaderSize], 1);
-  EXPECT_EQ(after[test::ExamPaperOffset(spec, 1) + 20], 2);
+  EXPECT_EQ(after[test::ExamPaperOffset(plan, 1) + 20], 2);
   Start();
   EnterExamFromHome(false);
   EXPECT_EQ(X()->loadedPaper, 1);

@@ -46,9 +46,9 @@ class FailedSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCurrentProfile(PocketPcProfile());
-    test::VocabularyCoursewareSpec spec;
-    spec.words = test::NumberedWords(8);
-    ASSERT_TRUE(test::WriteFileBytes(docs.File("words.lrx"), test::BuildVocabularyCourseware(spec).bytes));
+    test::VocabularyCoursewarePlan plan;
+    plan.words = test::NumberedWords(8);
+    ASSERT_TRUE(test::WriteFileBytes(docs.File("words.lrx"), test::BuildVocabularyCourseware(plan).bytes));
     ASSERT_TRUE(DemoFablesCourseware().WriteTo(docs.File("fables.lrx")));
     g_failing = Failing::kNothing;
     SetRecordWriteFault(FailWrites);

@@ -69,13 +69,13 @@ constexpr const char* kConfig = "data/lrx.cfg";
 const std::vector<std::string> kWatched = {kReading, kListening, kExam, kVocabulary, kConfig};
 constexpr std::size_t kVocabularyWords = 12;
 
-ExamCoursewareSpec ExamSpec() { return ExamDemoCourseware(Bytes{1, 2, 3}, 100, {0, 50, 100, 150}); }
+ExamCoursewarePlan ExamPlan() { return ExamDemoCourseware(Bytes{1, 2, 3}, 100, {0, 50, 100, 150}); }
 
 const BuiltVocabulary& Vocabulary() {
   static const BuiltVocabulary built = [] {
-    VocabularyCoursewareSpec spec;
-    spec.words = NumberedWords(kVocabularyWords);
-    return BuildVocabularyCourseware(spec);
+    VocabularyCoursewarePlan plan;
+    plan.words = NumberedWords(kVocabularyWords);
+    return BuildVocabularyCourseware(plan);
   }();
   return built;
 }
@@ -96,9 +96,9 @@ class Library {
     fs::create_directories(Docs() + "Lexora");
     fs::create_directories(Data());
     ASSERT_TRUE(DemoFablesCourseware().WriteTo(root_ + kReading));
-    ListeningCoursewareSpec lesson;
+    ListeningCoursewarePlan lesson;
     for (int i = 0; i < 6; ++i) {
-      ListeningUnitSpec u;
+      ListeningUnitPlan u;
       u.start = static_cast<std::uint16_t>(3 * i);
       u.sentence = u"Sentence number " + std::u16string(1, static_cast<char16_t>(u'a' + i));
       u.translation = u"句子";
@@ -107,7 +107,7 @@ class Library {
     lesson.chapters = {{u"Only", 0}};
     ASSERT_TRUE(WriteFileBytes(root_ + kListening, BuildListeningCourseware(lesson)));
     ASSERT_TRUE(WriteFileBytes(Docs() + "Lexora/lesson.mp3", SilentFrames(120)));
-    ASSERT_TRUE(WriteFileBytes(root_ + kExam, BuildExamCourseware(ExamSpec())));
+    ASSERT_TRUE(WriteFileBytes(root_ + kExam, BuildExamCourseware(ExamPlan())));
     ASSERT_TRUE(WriteFileBytes(root_ + kVocabulary, Vocabulary().bytes));
   }
 
@@ -141,10 +141,10 @@ bool KnownRecord(const std::string& file, std::int64_t offset, std::size_t n) {
   if (file == kListening) return offset == 292 && n == 2;  // the saved unit
   if (file == kExam) {
     if (offset == 292 && n == 2) return true;  // the current paper
-    const ExamCoursewareSpec spec = ExamSpec();
-    for (int i = 0; i < static_cast<int>(spec.papers.size()); ++i) {
-      const std::int64_t paper = ExamPaperOffset(spec, i);
-      const std::size_t questions = spec.papers[static_cast<std::size_t>(i)].questions.size();
+    const ExamCoursewarePlan plan = ExamPlan();
+    for (int i = 0; i < static_cast<int>(plan.papers.size()); ++i) {
+      const std::int64_t paper = ExamPaperOffset(plan, i);
+      const std::size_t questions = plan.papers[static_cast<std::size_t>(i)].questions.size();
       if (offset == paper && n == 2) return true;               // its first visible line
       if (offset == paper + 20 && n == questions) return true;  // its answers
     }

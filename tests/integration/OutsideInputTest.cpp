@@ -41,7 +41,7 @@ const std::string kReplacementChars = "\xef\xbf\xbd\xef\xbf\xbd.lrx";
 const std::u16string kNotUtf8Failed = u"\uFFFD\uFFFD.lrx\n\n操作失败！";
 
 Bytes ThreeWords() {
-  test::VocabularyCoursewareSpec s;
+  test::VocabularyCoursewarePlan s;
   s.words = test::NumberedWords(3);
   return test::BuildVocabularyCourseware(s).bytes;
 }
@@ -195,8 +195,8 @@ TEST_F(OutsideInputTest, AnUnstorableNameOutsideTheLibraryIsRefusedBeforeAnythin
 // writer, and the program goes on.
 TEST_F(OutsideInputTest, AFifoAsCoursewareAudioPackageOrSettingsFileIsRefusedWithoutWaiting) {
   ASSERT_EQ(Start({}), 0);
-  test::ListeningCoursewareSpec lesson;
-  test::ListeningUnitSpec unit;
+  test::ListeningCoursewarePlan lesson;
+  test::ListeningUnitPlan unit;
   unit.sentence = u"Sentence";
   unit.translation = u"句子";
   lesson.units = {unit, unit};

@@ -31,10 +31,10 @@ namespace {
 
 using test::Bytes;
 
-test::ListeningCoursewareSpec ThreeUnits() {
-  test::ListeningCoursewareSpec s;
+test::ListeningCoursewarePlan ThreeUnits() {
+  test::ListeningCoursewarePlan s;
   for (int i = 0; i < 3; ++i) {
-    test::ListeningUnitSpec u;
+    test::ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(30 * i);
     u.sentence = u"Sentence " + std::u16string(1, static_cast<char16_t>(u'A' + i));
     u.translation = u"句子";
@@ -45,7 +45,7 @@ test::ListeningCoursewareSpec ThreeUnits() {
 }
 
 Bytes ThreeWords() {
-  test::VocabularyCoursewareSpec s;
+  test::VocabularyCoursewarePlan s;
   s.words = test::NumberedWords(3);
   return test::BuildVocabularyCourseware(s).bytes;
 }

@@ -37,10 +37,10 @@ namespace {
 constexpr std::uint32_t kSentinel = 0xFF00FF;  // never drawn by a view
 constexpr Rect kWindow{0, 0, 320, 186};
 
-test::ListeningCoursewareSpec EightUnits() {
-  test::ListeningCoursewareSpec s;
+test::ListeningCoursewarePlan EightUnits() {
+  test::ListeningCoursewarePlan s;
   for (int i = 0; i < 8; ++i) {
-    test::ListeningUnitSpec u;
+    test::ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(20 * i);
     u.sentence = u"Sentence number " + std::u16string(1, static_cast<char16_t>(u'A' + i)) + u" is spoken here.";
     u.translation = u"这是第" + std::u16string(1, static_cast<char16_t>(u'1' + i)) + u"句。";

@@ -39,14 +39,14 @@ class VocabularyModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCurrentProfile(PocketPcProfile());
-    test::VocabularyCoursewareSpec spec;
-    spec.words = test::NumberedWords(kWords);
-    for (auto& w : spec.words) {
+    test::VocabularyCoursewarePlan plan;
+    plan.words = test::NumberedWords(kWords);
+    for (auto& w : plan.words) {
       w.phonetic = ";w3:d";
       w.example1 = u"An example with " + w.word + u".";
       w.translation1 = u"一个例句。";
     }
-    built = test::BuildVocabularyCourseware(spec);
+    built = test::BuildVocabularyCourseware(plan);
     path = docs.File("words.lrx");
     ASSERT_TRUE(test::WriteFileBytes(path, built.bytes));
     Start();

@@ -40,15 +40,15 @@ Bytes Png(int width, int height, ColorRef colour) { return EncodePng(Surface(wid
 // Paper 0: a listening section of two questions, a picture and a true /
 // false question under it, then filler lines and a last question beyond the
 // first page. Paper 1: two questions.
-ExamCoursewareSpec Paper(int pictures = 1) {
-  ExamCoursewareSpec s;
+ExamCoursewarePlan Paper(int pictures = 1) {
+  ExamCoursewarePlan s;
   s.header.title = u"Test papers";
   s.audioTimes = {0, 10, 20};
   for (int k = 0; k < pictures; ++k) {
     s.pictures.push_back(Png(40, 30, 0x00FF00 + static_cast<ColorRef>(k)));
     s.pictureHeights.push_back(30);
   }
-  ExamPaperSpec p;
+  ExamPaperPlan p;
   p.title = u"听力";
   p.B(u"一、听力");  // line 0
   p.Audio(0);
@@ -69,7 +69,7 @@ ExamCoursewareSpec Paper(int pictures = 1) {
   p.Question(q2, 3, false, 1, g2, 1);
   p.Question(q3, 3, true, 4, 0, 4);
   s.papers.push_back(p);
-  ExamPaperSpec second;
+  ExamPaperPlan second;
   second.title = u"第二套";
   const auto a = second.A(u"1.( ) She ___ to school.");
   const auto b = second.A(u"2.( ) It is a pen.");
@@ -106,9 +106,9 @@ class ExamViewTest : public ::testing::Test {
   ExamCourseware* X() { return ExamCourseware::Of(App().coursewareFile); }
 
   // Opens the courseware in the exam mode, with its audio unless asked not to.
-  void Open(const ExamCoursewareSpec& spec, bool audio = true) {
-    path = dir.Write("exam.lrx", BuildExamCourseware(spec));
-    dir.Write("exam.wav", RunsWav(kRate, static_cast<int>(spec.audioTimes.size()), kSectionBytes));
+  void Open(const ExamCoursewarePlan& plan, bool audio = true) {
+    path = dir.Write("exam.lrx", BuildExamCourseware(plan));
+    dir.Write("exam.wav", RunsWav(kRate, static_cast<int>(plan.audioTimes.size()), kSectionBytes));
     AppContext& a = App();
     SwitchMode(&a, kModeHome, 0);  // lets a courseware opened before go
     ASSERT_EQ(SwitchMode(&a, kModeExam, 0), 0);
@@ -186,9 +186,9 @@ class ExamViewTest : public ::testing::Test {
 };
 
 TEST_F(ExamViewTest, OpensTheSavedPaperOnItsFirstVisibleQuestion) {
-  ExamCoursewareSpec spec = Paper();
-  spec.currentPaper = 1;
-  Open(spec);
+  ExamCoursewarePlan plan = Paper();
+  plan.currentPaper = 1;
+  Open(plan);
   EXPECT_EQ(X()->loadedPaper, 1);
   EXPECT_EQ(std::u16string(S().title, S().titleLength), u"第二套");
   EXPECT_EQ(Current(), 0);
@@ -204,9 +204,9 @@ TEST_F(ExamViewTest, OpensTheSavedPaperOnItsFirstVisibleQuestion) {
   EXPECT_EQ(pairs[0].state, 2);
 
   // One paper only: the list has nothing to choose and its item is greyed.
-  spec.papers.resize(1);
-  spec.currentPaper = 0;
-  Open(spec);
+  plan.papers.resize(1);
+  plan.currentPaper = 0;
+  Open(plan);
   ExamView::MenuState(&App(), pairs);
   EXPECT_EQ(pairs[0].state, 1);
   EXPECT_EQ(Command(kCommandTestPapers), 2);
@@ -348,8 +348,8 @@ TEST_F(ExamViewTest, TheAudioButtonPlaysTheQuestionsSectionPausesAndStartsAgain)
 }
 
 TEST_F(ExamViewTest, ThePaperListOpensAnotherPaperAndSavesTheOneLeft) {
-  const ExamCoursewareSpec spec = Paper();
-  Open(spec);
+  const ExamCoursewarePlan plan = Paper();
+  Open(plan);
   Command(kExamChoiceA + 1);
   fake.dialogs.scripts.push_back([](FakeDialogWindow& w) {
     EXPECT_EQ(w.Caption(), u"选择卷子");
@@ -359,7 +359,7 @@ TEST_F(ExamViewTest, ThePaperListOpensAnotherPaperAndSavesTheOneLeft) {
   EXPECT_EQ(Command(kCommandTestPapers), 2);  // the new paper is drawn at once
   EXPECT_EQ(X()->loadedPaper, 1);
   EXPECT_EQ(std::u16string(S().title, S().titleLength), u"第二套");
-  EXPECT_EQ(ReadFileBytes(path)[ExamPaperOffset(spec, 0) + 20], 2);
+  EXPECT_EQ(ReadFileBytes(path)[ExamPaperOffset(plan, 0) + 20], 2);
   // The paper that is open already opens nothing.
   EXPECT_EQ(OpenTestPaper(&App(), 1), 0);
   SwitchMode(&App(), kModeHome, 0);
@@ -408,9 +408,9 @@ TEST_F(ExamViewTest, TheEleventhPictureReplacesTheMostUsedOfTheTen) {
 }
 
 TEST_F(ExamViewTest, PicturesScrolledIntoViewWithTheScrollBarAreDecoded) {
-  ExamCoursewareSpec spec = Paper(2);
-  spec.papers[0].Picture(1);  // below the last question, off the first page
-  Open(spec);
+  ExamCoursewarePlan plan = Paper(2);
+  plan.papers[0].Picture(1);  // below the last question, off the first page
+  Open(plan);
   EXPECT_EQ(GetCachedExamPicture(&App(), 1, 1), nullptr);
   fake.Send({WM_VSCROLL, SB_PAGEDOWN, 0});
   fake.DispatchAll();
@@ -424,12 +424,12 @@ TEST_F(ExamViewTest, PicturesScrolledIntoViewWithTheScrollBarAreDecoded) {
 }
 
 TEST_F(ExamViewTest, DamagedPapersShowWithoutMarksOrCrashes) {
-  ExamCoursewareSpec spec = Paper();
-  spec.currentPaper = 7;                   // no such paper
-  spec.papers[0].questions[0].answer = 7;  // no such option
-  spec.papers[0].questions[2].answer = 200;
-  spec.papers[0].questions[1].labelOffset = 0x3000;  // outside its stream
-  Open(spec);
+  ExamCoursewarePlan plan = Paper();
+  plan.currentPaper = 7;                   // no such paper
+  plan.papers[0].questions[0].answer = 7;  // no such option
+  plan.papers[0].questions[2].answer = 200;
+  plan.papers[0].questions[1].labelOffset = 0x3000;  // outside its stream
+  Open(plan);
   EXPECT_EQ(X()->loadedPaper, 0);
   Command(kExamScore);
   for (ColorRef c : {MarkColour(1, 3), MarkColour(7, 3)}) {

@@ -41,10 +41,10 @@ constexpr int kUnitBytes = kRate * kUnitTenths / 10;
 
 Bytes Wav(int units) { return RunsWav(kRate, units, kUnitBytes); }
 
-ListeningCoursewareSpec Lesson(int units) {
-  ListeningCoursewareSpec s;
+ListeningCoursewarePlan Lesson(int units) {
+  ListeningCoursewarePlan s;
   for (int i = 0; i < units; ++i) {
-    ListeningUnitSpec u;
+    ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(kUnitTenths * i);
     u.sentence = u"one three seven eight " + std::u16string(1, static_cast<char16_t>(u'a' + i));
     u.translation = u"第" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"句";
@@ -84,9 +84,9 @@ class ListeningViewTest : public ::testing::Test {
 
   // Opens the courseware in the listening mode with the settings bytes
   // given (extra plays, speed index, pause, hidden tenths, loop pause).
-  void Open(const ListeningCoursewareSpec& spec, std::vector<std::uint8_t> settings = {}, bool audio = true) {
-    path = dir.Write("lesson.lrx", BuildListeningCourseware(spec));
-    dir.Write("lesson.wav", Wav(static_cast<int>(spec.units.size())));
+  void Open(const ListeningCoursewarePlan& plan, std::vector<std::uint8_t> settings = {}, bool audio = true) {
+    path = dir.Write("lesson.lrx", BuildListeningCourseware(plan));
+    dir.Write("lesson.wav", Wav(static_cast<int>(plan.units.size())));
     ASSERT_TRUE(OpenListeningCourseware(App(), path, audio ? dir.File("lesson.wav") : "", settings));
     fake.DispatchAll();
   }
@@ -188,24 +188,24 @@ TEST_F(ListeningViewTest, TheEndOfTheLastSentenceCuesTheFirstWithoutPlaying) {
 // earlier unit with one, however it is reached: opened at the saved unit,
 // moved back to, jumped to.
 TEST_F(ListeningViewTest, AUnitShowsThePictureOfTheNearestEarlierUnitWithOne) {
-  ListeningCoursewareSpec spec = Lesson(6);
-  spec.pictures = {lrx::testing::EncodePng(Surface(10, 8, 0x00C000)),
+  ListeningCoursewarePlan plan = Lesson(6);
+  plan.pictures = {lrx::testing::EncodePng(Surface(10, 8, 0x00C000)),
                    lrx::testing::EncodePng(Surface(20, 8, 0xC00000))};
-  spec.units[1].picture = 0;  // units 1 and 2 show the 10-wide picture,
-  spec.units[3].picture = 1;  // units 3 to 5 the 20-wide one, unit 0 none
+  plan.units[1].picture = 0;  // units 1 and 2 show the 10-wide picture,
+  plan.units[3].picture = 1;  // units 3 to 5 the 20-wide one, unit 0 none
   struct Case {
     std::uint16_t saved;
     int width;
   } opened[] = {{0, 0}, {2, 10}, {5, 20}, {3, 20}};
   for (const Case& c : opened) {
-    spec.savedUnit = c.saved;
-    Open(spec);
+    plan.savedUnit = c.saved;
+    Open(plan);
     EXPECT_EQ(S().picture.width, c.width) << "opened at " << c.saved;
     EXPECT_EQ(S().buttons[0], c.width ? 1 : 0) << "opened at " << c.saved;
     SwitchMode(&App(), kModeHome, 0);
   }
-  spec.savedUnit = 4;
-  Open(spec);
+  plan.savedUnit = 4;
+  Open(plan);
   for (const Case& c : {Case{3, 20}, Case{2, 10}, Case{1, 10}, Case{0, 0}}) {
     Command(4);  // previous
     ASSERT_EQ(Unit(), c.saved);
@@ -322,9 +322,9 @@ TEST_F(ListeningViewTest, ButtonsAndContent) {
 }
 
 TEST_F(ListeningViewTest, OneChapterGreysTheChapterItem) {
-  ListeningCoursewareSpec spec = Lesson(1);
-  spec.chapters.resize(1);
-  Open(spec);
+  ListeningCoursewarePlan plan = Lesson(1);
+  plan.chapters.resize(1);
+  Open(plan);
   MenuItemState pairs[16];
   ASSERT_EQ(App().handlers.MenuState(&App(), pairs), 9);
   EXPECT_EQ(pairs[8].state, 1);
@@ -365,13 +365,13 @@ TEST_F(ListeningViewTest, HiddenWordsShowTheSameInBothBoxes) {
   S().translationBox->GetLine(t, 0);
   EXPECT_EQ(std::u16string(t.text, t.count), u"第0句");
   // With a picture: the picture-text box copies the lines of both.
-  ListeningCoursewareSpec spec = Lesson(2);
+  ListeningCoursewarePlan plan = Lesson(2);
   const auto skin = FindResource("JPG", 152);  // any PNG will do: the skin, 480x121
   const Bytes png(skin.begin(), skin.end());
-  spec.pictures = {png};
-  spec.units[0].picture = 0;
+  plan.pictures = {png};
+  plan.units[0].picture = 0;
   SwitchMode(&App(), kModeHome, 0);
-  Open(spec, {0, 2, 0, 2});
+  Open(plan, {0, 2, 0, 2});
   ASSERT_EQ(S().buttons[0], 1);
   ASSERT_EQ(S().picture.width, 480);
   EXPECT_EQ(S().pictureTextBox->lineCount, App().mainPage.lineCount + S().translationBox->lineCount);
@@ -543,24 +543,24 @@ TEST_F(ListeningViewTest, Painting) {
 TEST_F(ListeningViewTest, DamagedCoursewaresOpenWithoutACrash) {
   struct Case {
     const char* what;
-    void (*damage)(ListeningCoursewareSpec&);
+    void (*damage)(ListeningCoursewarePlan&);
   };
   const Case cases[] = {
-      {"counts past the directory", [](ListeningCoursewareSpec& s) { s.unitCount = 5000; }},
-      {"first unit past the end", [](ListeningCoursewareSpec& s) { s.units[0].sizeOverride = 60000; }},
-      {"picture index past the table", [](ListeningCoursewareSpec& s) { s.units[0].picture = 7; }},
+      {"counts past the directory", [](ListeningCoursewarePlan& s) { s.unitCount = 5000; }},
+      {"first unit past the end", [](ListeningCoursewarePlan& s) { s.units[0].sizeOverride = 60000; }},
+      {"picture index past the table", [](ListeningCoursewarePlan& s) { s.units[0].picture = 7; }},
       {"picture bytes past the file",
-       [](ListeningCoursewareSpec& s) {
+       [](ListeningCoursewarePlan& s) {
          s.pictures = {Bytes(10, 1)};
          s.units[0].picture = 0;
          s.pictureCount = 1;
        }},
-      {"no units", [](ListeningCoursewareSpec& s) { s.units.clear(); }},
+      {"no units", [](ListeningCoursewarePlan& s) { s.units.clear(); }},
   };
   for (const Case& c : cases) {
-    ListeningCoursewareSpec spec = Lesson(3);
-    c.damage(spec);
-    Open(spec);
+    ListeningCoursewarePlan plan = Lesson(3);
+    c.damage(plan);
+    Open(plan);
     App().redrawMask = kRedrawAll;
     RenderToBackBuffer();
     for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 11, CMD_ADVANCE_SENTENCE, kCommandRestart, kCommandLookup}) Command(id);
@@ -656,7 +656,7 @@ TEST_F(ListeningViewTest, ChapterListSource) {
   ListSource::Free(&source);
 
   SwitchMode(&App(), kModeHome, 0);
-  ListeningCoursewareSpec one = Lesson(2);
+  ListeningCoursewarePlan one = Lesson(2);
   one.chapters.resize(1);
   Open(one);
   EXPECT_EQ(ListSource::Init(&App(), &source, AddItem, &items, kListListeningChapters, 0), 0);

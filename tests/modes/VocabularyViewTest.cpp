@@ -34,7 +34,7 @@ namespace lrx {
 namespace {
 
 using test::Bytes;
-using test::VocabularyCoursewareSpec;
+using test::VocabularyCoursewarePlan;
 using VC = VocabularyCourseware;
 
 constexpr std::uint32_t kBase = 200000000;
@@ -54,9 +54,9 @@ class VocabularyViewTest : public ::testing::Test {
   void TearDown() override { test::StopProgramOnFake(fake); }
 
   // Writes the courseware (numbered words unless given) and opens it.
-  void Open(VocabularyCoursewareSpec spec, const std::string& name = "words.lrx") {
-    if (spec.words.empty()) spec.words = test::NumberedWords(spec.status.size());
-    built = test::BuildVocabularyCourseware(spec);
+  void Open(VocabularyCoursewarePlan plan, const std::string& name = "words.lrx") {
+    if (plan.words.empty()) plan.words = test::NumberedWords(plan.status.size());
+    built = test::BuildVocabularyCourseware(plan);
     path = docs.Write(name, built.bytes);
     CoursewareRef ref;
     ASSERT_EQ(OpenCoursewareByPath(&App(), &ref, path), 0);
@@ -65,11 +65,11 @@ class VocabularyViewTest : public ::testing::Test {
   }
   // An initialised courseware of numbered words with these statuses.
   void OpenWithStatus(std::vector<std::uint8_t> status, const std::string& name = "words.lrx") {
-    VocabularyCoursewareSpec spec;
-    spec.initialised = true;
-    spec.base = kBase;
-    spec.status = std::move(status);
-    Open(spec, name);
+    VocabularyCoursewarePlan plan;
+    plan.initialised = true;
+    plan.base = kBase;
+    plan.status = std::move(status);
+    Open(plan, name);
   }
 
   int Command(int id) {
@@ -177,18 +177,18 @@ TEST_F(VocabularyViewTest, HiddenPartsAreNotDrawnUntilShown) {
 }
 
 TEST_F(VocabularyViewTest, SectionsOfAPresentationFollowTheWord) {
-  VocabularyCoursewareSpec spec;
-  spec.initialised = true;
-  spec.base = kBase;
-  spec.status = {0x10, 0x10, 0x10};
-  spec.words = test::NumberedWords(3);
-  spec.words[0].phonetic = "h@;l@U";
-  spec.words[0].example1 = u"Hello there.";
-  spec.words[0].translation1 = u"你好。";
-  spec.words[0].example2 = u"Say hello.";
-  spec.words[0].translation2 = u"问好。";
-  spec.words[1].example2 = u"No first example.";  // E1 = 0: no examples at all
-  Open(spec);
+  VocabularyCoursewarePlan plan;
+  plan.initialised = true;
+  plan.base = kBase;
+  plan.status = {0x10, 0x10, 0x10};
+  plan.words = test::NumberedWords(3);
+  plan.words[0].phonetic = "h@;l@U";
+  plan.words[0].example1 = u"Hello there.";
+  plan.words[0].translation1 = u"你好。";
+  plan.words[0].example2 = u"Say hello.";
+  plan.words[0].translation2 = u"问好。";
+  plan.words[1].example2 = u"No first example.";  // E1 = 0: no examples at all
+  Open(plan);
   const std::uint32_t* s = S().sectionLines;
   EXPECT_EQ(s[kSectionWord], 0u);
   EXPECT_EQ(s[kSectionPhonetic], 2u);     // after one empty line
@@ -238,13 +238,13 @@ TEST_F(VocabularyViewTest, ChoicesTakeTheirRowsAndTheRightOneTurnsRedAfterAWrong
 }
 
 TEST_F(VocabularyViewTest, QuestionTextIsCutToItsArea) {
-  VocabularyCoursewareSpec spec;
-  spec.initialised = true;
-  spec.base = kBase;
-  spec.status = {0x14, 0, 0, 0, 0};
-  spec.words = test::NumberedWords(5);
-  spec.words[0].explanation = std::u16string(255, u'长');  // more lines than the area holds
-  Open(spec);
+  VocabularyCoursewarePlan plan;
+  plan.initialised = true;
+  plan.base = kBase;
+  plan.status = {0x14, 0, 0, 0, 0};
+  plan.words = test::NumberedWords(5);
+  plan.words[0].explanation = std::u16string(255, u'长');  // more lines than the area holds
+  Open(plan);
   const int pitch = App().mainPage.linePitch;
   EXPECT_EQ(S().sectionLines[kSectionPicture], static_cast<std::uint32_t>(217 / pitch));
 }
@@ -285,13 +285,13 @@ TEST_F(VocabularyViewTest, KeysAndTapsOfTheQuestions) {
 TEST_F(VocabularyViewTest, DueWordsAreOfferedWhenTheCoursewareOpens) {
   for (const int answer : {IDYES, IDNO}) {
     SCOPED_TRACE(answer);
-    VocabularyCoursewareSpec spec;
-    spec.initialised = true;
-    spec.base = kBase - 100;
-    spec.status = {0x10, 0x00, 0x10};
-    spec.schedule = {0, 1u << 4, 0};  // learnt in the first minute: due after 20
+    VocabularyCoursewarePlan plan;
+    plan.initialised = true;
+    plan.base = kBase - 100;
+    plan.status = {0x10, 0x00, 0x10};
+    plan.schedule = {0, 1u << 4, 0};  // learnt in the first minute: due after 20
     fake->boxAnswers.push_back(answer);
-    Open(spec);
+    Open(plan);
     EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"有可以复习的单词,复习吗?"});
     EXPECT_EQ(V()->filter, answer == IDYES ? kFilterDue : kFilterNew);
     EXPECT_EQ(Word(), answer == IDYES ? 1 : 0);
@@ -301,13 +301,13 @@ TEST_F(VocabularyViewTest, DueWordsAreOfferedWhenTheCoursewareOpens) {
 }
 
 TEST_F(VocabularyViewTest, ClearingTheRecordsMakesEveryWordNewAndKeepsPositions) {
-  VocabularyCoursewareSpec spec;
-  spec.initialised = true;
-  spec.base = kBase;
-  spec.status = {0x21, 0x00, 0x10};
-  spec.schedule = {5u << 4, 6u << 4, 0};
-  spec.positions[0] = 2;
-  Open(spec);
+  VocabularyCoursewarePlan plan;
+  plan.initialised = true;
+  plan.base = kBase;
+  plan.status = {0x21, 0x00, 0x10};
+  plan.schedule = {5u << 4, 6u << 4, 0};
+  plan.positions[0] = 2;
+  Open(plan);
   fake->boxAnswers.push_back(IDNO);
   EXPECT_EQ(Command(kCmdClearRecords), 2);
   EXPECT_EQ(Status(0), 0x21);
@@ -480,9 +480,9 @@ TEST_F(VocabularyViewTest, DamagedCoursewareFailsToOpenAndIsNotWritten) {
   const std::string good = path;
   ASSERT_EQ(Word(), 0);
 
-  VocabularyCoursewareSpec spec;
-  spec.words = test::NumberedWords(3);
-  test::ByteWriter w(test::BuildVocabularyCourseware(spec).bytes);
+  VocabularyCoursewarePlan plan;
+  plan.words = test::NumberedWords(3);
+  test::ByteWriter w(test::BuildVocabularyCourseware(plan).bytes);
   w.PutU32At(292 + 16, static_cast<std::uint32_t>(w.Size()));  // records past the end
   const std::string broken = docs.Write("broken.lrx", w.Take());
   const Bytes before = test::ReadFileBytes(broken);

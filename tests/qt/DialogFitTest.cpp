@@ -67,9 +67,9 @@ QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), 
 
 // A listening courseware of two chapters, so that its chapter list is shown.
 test::Bytes TwoChapterListening() {
-  test::ListeningCoursewareSpec s;
+  test::ListeningCoursewarePlan s;
   for (int i = 0; i < 4; ++i) {
-    test::ListeningUnitSpec u;
+    test::ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(20 * i);
     u.sentence = u"The fox jumps over the lazy dog.";
     u.translation = u"狐狸跳过了懒狗。";

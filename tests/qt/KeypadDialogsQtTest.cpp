@@ -64,11 +64,11 @@ std::string StoredDictionarySlot(const std::string& cfg, int slot) {
 }
 
 test::Bytes Dictionary(const std::u16string& title) {
-  test::WordIndexSpec s;
+  test::WordIndexPlan s;
   s.header.title = title;
   s.leafWords = 4;
   for (const char16_t* w : {u"apple", u"banana"}) {
-    test::HeadwordSpec h;
+    test::HeadwordPlan h;
     h.headword = w;
     h.entry.meanings = {u"释义"};
     s.words.push_back(h);
@@ -77,13 +77,13 @@ test::Bytes Dictionary(const std::u16string& title) {
 }
 
 test::Bytes Voices(const std::u16string& title) {
-  test::WordIndexSpec s;
+  test::WordIndexPlan s;
   s.header.kind = kKindWordVoice;
   s.header.title = title;
   s.header.encoding = 2;
   s.voice = true;
   for (const char16_t* w : {u"apple", u"banana"}) {
-    test::HeadwordSpec h;
+    test::HeadwordPlan h;
     h.headword = w;
     h.startMs = s.words.empty() ? 0 : 500;
     h.endMs = h.startMs + 500;

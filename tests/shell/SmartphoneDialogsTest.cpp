@@ -90,7 +90,7 @@ TEST_F(KeypadDialogTest, FillsTheScreenWithItsBarAndNoButtonsAndSpinChoices) {
     EXPECT_EQ(w.softKeys.right.caption, u"放弃");
     EXPECT_TRUE(w.backOverridden);
     EXPECT_FALSE(w.IsVisible(kButton));
-    EXPECT_EQ(w.Find(kChoice)->spec.kind, ControlKind::kSpinList);
+    EXPECT_EQ(w.Find(kChoice)->layout.kind, ControlKind::kSpinList);
     // The list covers the inside above the soft keys.
     ASSERT_EQ(w.moved.count(kList), 1u);
     EXPECT_EQ(w.moved[kList].right, w.screenSize.width);
@@ -149,7 +149,7 @@ TEST_F(KeypadDialogTest, ThePocketPcDialogsKeepTheirButtonsAndEscape) {
     EXPECT_FALSE(w.fullScreen);
     EXPECT_FALSE(w.hasSoftKeys);
     EXPECT_TRUE(w.IsVisible(kButton));
-    EXPECT_EQ(w.Find(kChoice)->spec.kind, ControlKind::kComboBox);
+    EXPECT_EQ(w.Find(kChoice)->layout.kind, ControlKind::kComboBox);
     w.PressEscape();
   });
   EXPECT_EQ(result, 2);

@@ -37,15 +37,15 @@ bool OpenListeningCourseware(AppContext& a, const std::string& path, const std::
 
 bool OpenThreeSentenceLesson(AppContext& app, const TempDir& dir) {
   constexpr std::uint32_t kRate = 8000;
-  ListeningCoursewareSpec spec;
+  ListeningCoursewarePlan plan;
   for (int i = 0; i < 3; ++i) {
-    ListeningUnitSpec u;
+    ListeningUnitPlan u;
     u.start = static_cast<std::uint16_t>(10 * i);
     u.sentence = u"sentence";
     u.translation = u"句子";
-    spec.units.push_back(u);
+    plan.units.push_back(u);
   }
-  const std::string path = dir.Write("lesson.lrx", BuildListeningCourseware(spec));
+  const std::string path = dir.Write("lesson.lrx", BuildListeningCourseware(plan));
   ByteWriter w;
   const std::uint32_t n = 3 * kRate;
   w.Ascii("RIFF").U32(36 + n).Ascii("WAVEfmt ").U32(16).U16(1).U16(1).U32(kRate).U32(kRate).U16(1).U16(8);

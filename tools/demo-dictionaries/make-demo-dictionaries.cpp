@@ -315,13 +315,13 @@ std::string CasedLemma(const WordNet& wn, const std::string& lemma, const std::v
   return lemma;
 }
 
-std::vector<HeadwordSpec> WordNetHeadwords(const WordNet& wn, std::map<std::string, std::string>* cased) {
-  std::vector<HeadwordSpec> out;
+std::vector<HeadwordPlan> WordNetHeadwords(const WordNet& wn, std::map<std::string, std::string>* cased) {
+  std::vector<HeadwordPlan> out;
   out.reserve(wn.senses.size());
   for (const auto& [lemma, senses] : wn.senses) {
     const std::string written = CasedLemma(wn, lemma, senses);
     (*cased)[lemma] = written;
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = Spaced(written);
     if (h.headword.size() > 255) continue;
     std::set<std::string> seen{Lower(written)};
@@ -383,14 +383,14 @@ std::vector<std::u16string> Items(const std::string& field, const std::string& b
   return out;
 }
 
-std::vector<HeadwordSpec> EnglishChinese(const std::string& file, const std::vector<Sentence>& sentences,
+std::vector<HeadwordPlan> EnglishChinese(const std::string& file, const std::vector<Sentence>& sentences,
                                          bool phonetics) {
-  std::vector<HeadwordSpec> out;
+  std::vector<HeadwordPlan> out;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     if (Trim(line).empty() || line[0] == '#') continue;
     const std::vector<std::string> f = Split(line, "|");
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = FromUtf8(Trim(f[0]));
     if (f.size() > 1) h.entry.meanings = Items(f[1], "；");
     if (f.size() > 2) h.entry.explanations = Items(f[2], "；");
@@ -455,7 +455,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::map<std::string, std::string> cased;
-  WordIndexSpec english;
+  WordIndexPlan english;
   english.header.title = u"WordNet 英英词典";
   english.header.encoding = 2;  // the English texts one byte a character
   english.header.number = 90001;
@@ -468,14 +468,14 @@ int main(int argc, char** argv) {
 
   // The English-Chinese dictionary.
   const std::vector<Sentence> sentences = DemoSentences(sentencesFile);
-  WordIndexSpec chinese;
+  WordIndexPlan chinese;
   chinese.header.title = u"英汉小词典（示例）";
   chinese.header.encoding = 3;
   chinese.header.number = 90002;
   chinese.leafWords = 24;
   chinese.words = EnglishChinese(dataFile, sentences, true);
   std::set<std::u16string> headwords;
-  for (const HeadwordSpec& h : chinese.words) headwords.insert(h.headword);
+  for (const HeadwordPlan& h : chinese.words) headwords.insert(h.headword);
   // Every word of the demo coursewares is a headword (or its small-letter form is).
   std::set<std::u16string> missing;
   std::set<std::u16string> demoWords;
@@ -511,7 +511,7 @@ int main(int argc, char** argv) {
     voiceWords.insert(FromUtf8(word));
   }
 
-  WordIndexSpec voices;
+  WordIndexPlan voices;
   voices.header.kind = 7;
   voices.header.title = u"英语单词发音库（示例）";
   voices.header.encoding = 2;
@@ -525,7 +525,7 @@ int main(int argc, char** argv) {
   for (const std::u16string& w : voiceWords) {  // in the index's order
     const std::vector<short> spoken = Speak(ToUtf8(w));
     if (spoken.empty()) continue;
-    HeadwordSpec h;
+    HeadwordPlan h;
     h.headword = w;
     h.startMs = static_cast<std::uint32_t>(audio.size() * 1000 / static_cast<std::size_t>(rate));
     audio.insert(audio.end(), lead, 0);

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make-listening-demo OUT.lrx PICTURE... -- START...\n");
     return 2;
   }
-  ListeningCoursewareSpec spec;
-  spec.header.title = u"日常英语听说";
+  ListeningCoursewarePlan plan;
+  plan.header.title = u"日常英语听说";
   int i = 2;
   for (; i < argc && std::string(argv[i]) != "--"; ++i) {
     std::ifstream f(argv[i], std::ios::binary);
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make-listening-demo: cannot read %s\n", argv[i]);
       return 1;
     }
-    spec.pictures.push_back(std::move(bytes));
+    plan.pictures.push_back(std::move(bytes));
   }
   std::vector<std::uint16_t> starts;
   for (++i; i < argc; ++i) starts.push_back(static_cast<std::uint16_t>(std::atoi(argv[i])));
@@ -83,16 +83,16 @@ int main(int argc, char** argv) {
   }
   for (std::size_t k = 0; k < starts.size(); ++k) {
     const Sentence& s = Sentences()[k];
-    ListeningUnitSpec u;
+    ListeningUnitPlan u;
     u.start = starts[k];
     u.sentence = Widen(s.english);
     u.translation = s.chinese;
     u.paragraphs = s.explanation;
     u.picture = s.picture;
-    spec.units.push_back(u);
+    plan.units.push_back(u);
   }
-  spec.chapters = {{u"问候", 0}, {u"问路", 2}, {u"买票", 4}, {u"礼貌用语", 6}};
-  const Bytes file = BuildListeningCourseware(spec);
+  plan.chapters = {{u"问候", 0}, {u"问路", 2}, {u"买票", 4}, {u"礼貌用语", 6}};
+  const Bytes file = BuildListeningCourseware(plan);
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return out.good() ? 0 : 1;

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-vocabulary-demo: cannot read %s\n", argv[1]);
     return 1;
   }
-  VocabularyCoursewareSpec spec;
-  spec.header.title = u"英语常用词汇";
+  VocabularyCoursewarePlan plan;
+  plan.header.title = u"英语常用词汇";
   std::map<std::string, std::uint16_t> pictures;
   std::string line;
   int number = 0;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make-vocabulary-demo: %s:%d: five fields expected\n", argv[1], number);
       return 1;
     }
-    VocabularyWordSpec w;
+    VocabularyWordPlan w;
     w.word = lrx::FromUtf8(f[0]);
     w.phonetic = f[1];
     w.explanation = lrx::FromUtf8(f[2]);
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
           std::fprintf(stderr, "make-vocabulary-demo: cannot read %s\n", path.c_str());
           return 1;
         }
-        found = pictures.emplace(f[5], static_cast<std::uint16_t>(spec.pictures.size())).first;
-        spec.pictures.push_back(std::move(bytes));
+        found = pictures.emplace(f[5], static_cast<std::uint16_t>(plan.pictures.size())).first;
+        plan.pictures.push_back(std::move(bytes));
       }
       w.picture = found->second;
     }
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make-vocabulary-demo: %s:%d: a field is longer than 255 characters\n", argv[1], number);
       return 1;
     }
-    spec.words.push_back(std::move(w));
+    plan.words.push_back(std::move(w));
   }
-  const Bytes bytes = BuildVocabularyCourseware(spec).bytes;
+  const Bytes bytes = BuildVocabularyCourseware(plan).bytes;
   std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
