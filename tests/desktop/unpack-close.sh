@@ -116,7 +116,9 @@ run() {  # run <start|handover> <wm|direct|escape>
     fail "$name: the box does not stand over the main window"
   fi
   sleep 1.5
-  [[ -e "$home/docs/Lexora/big.lrx" ]] || fail "$name: nothing was being unpacked"
+  # The first entry is being written under a temporary name.
+  [[ -n "$(find "$home/docs/Lexora" -maxdepth 1 -name '.lrx-move-*' -size +0)" ]] ||
+    fail "$name: nothing was being unpacked"
   case $how in
     wm) wmctrl -i -c "$main" ;;
     direct) "$sender" "$main" || fail "$name: the close request was not sent" ;;
