@@ -17,6 +17,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MenuBars.h"
 #include "shell/ShellState.h"
+#include "tests/support/ProfileTestName.h"
 #include "tests/support/RunningProgram.h"
 
 namespace lrx {
@@ -88,13 +89,7 @@ const Profile& (*const kProfiles[])() = {PocketPcProfile,       PocketPcSmallPro
                                          SmartphoneProfile,     SmartphoneOlderProfile, SmartphoneTallProfile,
                                          SmartphoneSmallProfile};
 
-INSTANTIATE_TEST_SUITE_P(Profiles, BackKeyTest, ::testing::ValuesIn(kProfiles), [](const auto& info) {
-  const Profile& p = info.param();
-  std::string n = std::string(p.program) + "_" + p.name;
-  for (char& c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Profiles, BackKeyTest, ::testing::ValuesIn(kProfiles), test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

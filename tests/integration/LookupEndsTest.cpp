@@ -20,6 +20,7 @@
 #include "shell/MenuBars.h"
 #include "shell/MenuTemplates.h"
 #include "shell/ShellState.h"
+#include "tests/support/ProfileTestName.h"
 #include "tests/support/RunningProgram.h"
 
 namespace lrx {
@@ -185,15 +186,7 @@ const Profile& (*const kProfiles[])() = {PocketPcProfile,       PocketPcSmallPro
                                          SmartphoneProfile,     SmartphoneOlderProfile, SmartphoneTallProfile,
                                          SmartphoneSmallProfile};
 
-std::string NameOfProfile(const ::testing::TestParamInfo<const Profile& (*)()>& info) {
-  const Profile& p = info.param();
-  std::string n = std::string(p.program) + "_" + p.name;
-  for (char& c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-}
-
-INSTANTIATE_TEST_SUITE_P(Profiles, LookupEndsTest, ::testing::ValuesIn(kProfiles), NameOfProfile);
+INSTANTIATE_TEST_SUITE_P(Profiles, LookupEndsTest, ::testing::ValuesIn(kProfiles), test::NameOfProfile());
 
 const Profile& (*const kFullScreenProfiles[])() = {SmartphoneOlderProfile, SmartphoneTallProfile,
                                                    SmartphoneSmallProfile};
@@ -205,7 +198,7 @@ TEST(FullPageLookupProfiles, AreEveryProfileWithTheFullScreenDisplay) {
   for (const auto profile : kFullScreenProfiles) EXPECT_TRUE(profile().fullScreenToggle) << profile().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, FullPageLookupTest, ::testing::ValuesIn(kFullScreenProfiles), NameOfProfile);
+INSTANTIATE_TEST_SUITE_P(Profiles, FullPageLookupTest, ::testing::ValuesIn(kFullScreenProfiles), test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

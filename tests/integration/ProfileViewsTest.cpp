@@ -27,6 +27,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellState.h"
+#include "tests/support/ProfileTestName.h"
 #include "tests/support/RunningProgram.h"
 
 namespace lrx {
@@ -439,12 +440,8 @@ TEST_P(ProfileViewsTest, TapsReachTheViewsOnlyWhereTheProfileTakesThePen) {
   check("dictionary");
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ProfileViewsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string n = std::string(info.param.profile().program) + "_" + info.param.profile().name;
-  for (char& c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileViewsTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return test::ProfileTestName(info.param.profile()); });
 
 }  // namespace
 }  // namespace lrx

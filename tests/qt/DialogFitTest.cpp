@@ -50,6 +50,7 @@
 #include "shell/Program.h"
 #include "shell/ShellState.h"
 #include "tests/qt/QtProgramRun.h"
+#include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
@@ -386,12 +387,7 @@ TEST_P(DialogFit, TheLookUpBoxShowsTheTypedWordWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogFit, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
-                         [](const auto& info) {
-                           std::string n = std::string(info.param->program) + "_" + info.param->name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

@@ -33,6 +33,7 @@
 #include "platform/qt/QtMenuBarHost.h"
 #include "tests/qt/QtDialogTestSupport.h"
 #include "tests/qt/QtProgramRun.h"
+#include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
@@ -306,12 +307,7 @@ std::vector<const Profile*> KeypadProfiles() {
   return keypad;
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, KeypadDialogs, ::testing::ValuesIn(KeypadProfiles()), [](const auto& info) {
-  std::string n = std::string(info.param->program) + "_" + info.param->name;
-  for (char& c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Profiles, KeypadDialogs, ::testing::ValuesIn(KeypadProfiles()), test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

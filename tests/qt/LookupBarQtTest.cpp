@@ -25,6 +25,7 @@
 
 #include "tests/qt/QtDialogTestSupport.h"
 #include "tests/qt/QtProgramRun.h"
+#include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
@@ -124,12 +125,7 @@ TEST_P(LookupBarQt, TheReadingBarComesBackWhenTheLookUpEnds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, LookupBarQt, ::testing::ValuesIn(AllProfiles()), [](const auto& info) {
-  std::string n = std::string(info.param->program) + "_" + info.param->name;
-  for (char& c : n)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Profiles, LookupBarQt, ::testing::ValuesIn(AllProfiles()), test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

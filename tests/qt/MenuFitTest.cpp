@@ -33,6 +33,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "shell/MainWindow.h"
 #include "tests/qt/QtProgramRun.h"
+#include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
@@ -209,12 +210,7 @@ TEST_P(MenuFit, EveryMenuAndPopUpOfEveryModeLiesInsideTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MenuFit, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
-                         [](const auto& info) {
-                           std::string n = std::string(info.param->program) + "_" + info.param->name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

@@ -24,6 +24,7 @@
 
 #include "tests/qt/QtDialogTestSupport.h"
 #include "tests/qt/QtProgramRun.h"
+#include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
@@ -82,12 +83,7 @@ TEST_P(SearchHits, EveryRowShowsItsMatchInsideTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SearchHits, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
-                         [](const auto& info) {
-                           std::string n = std::string(info.param->program) + "_" + info.param->name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx

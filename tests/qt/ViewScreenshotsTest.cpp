@@ -32,6 +32,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
+#include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
@@ -215,12 +216,7 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ViewScreenshots, ::testing::ValuesIn(AllProfiles().begin(), AllProfiles().end()),
-                         [](const auto& info) {
-                           std::string n = std::string(info.param->program) + "_" + info.param->name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+                         test::NameOfProfile());
 
 }  // namespace
 }  // namespace lrx
