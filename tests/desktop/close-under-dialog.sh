@@ -27,24 +27,8 @@ fi
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-lib.sh"
 start_desktop close-under-dialog
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-title="墨岚移动言川"
-
 u32_at() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
 
-window_named() {  # window_named <pattern> [except]: the first visible window whose name matches, within 10 s
-  local w=""
-  for _ in $(seq 200); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v "^${2:-none}\$" | head -1)
-    [[ -n "$w" ]] && break
-    sleep 0.05
-  done
-  echo "$w"
-}
 
 # A dialog of the main window, as the window manager sees it.
 check_owned() {  # check_owned <window> <main window> <what>
@@ -111,23 +95,7 @@ run() {  # run <dialog|box> <wm|direct>
   else
     "$sender" "$main" || fail "$name: the close request was not sent"
   fi
-  local ended=0
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }
-    sleep 0.1
-  done
-  if [[ $ended == 0 ]]; then
-    fail "$name: the program did not end in 10 s"
-    kill "$app_pid" 2>/dev/null
-  fi
-  wait "$app_pid"
-  local rc=$?
-  app_pid=""
-  [[ $ended == 0 || $rc == 0 ]] || fail "$name: the program ended with status $rc"
-  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$home/log"; then
-    fail "$name: sanitizer report"
-    cat "$home/log"
-  fi
+  expect_program_end "$name" "$home/log"
   [[ "$(u32_at "$fables" $((292 + 508)))" != "$before" ]] || fail "$name: the reading position was not written"
   local last
   last=$(dd if="$home/config/lrx/lrx.cfg" bs=1 skip=$((121 + 200 * 2 + 4)) count=$((2 * ${#fables})) 2>/dev/null |

@@ -50,3 +50,44 @@ start_desktop() {  # start_desktop NAME: Xvfb and openbox up, DISPLAY set; exits
     exit 1
   fi
 }
+
+# What the tests that source this share: failures counted, the program's
+# windows found by name, and the end of the program checked.
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+title="墨岚移动言川"
+
+window_named() {  # window_named <pattern> [except]: the first visible window whose name matches, within 10 s
+  local w=""
+  for _ in $(seq 200); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v "^${2:-none}\$" | head -1)
+    [[ -n "$w" ]] && break
+    sleep 0.05
+  done
+  echo "$w"
+}
+
+# After a close: the program ($app_pid) ends within 10 s, with status 0 and
+# no sanitizer report in its log.
+expect_program_end() {  # expect_program_end <name> <log>
+  local ended=0
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }
+    sleep 0.1
+  done
+  if [[ $ended == 0 ]]; then
+    fail "$1: the program did not end within 10 s of the close"
+    kill "$app_pid" 2>/dev/null
+  fi
+  wait "$app_pid"
+  local rc=$?
+  app_pid=""
+  [[ $ended == 0 || $rc == 0 ]] || fail "$1: the program ended with status $rc"
+  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$2"; then
+    fail "$1: sanitizer report"
+    cat "$2"
+  fi
+}

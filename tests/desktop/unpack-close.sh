@@ -27,23 +27,6 @@ if (($(df --output=avail -B1 "$work" | tail -1) < 8 * 1024 * 1024 * 1024)); then
 fi
 start_desktop unpack-close
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-title="墨岚移动言川"
-
-window_named() {  # window_named <pattern> [seconds]: the first visible window whose name matches
-  local w="" tries=$((${2:-10} * 20))
-  for _ in $(seq "$tries"); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [[ -n "$w" ]] && break
-    sleep 0.05
-  done
-  echo "$w"
-}
-
 geometry() {  # geometry <window>: x y width height on the screen
   xdotool getwindowgeometry --shell "$1" 2>/dev/null | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
 }
@@ -102,14 +85,14 @@ run() {  # run <start|handover> <wm|direct|escape>
   fi
   app_pid=$!
   local main
-  main=$(window_named "^$title\$" 10)
+  main=$(window_named "^$title\$")
   [[ -n "$main" ]] || { fail "$name: no main window within 10 s"; kill "$app_pid"; wait "$app_pid"; app_pid=""; return; }
   if [[ $given == handover ]]; then
     sleep 1
     env "${env[@]}" "$app" "$package" >"$home/log2" 2>&1 || fail "$name: the later start failed"
   fi
   local box
-  box=$(window_named "^解压课件包\$" 10)
+  box=$(window_named "^解压课件包\$")
   if [[ -z "$box" ]]; then
     fail "$name: the unpacking's box did not come up"
   elif ! inside "$box" "$main"; then
@@ -127,34 +110,17 @@ run() {  # run <start|handover> <wm|direct|escape>
       xdotool key Escape
       ;;
   esac
-  local ended=0
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }
-    [[ $how == escape && -z "$(xdotool search --onlyvisible --name '^解压课件包$' 2>/dev/null)" ]] && break
-    sleep 0.1
-  done
   if [[ $how == escape ]]; then
+    for _ in $(seq 100); do
+      [[ -z "$(xdotool search --onlyvisible --name '^解压课件包$' 2>/dev/null)" ]] && break
+      sleep 0.1
+    done
     [[ -z "$(xdotool search --onlyvisible --name '^解压课件包$' 2>/dev/null)" ]] || fail "$name: the box is still up"
     kill -0 "$app_pid" 2>/dev/null || fail "$name: the program ended"
     sleep 0.5
     wmctrl -i -c "$main"
-    for _ in $(seq 100); do
-      kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }
-      sleep 0.1
-    done
   fi
-  if [[ $ended == 0 ]]; then
-    fail "$name: the program did not end within 10 s of the close"
-    kill "$app_pid" 2>/dev/null
-  fi
-  wait "$app_pid"
-  local rc=$?
-  app_pid=""
-  [[ $ended == 0 || $rc == 0 ]] || fail "$name: the program ended with status $rc"
-  if grep -q "ERROR: AddressSanitizer\|runtime error:" "$home/log"; then
-    fail "$name: sanitizer report"
-    cat "$home/log"
-  fi
+  expect_program_end "$name" "$home/log"
   local left
   left=$(ls -A "$home/docs/Lexora")
   [[ -z "$left" ]] || fail "$name: left in the library: $left"
