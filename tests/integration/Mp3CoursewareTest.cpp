@@ -21,6 +21,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
+#include "tests/support/RunningProgram.h"
 
 namespace lrx {
 namespace {
@@ -58,11 +59,7 @@ class Mp3CoursewareTest : public ::testing::Test {
     fake->documentsFolder = docs.Path();
     fake->dataFolder = data.Path();
     fake->runningInstance = runningInstance;
-    std::string name = "lrxppc";
-    std::vector<char*> argv{name.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int r = StartProgram(PocketPcProfile(), *fake, static_cast<int>(argv.size() - 1), argv.data());
+    const int r = test::StartProgramWithArguments(PocketPcProfile(), *fake, std::move(args));
     if (r == 0) fake->DispatchAll();
     return r;
   }

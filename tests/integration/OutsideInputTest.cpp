@@ -70,11 +70,7 @@ class OutsideInputTest : public ::testing::Test {
     fake->documentsFolder = docs.Path();
     fake->dataFolder = data.Path();
     fake->runningInstance = runningInstance;
-    std::string name = "lrxppc";
-    std::vector<char*> argv{name.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int r = StartProgram(PocketPcProfile(), *fake, static_cast<int>(argv.size() - 1), argv.data());
+    const int r = test::StartProgramWithArguments(PocketPcProfile(), *fake, std::move(args));
     fake->DispatchAll();
     return r;
   }

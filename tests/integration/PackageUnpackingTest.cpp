@@ -71,11 +71,7 @@ class PackageUnpackingTest : public ::testing::Test {
     fake = std::make_unique<FakePlatform>();
     fake->documentsFolder = docs.Path();
     fake->dataFolder = data.Path();
-    std::string name = profile.program;
-    std::vector<char*> argv{name.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return StartProgram(profile, *fake, static_cast<int>(argv.size() - 1), argv.data());
+    return test::StartProgramWithArguments(profile, *fake, std::move(args));
   }
 
   // The package handed over as a later start of the program hands it.

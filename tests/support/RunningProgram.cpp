@@ -13,6 +13,14 @@
 
 namespace lrx::test {
 
+int StartProgramWithArguments(const Profile& profile, FakePlatform& fake, std::vector<std::string> args) {
+  std::string name = profile.program;
+  std::vector<char*> argv{name.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return lrx::StartProgram(profile, fake, static_cast<int>(argv.size() - 1), argv.data());
+}
+
 std::unique_ptr<FakePlatform> StartProgramOnFake(const std::string& documents, const std::string& data,
                                                  const Profile& profile) {
   SetCurrentProfile(profile);

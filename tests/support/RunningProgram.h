@@ -3,6 +3,7 @@
 // fresh fake platform, for tests that drive it from start-up to exit.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/TempFiles.h"
 #include "modes/Profile.h"
@@ -15,6 +16,9 @@ namespace lrx::test {
 // The profile becomes the current one.
 std::unique_ptr<FakePlatform> StartProgramOnFake(const std::string& documents, const std::string& data,
                                                  const Profile& profile = PocketPcProfile());
+// Starts the program (StartProgram) on the platform given with these
+// arguments after the program's name; StartProgram's result.
+int StartProgramWithArguments(const Profile& profile, FakePlatform& fake, std::vector<std::string> args);
 // Closes the main window (the program's shut-down), removes the platform and
 // makes the Pocket PC profile current again.
 void StopProgramOnFake(std::unique_ptr<FakePlatform>& fake);
