@@ -28,9 +28,7 @@ constexpr std::uint16_t kBack = 32776;
 class BackKeyTest : public ::testing::TestWithParam<const Profile& (*)()>, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(
-        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data.Path()));
     profile = &GetParam()();
     ASSERT_TRUE(StartProgram(*profile));
   }

@@ -28,9 +28,7 @@ namespace {
 class ButtonBarsTest : public ::testing::Test, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(
-        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data.Path()));
     ASSERT_TRUE(StartProgram(PocketPc2003Profile()));
   }
 

@@ -40,9 +40,7 @@ void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 class HelpTopicTest : public ::testing::TestWithParam<ProgramCase>, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(
-        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data.Path()));
     ASSERT_TRUE(test::WriteFileBytes(installed.Path() + kHelpFileName, {'<', 'p', '>'}));
     ASSERT_TRUE(StartProgram(GetParam().profile()));
     fake->installedDataFolder = installed.Path();

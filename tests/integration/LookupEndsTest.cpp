@@ -56,9 +56,7 @@ constexpr ModeCase kModes[] = {{"fables.lrx", kModeReading},
 class LookupEndsTest : public ::testing::TestWithParam<const Profile& (*)()>, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(
-        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data.Path()));
     profile = &GetParam()();
     ASSERT_TRUE(StartProgram(*profile));
   }

@@ -35,9 +35,7 @@ struct Seen {
 class OlderHomeMenuTest : public ::testing::Test, protected test::LibraryProgram {
  protected:
   void Start(const Profile& p) {
-    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(
-        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data.Path()));
     ASSERT_TRUE(StartProgram(p));
   }
   Seen Now() const {

@@ -59,9 +59,7 @@ const ProfileCase kCases[] = {
 class ProfileViewsTest : public ::testing::TestWithParam<ProfileCase>, protected test::LibraryProgram {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-    ASSERT_TRUE(
-        test::WriteFileBytes(data.Path() + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+    ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data.Path()));
     profile = &GetParam().profile();
     ASSERT_TRUE(StartProgram(*profile));
   }

@@ -109,8 +109,7 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
   const std::string data = home.Path() + "config/lrx/";
   fs::create_directories(library);
   fs::create_directories(data);
-  ASSERT_TRUE(test::WriteAllViewsLibrary(library));
-  ASSERT_TRUE(test::WriteFileBytes(data + "lrx.cfg", test::SettingsNamingDictionary(library + "dictionary.lrx")));
+  ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data));
   setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
   setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
   setenv("LRX_AUTO_ANSWER", "no", 1);
