@@ -999,6 +999,54 @@ namespace {
 // (openbox draws three whatever the window asks for, in about 105 pixels).
 constexpr int kTitleBarRoom = 120;
 
+bool IsLatin(QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; }
+bool IsSeparator(QChar c) { return QStringLiteral("/.@-_?&=:").contains(c); }
+
+// A run of Latin characters (an address, a number) kept whole when it fits
+// on a line: a word joiner between every two of its characters, so the line
+// breaks before it rather than after one of its separators. A run wider than
+// the line may break after its separators ("/", ".", "@" ...), and between
+// every two characters of a piece still wider. The other characters break
+// as the text's own rules say (between ideographs).
+QString WithBreaksInLongWords(const QString& line, const QFontMetrics& fm, int width) {
+  constexpr QChar kBreak(0x200B);  // zero-width space
+  constexpr QChar kJoin(0x2060);   // word joiner
+  QString out;
+  for (qsizetype i = 0; i < line.size();) {
+    if (!IsLatin(line[i])) {
+      out += line[i++];
+      continue;
+    }
+    qsizetype end = i;
+    while (end < line.size() && IsLatin(line[end])) ++end;
+    const QString run = line.mid(i, end - i);
+    i = end;
+    if (fm.horizontalAdvance(run) <= width) {
+      for (qsizetype c = 0; c < run.size(); ++c) {
+        if (c > 0) out += kJoin;
+        out += run[c];
+      }
+      continue;
+    }
+    qsizetype from = 0;
+    for (qsizetype k = 0; k <= run.size(); ++k) {
+      if (k < run.size() && !(IsSeparator(run[k]) && (k + 1 == run.size() || !IsSeparator(run[k + 1])))) continue;
+      const QString piece = run.mid(from, k + 1 - from);
+      if (fm.horizontalAdvance(piece) <= width) {
+        out += piece;
+      } else {
+        for (qsizetype c = 0; c < piece.size(); ++c) {
+          out += piece[c];
+          if (c + 1 < piece.size()) out += kBreak;
+        }
+      }
+      if (k + 1 < run.size()) out += kBreak;
+      from = k + 1;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 QtMessageBoxWindow::QtMessageBoxWindow(QWidget* owner, const QString& text, const QString& caption, std::uint32_t type)
@@ -1157,26 +1205,11 @@ void QtMessageBoxWindow::FitTo(QSize area) {
           ? area.width()
           : std::min(area.width(), std::max({textWidth + chrome, captionWidth, buttonsWidth + m.left() + m.right()}));
   const int labelWidth = std::max(1, width - chrome);
-  // A word longer than the line (a serial number, an address) is broken
-  // where it reaches the edge rather than cut: a zero-width space between
-  // its characters lets the line break there.
   QString wrapped;
   const QStringList lines = text_.split(QLatin1Char('\n'));
   for (qsizetype l = 0; l < lines.size(); ++l) {
     if (l > 0) wrapped += QLatin1Char('\n');
-    const QStringList words = lines[l].split(QLatin1Char(' '));
-    for (qsizetype n = 0; n < words.size(); ++n) {
-      const QString& word = words[n];
-      if (n > 0) wrapped += QLatin1Char(' ');
-      if (fm.horizontalAdvance(word) <= labelWidth) {
-        wrapped += word;
-        continue;
-      }
-      for (qsizetype i = 0; i < word.size(); ++i) {
-        wrapped += word[i];
-        if (i + 1 < word.size() && !word[i].isHighSurrogate()) wrapped += QChar(0x200B);
-      }
-    }
+    wrapped += WithBreaksInLongWords(lines[l], fm, labelWidth);
   }
   label->setText(wrapped);
   if (softKeys_) return;

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -94,6 +95,46 @@ void ChooseSoftKeyItem(QtDialogWindow* dialog, int id) {
   });
   ASSERT_NE(dialog->RightSoftKey(), nullptr);
   dialog->RightSoftKey()->click();
+}
+
+// The words of Latin letters (a number, an address) that the label's text
+// breaks across two lines although the word fits on one, as "before|after".
+std::vector<QString> BrokenWords(const QLabel* label, int width) {
+  // The zero-width space and word joiner the box puts between characters.
+  const auto invisible = [](QChar c) { return c == QChar(0x200B) || c == QChar(0x2060); };
+  const auto latin = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; };
+  std::vector<QString> broken;
+  const QFontMetrics fm(label->font());
+  for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<int> starts;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      starts.push_back(line.textStart());
+    }
+    layout.endLayout();
+    QString plain = paragraph;
+    for (std::size_t n = 1; n < starts.size(); ++n) {
+      const qsizetype at = starts[n];
+      qsizetype before = at - 1, after = at;
+      while (before >= 0 && invisible(plain[before])) --before;
+      while (after < plain.size() && invisible(plain[after])) ++after;
+      if (before < 0 || after >= plain.size() || !latin(plain[before]) || !latin(plain[after])) continue;
+      qsizetype from = before, to = after;
+      while (from > 0 && (latin(plain[from - 1]) || invisible(plain[from - 1]))) --from;
+      while (to + 1 < plain.size() && (latin(plain[to + 1]) || invisible(plain[to + 1]))) ++to;
+      QString word = plain.mid(from, to + 1 - from);
+      word.remove(QChar(0x200B)).remove(QChar(0x2060));
+      if (fm.horizontalAdvance(word) > width) continue;  // wider than a line: broken where it must be
+      broken.push_back(plain.mid(from, at - from).remove(QChar(0x200B)).remove(QChar(0x2060)) + QLatin1Char('|') +
+                       plain.mid(at, to + 1 - at).remove(QChar(0x200B)).remove(QChar(0x2060)));
+    }
+  }
+  return broken;
 }
 
 class DialogFit : public ::testing::TestWithParam<const Profile*> {
@@ -203,6 +244,8 @@ class DialogFit : public ::testing::TestWithParam<const Profile*> {
       if (dialog->height() < main->height()) {
         EXPECT_LE(text->heightForWidth(lineWidth), scroll->viewport()->height()) << where;
       }
+      for (const QString& broken : BrokenWords(text, lineWidth))
+        ADD_FAILURE() << where << ": a word that fits a line is broken: " << broken.toStdString();
       EXPECT_FALSE(b->Buttons().empty()) << where;
     }
     EXPECT_FALSE(shown.empty()) << where;
@@ -372,7 +415,8 @@ TEST_P(DialogFit, TheLookUpBoxShowsTheTypedWordWhole) {
   QTest::keyClicks(box, QStringLiteral("Jpg"));
   qttest::SettleEvents();
   EXPECT_EQ(box->text(), QStringLiteral("Jpg")) << tag_;
-  EXPECT_EQ(QFontInfo(box->font()).pixelSize(), profile.smallFontPx) << tag_;
+  EXPECT_EQ(QFontInfo(box->font()).pixelSize(), profile.headerFontPx ? profile.headerFontPx : profile.smallFontPx)
+      << tag_;
   EXPECT_GE(box->height(), box->sizeHint().height()) << tag_ << ": the box is lower than its font needs";
   // The text's own area (inside the frame and margins) holds a line of the font.
   QStyleOptionFrame option;
