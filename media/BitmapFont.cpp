@@ -88,13 +88,20 @@ void DrawSystemText(Canvas* dc, const char16_t* text, int length, int x, int y, 
   if (!dc || !text || length <= 0 || width <= 0 || height <= 0) return;
   const Rect box{x, y, x + width, y + height};
   const Rect saved = dc->Clip();
-  const Rect clip = Intersect(saved, box);
+  Rect cut = box;
+  if (format & DT_LETTER_OVERHANG) cut.left -= kLetterOverhang;
+  const Rect clip = Intersect(saved, cut);
   if (clip.Empty()) return;
   dc->SetClip(clip);
   const std::u16string_view s(text, static_cast<std::size_t>(length));
   if (format & DT_SINGLELINE) {
     int top = y;
-    if (format & DT_VCENTER) top = y + (height - dc->Metrics().height) / 2;
+    if (format & DT_VCENTER) {
+      // The letters' ink in the middle of the box, not the cell, which may
+      // have more room above the letters than below them.
+      const RowSpan ink = dc->InkRows(s);
+      top = y + (height - (ink.bottom - ink.top)) / 2 - ink.top;
+    }
     DrawSystemLine(dc, s, box, top, format);
   } else {
     // Lines break only at CR, LF and CR LF.
@@ -477,7 +484,7 @@ void BitmapFont::DrawText(int x, int y, int width, int height, const char16_t* t
       advance = DrawGlyphs(&draw, active, x, y, text + pos, len);
     } else {
       advance = SystemWidth(text + pos, len);
-      drawer(draw.dc, text + pos, len, x, y, remaining, height, 0, &draw);
+      drawer(draw.dc, text + pos, len, x, y, remaining, height, format & DT_LETTER_OVERHANG, &draw);
     }
     x += advance;
     remaining -= advance;

@@ -23,7 +23,14 @@ enum : std::uint32_t {
   DT_RIGHT = 0x2,
   DT_VCENTER = 0x4,
   DT_SINGLELINE = 0x20,
+  // The box's cut starts kLetterOverhang pixels left of the box: a page line,
+  // whose first letter (a 'j') may reach left of its pen position into the
+  // page's margin.
+  DT_LETTER_OVERHANG = 0x10000,
 };
+// The most a letter of the page faces reaches left of its pen position (the
+// hook of the 24-pixel face's 'j': 2 pixels).
+constexpr int kLetterOverhang = 3;
 
 // Font-block header flags.
 enum : std::uint8_t {

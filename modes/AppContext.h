@@ -100,6 +100,7 @@ struct AppContext {
   ColorRef palette[7] = {};
   FontHandle smallPageFont = kNoFont;
   FontHandle largePageFont = kNoFont;
+  FontHandle headerFont = kNoFont;      // the profile's, if it names one
   FontMetrics pageFontMetrics[2] = {};  // small, large; read through PageFontMetrics
   bool pageFontsUnmeasured = false;     // made, their metrics left for their first use
   ColorRef pageBrush = 0xFFFFFF;        // background of the current view's text page

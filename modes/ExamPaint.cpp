@@ -22,6 +22,8 @@ constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kGreen = 0x00FF00;
 constexpr ColorRef kBlue = 0xFF0000;
+constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kLightRed = 0x8080FF;
 constexpr int kMarkBoxWidth = 100;
 
 // --- painting ------------------------------------------------------------------------
@@ -161,6 +163,14 @@ void DrawAnswerMarks(AppContext* app, int resultsShown) {
     const int y = page.top + static_cast<int>(e.line - page.firstVisible) * page.linePitch;
     ColorRef colour = kBlack;
     if (resultsShown) colour = answer == e.Key() ? kGreen : kRed;
+    // On the highlight of the question's label the mark stands out as the
+    // label's characters do: white, or a light red.
+    const ExamViewState& s = ExamView::State(app);
+    if (s.spans.line == e.line && app->highlightedWordWidth != 0 && from + 1 >= app->highlightedWordX &&
+        to <= app->highlightedWordX + app->highlightedWordWidth + 1) {
+      if (colour == kBlack) colour = kWhite;
+      if (colour == kRed) colour = kLightRed;
+    }
     dc->SetTextColor(colour);
     DrawSystemText(dc, &mark, 1, x0, y, kMarkBoxWidth, page.linePitch, DT_LEFT | DT_SINGLELINE, &font.draw);
   }

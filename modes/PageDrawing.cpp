@@ -63,6 +63,12 @@ void SelectPageFont(AppContext* app, int index) {
   font.measureDc = font.draw.dc;
 }
 
+void SelectHeaderFont(AppContext* app) {
+  SelectPageFont(app, 0);
+  if (app->headerFont == kNoFont) return;
+  if (Canvas* dc = PaintDc(app)) dc->SelectFont(app->headerFont);
+}
+
 const FontMetrics& PageFontMetrics(AppContext* app, int index) {
   if (app->pageFontsUnmeasured && HasPlatform()) {
     app->pageFontsUnmeasured = false;
@@ -112,7 +118,7 @@ void PaintTextPage(AppContext* app, LineLayout* layout, WordSpans* word, const C
       SetTextColour(app, colours[lineStream]);
       stream = lineStream;
     }
-    font.DrawText(x, y, layout->width, layout->linePitch, info.text, info.count, 0, info.bitmapFont);
+    font.DrawText(x, y, layout->width, layout->linePitch, info.text, info.count, DT_LETTER_OVERHANG, info.bitmapFont);
     if (word && word->line == info.line) {
       DrawSelectedWordInLine(app, layout, info, word, x, y);
       SetTextColour(app, colours[lineStream]);
@@ -254,8 +260,7 @@ void DrawElapsedTime(AppContext* app, int x, int y, int width, int height, std::
   if (!dc) return;
   dc->FillRect(Rect{x, y, x + width, y + height}, app->whiteBrush);
   dc->SetTextColor(kRed);
-  const int down = (height - dc->Metrics().height) / 2;
-  DrawSystemText(dc, text, len, x, y + down, width, height, DT_CENTER, &app->bitmapFont.draw);
+  DrawSystemText(dc, text, len, x, y, width, height, DT_CENTER | DT_VCENTER | DT_SINGLELINE, &app->bitmapFont.draw);
 }
 
 void DrawCoursewareTitle(AppContext* app, int x, int y, int width, int height) {

@@ -36,6 +36,11 @@ void EndPageText(AppContext* app, BitmapFont* font);
 // of the text renderer (12 or 16 px bitmap glyphs).
 void SelectPageFont(AppContext* app, int index);
 
+// Makes the header font (Profile::headerFontPx; the small page font where
+// the profile names none) the paint canvas's font; select a page font again
+// before page text.
+void SelectHeaderFont(AppContext* app);
+
 // Draws the visible lines of the layout and the page decorations: colours[0]
 // for stream-A lines, colours[1] for stream-B lines; the selected word (or
 // null) highlighted; the reading line in `pen` (or null) in line-cursor mode;

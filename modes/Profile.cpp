@@ -188,7 +188,9 @@ const Profile& PocketPcSmallProfile() {
     d.page = Cell{0, 58, 228, 208};
     d.entryWidth = 215;
     d.textWidth = 226;
-    d.lookupBox = Cell{29, 38, 184, 20};
+    // The band between the title strip (to y 34) and the page (from y 58),
+    // which a box grown to its font's height stays inside.
+    d.lookupBox = Cell{29, 35, 184, 23};
     d.lookupLimit = 0;
     const Screen240 screen = PocketPc240();
     SetDictionary240(d, screen);
@@ -269,6 +271,7 @@ const Profile& SmartphoneTallProfile() {
     // The views keep title strips, as the Pocket PC program of this width.
     const Profile& near = PocketPcSmallProfile();
     q.reading = near.reading;
+    q.headerFontPx = near.smallFontPx;
     q.reading.page.height = 221;
     q.reading.background.bottom = 266;
     q.reading.scrollHeight = 223;

@@ -155,6 +155,11 @@ struct Profile {
   int viewHeight = 536;
   int smallFontPx = 18;  // the two page fonts, "宋体"
   int largeFontPx = 24;
+  // The chapter's name in the title strip of the reading and sentence views
+  // and the word in the look-up box ("宋体"); 0: the small page font. A
+  // screen whose strip and box are another screen's, made for smaller page
+  // fonts, names that screen's size.
+  int headerFontPx = 0;
   int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
   int scrollArrowSize = 24;    // its square cells; the pages' arrow column is as wide

@@ -483,7 +483,7 @@ void Paint(AppContext* app) {
       const char16_t* name = nullptr;
       const int length = std::min(TextCourseware::CurrentChapterName(cw, &name), kChapterNameChars);
       if (length > 0) {
-        SelectPageFont(app, 0);
+        SelectHeaderFont(app);
         SetTextColour(app, kChapterNameColour);
         app->bitmapFont.DrawText(g.nameBox.left, g.nameBox.top, g.nameBox.Width(), g.nameBox.Height(), name, length,
                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);

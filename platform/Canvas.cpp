@@ -101,6 +101,10 @@ void Canvas::DrawTurnedText(int x, int y, bool clockwise, std::u16string_view te
   if (fonts_ && font_ != kNoFont) fonts_->DrawTurnedText(*surface_, clip_, font_, x, y, clockwise, text, textColor_);
 }
 
+RowSpan Canvas::InkRows(std::u16string_view text) const {
+  return (fonts_ && font_ != kNoFont) ? fonts_->InkRows(font_, text) : RowSpan{};
+}
+
 int Canvas::MeasureText(std::u16string_view text) const {
   return (fonts_ && font_ != kNoFont) ? fonts_->MeasureText(font_, text) : 0;
 }

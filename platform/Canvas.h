@@ -46,6 +46,7 @@ class Canvas {
   // corner (x, y) (FontEngine::DrawTurnedText).
   void DrawTurnedText(int x, int y, bool clockwise, std::u16string_view text);
   int MeasureText(std::u16string_view text) const;
+  RowSpan InkRows(std::u16string_view text) const;  // FontEngine::InkRows
   FontMetrics Metrics() const;
 
  private:

@@ -21,6 +21,12 @@ struct FontMetrics {
   int maxWidth = 0;      // widest character cell (a CJK ideograph)
 };
 
+// Rows of a text's cell, [top, bottom), counted from the cell's top.
+struct RowSpan {
+  int top = 0;
+  int bottom = 0;
+};
+
 class FontEngine {
  public:
   virtual ~FontEngine() = default;
@@ -30,6 +36,13 @@ class FontEngine {
   virtual FontMetrics Metrics(FontHandle font) = 0;
   // Advance width of the text in pixels.
   virtual int MeasureText(FontHandle font, std::u16string_view text) = 0;
+  // The rows of the text's cell its ink takes: a face may leave more room
+  // above and below its letters than they take, and text centred in a box
+  // is centred by its ink. The whole cell unless the engine knows better.
+  virtual RowSpan InkRows(FontHandle font, std::u16string_view text) {
+    (void)text;
+    return RowSpan{0, Metrics(font).height};
+  }
   // Draws the text with its cell's top-left at (x, y), clipped to the clip
   // rectangle and the surface.
   virtual void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,

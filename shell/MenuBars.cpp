@@ -214,7 +214,8 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   // The box and its bar need the normal display.
   LeaveFullScreenForLookup();
   if (!edit || !edit->Create(g.lookupBox.x, g.lookupBox.y, g.lookupBox.width, g.lookupBox.height,
-                             app ? app->smallPageFont : kNoFont, g.lookupLimit)) {
+                             app ? (app->headerFont != kNoFont ? app->headerFont : app->smallPageFont) : kNoFont,
+                             g.lookupLimit)) {
     ReturnToFullScreenAfterLookup();
     return 0;
   }

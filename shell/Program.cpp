@@ -73,6 +73,7 @@ std::optional<std::basic_string<Char>> CutAfterCoursewareExtension(std::basic_st
 void CreatePageFonts(AppContext& app, const Profile& profile, FontEngine& fonts) {
   app.largePageFont = fonts.CreateFont(kPageFontFace, profile.largeFontPx, false);
   app.smallPageFont = fonts.CreateFont(kPageFontFace, profile.smallFontPx, false);
+  app.headerFont = profile.headerFontPx > 0 ? fonts.CreateFont(kPageFontFace, profile.headerFontPx, false) : kNoFont;
   app.pageFontMetrics[0] = app.pageFontMetrics[1] = FontMetrics{};
   app.pageFontsUnmeasured = true;
 }
@@ -80,8 +81,10 @@ void CreatePageFonts(AppContext& app, const Profile& profile, FontEngine& fonts)
 void DeletePageFonts(AppContext& app, FontEngine& fonts) {
   if (app.largePageFont != kNoFont) fonts.DeleteFont(app.largePageFont);
   if (app.smallPageFont != kNoFont) fonts.DeleteFont(app.smallPageFont);
+  if (app.headerFont != kNoFont) fonts.DeleteFont(app.headerFont);
   app.largePageFont = kNoFont;
   app.smallPageFont = kNoFont;
+  app.headerFont = kNoFont;
   app.pageFontsUnmeasured = false;
 }
 

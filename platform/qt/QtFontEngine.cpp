@@ -15,6 +15,23 @@
 #include "platform/qt/QtText.h"
 
 namespace lrx {
+namespace {
+
+std::function<void(const QtFontEngine::DrawnText&)> g_drawnTextHook;
+
+// Inked, as the ink box counts it: a channel moved by a third of its range
+// (not a faint edge of a letter).
+bool Differ(ColorRef a, ColorRef b) {
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d >= 85 || d <= -85) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void QtFontEngine::SetDrawnTextHook(std::function<void(const DrawnText&)> hook) { g_drawnTextHook = std::move(hook); }
 
 bool QtFontEngine::InstallSongSubstitutions() {
   // Without these, fontconfig maps the Song names to a Latin serif or to a
@@ -75,6 +92,16 @@ FontMetrics QtFontEngine::Metrics(FontHandle font) {
   return m;
 }
 
+RowSpan QtFontEngine::InkRows(FontHandle font, std::u16string_view text) {
+  const Entry* e = Find(font);
+  if (!e) return {};
+  const int height = e->metrics.height();
+  const QRect ink = e->metrics.tightBoundingRect(ToQString(text));
+  if (ink.isEmpty()) return RowSpan{0, height};
+  const int ascent = e->metrics.ascent();
+  return RowSpan{ascent + ink.top(), ascent + ink.bottom() + 1};
+}
+
 int QtFontEngine::Advance(const Entry& e, char16_t c) {
   std::unique_ptr<std::int16_t[]>& block = e.advances[c >> 8];
   if (!block) {
@@ -129,7 +156,65 @@ void QtFontEngine::Paint(Surface& surface, const Rect& clip, FontHandle font, st
 
 void QtFontEngine::DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,
                             ColorRef color) {
-  Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& e) { DrawAt(painter, e, x, y, text); });
+  const Entry* e = g_drawnTextHook && !text.empty() ? Find(font) : nullptr;
+  if (!e) {
+    Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& f) { DrawAt(painter, f, x, y, text); });
+    return;
+  }
+  // For the hook: the pixels the drawing inks within its ink box.
+  DrawnText drawn{&surface,
+                  std::u16string(text),
+                  Rect{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, surface.width),
+                       std::min(clip.bottom, surface.height)},
+                  InkBox(*e, x, y, text),
+                  {},
+                  color,
+                  0};
+  const Rect& c = drawn.clip;
+  const Rect& i = drawn.ink;
+  const Rect seen{std::max(i.left, c.left), std::max(i.top, c.top), std::min(i.right, c.right),
+                  std::min(i.bottom, c.bottom)};
+  std::vector<ColorRef> before;
+  for (int row = seen.top; row < seen.bottom; ++row)
+    for (int col = seen.left; col < seen.right; ++col) before.push_back(surface.Get(col, row));
+  Paint(surface, clip, font, text, color, [&](QPainter& painter, const Entry& f) { DrawAt(painter, f, x, y, text); });
+  std::map<ColorRef, int> colours;
+  for (ColorRef c : before) ++colours[c];
+  for (const auto& [c, n] : colours)
+    if (n > colours[drawn.under]) drawn.under = c;
+  std::size_t k = 0;
+  for (int row = seen.top; row < seen.bottom; ++row)
+    for (int col = seen.left; col < seen.right; ++col)
+      if (Differ(surface.Get(col, row), before[k++])) drawn.inked.push_back(Point{col, row});
+  g_drawnTextHook(drawn);
+}
+
+Rect QtFontEngine::InkBox(const Entry& e, int x, int y, std::u16string_view text) {
+  // The text alone on a clear picture with room around it.
+  const int margin = e.metrics.height() + 4;
+  int width = 0;
+  for (char16_t c : text) width += std::max(Advance(e, c), 0);
+  QImage scratch(width + 2 * margin, e.metrics.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  {
+    QPainter painter(&scratch);
+    painter.setFont(e.font);
+    painter.setPen(Qt::black);
+    DrawAt(painter, e, margin, margin, text);
+  }
+  int left = scratch.width(), top = scratch.height(), right = 0, bottom = 0;
+  for (int row = 0; row < scratch.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
+    for (int col = 0; col < scratch.width(); ++col) {
+      if (qAlpha(line[col]) < 85) continue;
+      left = std::min(left, col);
+      right = std::max(right, col + 1);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row + 1);
+    }
+  }
+  if (right <= left) return Rect{x, y, x, y};  // nothing inked (spaces)
+  return Rect{x + left - margin, y + top - margin, x + right - margin, y + bottom - margin};
 }
 
 void QtFontEngine::DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/FontEngine.h"
@@ -27,12 +28,30 @@ class QtFontEngine : public FontEngine {
   void DeleteFont(FontHandle font) override;
   FontMetrics Metrics(FontHandle font) override;
   int MeasureText(FontHandle font, std::u16string_view text) override;
+  RowSpan InkRows(FontHandle font, std::u16string_view text) override;
   void DrawText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, std::u16string_view text,
                 ColorRef color) override;
   // Turned text: the same letters through a turned painter, smoothed as the
   // unturned text is.
   void DrawTurnedText(Surface& surface, const Rect& clip, FontHandle font, int x, int y, bool clockwise,
                       std::u16string_view text, ColorRef color) override;
+
+  // A text as drawn, for the tests that look for text cut by its clip or
+  // covered by what is drawn after it: the surface, the clip within it, the
+  // box of the text's ink (the pixels at least a third covered) where it
+  // would lie without the clip, the pixels the drawing inked (a channel
+  // moved by a third of its range), its colour and the colour it was drawn on.
+  struct DrawnText {
+    const Surface* surface = nullptr;
+    std::u16string text;
+    Rect clip;
+    Rect ink;
+    std::vector<Point> inked;
+    ColorRef color = 0;
+    ColorRef under = 0;  // the commonest colour of the ink box before the drawing
+  };
+  // Test hook: called after each DrawText (nothing is measured without it).
+  static void SetDrawnTextHook(std::function<void(const DrawnText&)> hook);
 
   // The QFont behind a handle (a default font for an unknown handle).
   QFont FontOf(FontHandle font) const;
@@ -60,6 +79,9 @@ class QtFontEngine : public FontEngine {
   // font and the colour (nothing when there is nothing to draw into).
   void Paint(Surface& surface, const Rect& clip, FontHandle font, std::u16string_view text, ColorRef color,
              const std::function<void(QPainter&, const Entry&)>& draw) const;
+
+  // The box of the text's ink drawn with its cell's corner at (x, y).
+  static Rect InkBox(const Entry& e, int x, int y, std::u16string_view text);
 
   std::map<FontHandle, Entry> fonts_;
   FontHandle next_ = 1;

@@ -219,13 +219,18 @@ TEST_F(ExamViewTest, AnswersAreMarkedBlackUntilTheScoreShowsThemRightOrWrong) {
   fake.KeyDown('2');        // B
   Render();
   EXPECT_EQ(X()->Answer(0), 2);
-  EXPECT_EQ(MarkColour(1, 3), 0x000000u);
+  // The question is the current one, its label highlighted: a black mark
+  // is white there, a red one light red.
+  EXPECT_EQ(MarkColour(1, 3), 0xFFFFFFu);
   // The score: the summary once, the marks in colour.
   EXPECT_EQ(Command(kExamScore), 2);
   EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"当前卷子共4道题,10分.\n\n您选了1道题,正确1道,得分2."});
   EXPECT_EQ(S().buttons[kExamScore], 0);
   EXPECT_EQ(MarkColour(1, 3), 0x00FF00u);
   fake.KeyDown('3');  // C is wrong
+  Render();
+  EXPECT_EQ(MarkColour(1, 3), 0x8080FFu);
+  Key(kMovePageDown);  // off the highlight
   Render();
   EXPECT_EQ(MarkColour(1, 3), 0x0000FFu);
   // Pressed again: no summary, the marks black again.
@@ -248,7 +253,7 @@ TEST_F(ExamViewTest, TrueFalseQuestionsTakeOnlyTheirButtons) {
   Render();
   EXPECT_EQ(X()->Answer(2), 2);
   Command(kExamScore);
-  EXPECT_EQ(MarkColour(7, 3), 0x0000FFu);
+  EXPECT_EQ(MarkColour(7, 3), 0x8080FFu);  // wrong, on the highlight of the current question
   // The explanation, one text a line.
   Boxes();
   EXPECT_EQ(Command(kExamExplanation), 1);

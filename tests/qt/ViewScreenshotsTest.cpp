@@ -24,6 +24,7 @@
 #include "fixtures/TempFiles.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
+#include "modes/ListeningView.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
@@ -32,12 +33,15 @@
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
 #include "shell/ShellState.h"
+#include "tests/qt/DrawnTextCheck.h"
 #include "tests/support/ProfileTestName.h"
 
 namespace lrx {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kLookUpCommand = 32789;  // "查词/撤销"
 
 fs::path ArtifactsFolder() {
   const char* dir = std::getenv("LRX_BINARY_DIR");
@@ -99,6 +103,38 @@ void ExpectAnswerMarkBetweenBrackets(AppContext& app, const std::string& tag) {
   EXPECT_TRUE(inkIn(to + 2, to + page.fillWidth)) << "no bracket right of the mark at " << to;
 }
 
+// The first question answered while its label is highlighted: the answer's
+// mark stands out on the highlight.
+void ExpectChosenAnswerReadable(AppContext& app, test::DrawnTextCheck& texts, const std::string& tag) {
+  SCOPED_TRACE(tag + " chosen answer");
+  const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
+  ASSERT_NE(x, nullptr);
+  const ExamQuestion& q = *x->Question(0);
+  for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
+  ASSERT_EQ(ExamView::State(&app).currentQuestion, 0);
+  ASSERT_EQ(app.handlers.Command(&app, q.Key()), 2);
+  Settle();
+  texts.Start();
+  app.redrawMask = kRedrawAll;
+  RenderToBackBuffer();
+  ASSERT_EQ(ExamView::State(&app).spans.line, q.line) << "the label is not highlighted";
+  const char16_t mark = static_cast<char16_t>(u'A' + q.Key() - 1);
+  const double contrast = texts.ContrastOf(std::u16string(1, mark));
+  EXPECT_GE(contrast, test::DrawnTextCheck::kLegibleContrast) << "the mark on the highlight";
+}
+
+// The window's children (the look-up box) cover none of the text of the
+// frame drawn last.
+void ExpectNoTextUnderChildren(QWidget* window, const test::DrawnTextCheck& texts, const std::string& tag) {
+  for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible() || child->objectName() == QStringLiteral("wyn_menubar")) continue;
+    const QRect r = child->geometry();
+    for (const std::string& covered : texts.Under(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}))
+      ADD_FAILURE() << tag << ": " << covered << " under " << child->objectName().toStdString() << " at (" << r.left()
+                    << "," << r.top() << ")-(" << r.right() + 1 << "," << r.bottom() + 1 << ")";
+  }
+}
+
 class ViewScreenshots : public ::testing::TestWithParam<const Profile*> {};
 
 TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
@@ -126,9 +162,13 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     AppContext& app = App();
     const fs::path out = ArtifactsFolder();
 
+    test::DrawnTextCheck texts(Shell().backBuffer);
     auto shoot = [&](const std::string& view) {
+      texts.Start();
       app.redrawMask = kRedrawAll;
       RenderToBackBuffer();
+      // Every text of the view is shown whole.
+      for (const std::string& fault : texts.Faults()) ADD_FAILURE() << tag << " " << view << ": " << fault;
       platform.Invalidate();
       Settle();
       // The window covers the screen in every view and display.
@@ -151,9 +191,38 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
       EXPECT_EQ(app.learningMode, mode) << tag << " " << name;
     };
 
+    // Keys as the window system delivers them: to the widget with the focus.
+    auto key = [&](Qt::Key k) {
+      QWidget* to = QApplication::focusWidget();
+      QTest::keyClick(to ? to : window, k);
+      Settle();
+    };
+
     shoot("home");
     open("fables.lrx", kModeReading);
     shoot("reading");
+    // A word of the page looked up: the dictionary's entry under the look-up
+    // box, which covers none of its text.
+    window->activateWindow();
+    window->setFocus();
+    Settle();
+    const auto lookUp = static_cast<std::uintptr_t>(ShownCommandId(profile, kLookUpCommand));
+    for (int i = 0; i < 2 && (i == 0 || app.highlightedWordWidth == 0); ++i) {
+      platform.PostMessage(Message{WM_COMMAND, lookUp, 0});
+      Settle();
+    }
+    EXPECT_NE(app.highlightedWordWidth, 0) << tag << ": no word selected";
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    EXPECT_EQ(app.lookupOverlayState, 2) << tag;
+    shoot("reading-look-up-entry");
+    ExpectNoTextUnderChildren(window, texts, tag + " reading-look-up-entry");
+    for (int i = 0; i < 4 && app.lookupOverlayState != 0; ++i) key(Qt::Key_F1);
+    EXPECT_EQ(app.lookupOverlayState, 0) << tag;
+    // The next page: the arrow above the page covers none of its text.
+    app.handlers.Key(&app, kMovePageDown);
+    Settle();
+    shoot("reading-next-page");
     if (profile.fullScreenToggle) {
       for (int id : {CMD_DISPLAY_FULL_SCREEN, CMD_DISPLAY_TURNED_LEFT, CMD_DISPLAY_TURNED_RIGHT}) {
         if (id != CMD_DISPLAY_FULL_SCREEN && !profile.rotation) continue;
@@ -188,10 +257,16 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     shoot("sentences");
     open("listening.lrx", kModeListening);
     shoot("listening");
+    // The recording bar as a recording shows it.
+    ListeningView::State(&app).recordingState = kRecording;
+    shoot("listening-recording");
+    ListeningView::State(&app).recordingState = kNotRecording;
     open("words.lrx", kModeVocabulary);
     shoot("vocabulary");
     open("exam.lrx", kModeExam);
     shoot("exam");
+    ExpectChosenAnswerReadable(app, texts, tag);
+    shoot("exam-chosen");
     ExpectAnswerMarkBetweenBrackets(app, tag);
     shoot("exam-marked");
     HandleCommand(&app, 32776);
