@@ -118,6 +118,11 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
   if (message != WM_PAINT && shell.started && shell.app) {
     UpdateSoftKeys(shell.app);
     ReportFailedSaves(shell.app);
+    // The paths handed over while a box was up, one at a time once none is.
+    if (!shell.app->modalFlag && !shell.handedOver.empty() && !shell.handedOverPosted && HasPlatform()) {
+      shell.handedOverPosted = true;
+      Sys().PostMessage(Message{WM_OPEN_HANDED_OVER, 0, 0});
+    }
   }
   return result;
 }
@@ -221,10 +226,28 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
     }
 
     case WM_COPYDATA: {
-      // A later start of the program hands its courseware over.
+      // A later start of the program hands its courseware over. While a box
+      // or dialog is up (the question whether to move the courseware handed
+      // over before it) it waits its turn: several files opened together
+      // from a file manager all open.
       const auto* data = reinterpret_cast<const CopyData*>(lParam);
       if (!data || data->tag != COPYDATA_TAG_OPEN_PATH || !data->text || data->length == 0) return 0;
+      if (app.modalFlag) {
+        Shell().handedOver.emplace_back(data->text, data->length);
+        return 1;
+      }
       if (OpenPathOrReport(&app, data->text, static_cast<int>(data->length)) != 1) return 0;
+      app.redrawMask = kRedrawAll;
+      return Repainted(app, 2);
+    }
+
+    case WM_OPEN_HANDED_OVER: {
+      ShellState& shell = Shell();
+      shell.handedOverPosted = false;
+      if (app.modalFlag || shell.handedOver.empty()) return 1;
+      const std::u16string path = std::move(shell.handedOver.front());
+      shell.handedOver.pop_front();
+      OpenPathOrReport(&app, path.c_str(), static_cast<int>(path.size()));
       app.redrawMask = kRedrawAll;
       return Repainted(app, 2);
     }

@@ -18,6 +18,8 @@ enum : std::uint32_t {
   WM_FORWARDED_KEY = WM_USER + 2,  // a key the look-up box passes on
   // Opens the path the start left for the message loop (OpenPathOnceStarted).
   WM_OPEN_START_PATH = WM_USER + 3,
+  // Opens the next path a later start handed over while a box was up.
+  WM_OPEN_HANDED_OVER = WM_USER + 4,
 };
 
 // Command ids the main window issues or treats itself.

@@ -13,6 +13,8 @@ void ShellState::Reset() {
   caption[0] = 0;
   savedCaption[0] = 0;
   startPath.clear();
+  handedOver.clear();
+  handedOverPosted = false;
 }
 
 ShellState& Shell() {

@@ -3,6 +3,7 @@
 // the back buffer and its canvas, the last scroll request and the canvas
 // used for measuring text. One instance, on the UI thread.
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,11 @@ struct ShellState {
   char16_t savedCaption[21] = {};
   // The start's path that waits for the message loop (OpenPathOnceStarted).
   std::string startPath;
+  // Paths later starts handed over while a box or dialog was up, opened in
+  // turn once none is (WM_OPEN_HANDED_OVER), and whether that message is on
+  // its way.
+  std::deque<std::u16string> handedOver;
+  bool handedOverPosted = false;
 
   // Back to the state before start-up (tests use it between cases).
   void Reset();

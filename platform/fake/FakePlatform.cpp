@@ -57,6 +57,7 @@ void FakePlatform::StopTimer(std::uint32_t id) { timers.erase(id); }
 
 int FakePlatform::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t type) {
   boxes.push_back({std::u16string(text), std::u16string(caption), type});
+  if (whileBoxIsUp) whileBoxIsUp(text);
   if ((type & 0xF) == MB_YESNO) {
     if (boxAnswers.empty()) return IDYES;
     int a = boxAnswers.front();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -152,6 +153,8 @@ class FakePlatform : public Platform {
   std::uint64_t fileTime = 133000000000000000ull;  // a fixed UTC date
   std::uint64_t clockMs = 0;
   std::deque<int> boxAnswers;  // answers for MB_YESNO boxes; IDYES when empty
+  // Called with each box's text while the box is up (before it is answered).
+  std::function<void(std::u16string_view)> whileBoxIsUp;
   std::vector<ShownBox> boxes;
   std::vector<std::string> openedUrls;
   struct HelpShown {
