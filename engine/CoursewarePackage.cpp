@@ -18,6 +18,9 @@
 namespace lrx {
 namespace {
 
+// How much of an entry is written before it is sent on to the disk.
+constexpr std::uint64_t kWritebackBytes = 8u << 20;
+
 // The entry name as the program shows it: each byte widened with sign
 // extension, as the package format has always been read.
 std::u16string WidenName(const char* name) {
@@ -254,10 +257,27 @@ bool PackageUnpacking::StartEntry() {
   }
   temp_ = Created{temp, st.st_dev, st.st_ino};
   entryName_ = name;
+  entryWritten_ = writebackFrom_ = waitedTo_ = 0;
   out_ = out;
   from_ = e.offset;
   left_ = e.size;
   return true;
+}
+
+// What was written since the last call goes to the disk now, and what went
+// before it is waited for: an entry never has more than two parts unwritten,
+// so the sync that ends it (or the close that stops it) does not keep the
+// program waiting for gigabytes. Where the file system cannot (EINVAL), the
+// sync at the end does it all.
+void PackageUnpacking::Writeback() {
+  sync_file_range(out_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(entryWritten_ - writebackFrom_),
+                  SYNC_FILE_RANGE_WRITE);
+  if (writebackFrom_ > waitedTo_) {
+    sync_file_range(out_, static_cast<off_t>(waitedTo_), static_cast<off_t>(writebackFrom_ - waitedTo_),
+                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  }
+  waitedTo_ = writebackFrom_;
+  writebackFrom_ = entryWritten_;
 }
 
 // The entry is written (or was there): its file is synced, closed and
@@ -342,6 +362,8 @@ PackageUnpacking::State PackageUnpacking::Continue(std::uint64_t maxBytes) {
     left_ -= static_cast<std::uint32_t>(chunk);
     copied += chunk;
     written_ += chunk;
+    entryWritten_ += chunk;
+    if (entryWritten_ - writebackFrom_ >= kWritebackBytes) Writeback();
   }
   return state_;
 }

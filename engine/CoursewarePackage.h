@@ -109,6 +109,7 @@ class PackageUnpacking {
     ino_t inode;
   };
   bool StartEntry();
+  void Writeback();
   bool FinishEntry();
   void Fail();
   void RemoveCreated(const Created& file);
@@ -124,6 +125,8 @@ class PackageUnpacking {
   std::string entryName_;   // and the name it takes when whole
   std::uint64_t from_ = 0;  // where its next bytes lie in the package
   std::uint32_t left_ = 0;  // and how many are still to copy
+  // The entry's bytes written, sent to the disk (Writeback) and waited for.
+  std::uint64_t entryWritten_ = 0, writebackFrom_ = 0, waitedTo_ = 0;
   std::uint64_t toWrite_ = 0;
   std::uint64_t written_ = 0;
   std::vector<Created> created_;  // the files this unpacking created, in order
