@@ -251,6 +251,12 @@ int OpenCoursewareOrPackage(AppContext* app, const std::string& path) {
 
 bool IsPackagePath(const std::string& path) { return EndsWithIgnoringCase(path, ".lrp"); }
 
+bool OpensWithoutAsking(AppContext* app, const std::string& path) {
+  if (!FileExists(path)) return false;
+  if (EndsWithIgnoringCase(path, ".mp3")) return true;
+  return EndsWithIgnoringCase(path, ".lrx") && !IsOutsideLibraryFolder(app, path);
+}
+
 void ReportFailedOpening(std::u16string_view path) {
   std::size_t slash = path.find_last_of(u'/');
   if (slash == std::u16string::npos) return;

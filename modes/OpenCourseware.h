@@ -53,6 +53,10 @@ int MoveAndOpenCourseware(AppContext* app, const std::string& path);
 int OpenCoursewareOrPackage(AppContext* app, const std::string& path);
 // True when the path names a package (".lrp", in any case).
 bool IsPackagePath(const std::string& path);
+// True when opening the path asks nothing first: a courseware file of the
+// library, or an MP3 file (which opens where it is), that exists. Its
+// opening may still fail and say so.
+bool OpensWithoutAsking(AppContext* app, const std::string& path);
 // Finds the word's pronunciation (when a word is given) and, with play,
 // plays it from the pronunciation audio. 1 done, 0 not found or nothing to play.
 int PronounceWord(AppContext* app, const char16_t* word, int length, int play);

@@ -132,11 +132,17 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
     // The first start asks for the dictionaries; a path given with it waits.
     RunDictionarySettingsDialog(app);
   } else if (commandLine != nullptr && commandLine[0] != 0) {
-    // A package is unpacked once the window is up, under its progress box;
-    // the start does not wait for it.
+    // A courseware of the library opens at once, so that the first frame
+    // shows it. Whatever may ask or report first waits until the window is
+    // up, so that its box stands over the window: a package (unpacked under
+    // its progress box, the start not waiting for it), a courseware outside
+    // the library (whether to move it there), any other path (a refusal).
     const std::string path(commandLine);
-    if (IsPackagePath(path)) OpenPathOnceStarted(path);
-    else OpenPathOrReport(app, path);
+    if (OpensWithoutAsking(app, path)) {
+      OpenPathOrReport(app, path);
+    } else {
+      OpenPathOnceStarted(path);
+    }
   }
   ReportFailedSaves(app);
   return 0;

@@ -453,7 +453,10 @@ TEST(ProgramStartTest, ARelativePathIsTakenFromTheStartFolder) {
   const int started = StartProgram(PocketPcProfile(), fake, 2, argv);
   EXPECT_EQ(::chdir(startFolder), 0);
   ASSERT_EQ(started, 0);
-  // The learner is told which file failed, as for a full path.
+  // The learner is told which file failed, as for a full path, once the
+  // window is up (the box stands over it).
+  EXPECT_TRUE(fake.boxes.empty());
+  fake.DispatchAll();
   const auto boxes = fake.TakeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, u"missing.lrx\n\n操作失败！");
