@@ -18,16 +18,21 @@
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+cjk_regular=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 latin=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# button FILE W H FACE EDGE INK POINTS TEXT: a rounded button with its caption centred.
+# button FILE W H FACE EDGE INK POINTS TEXT [smooth]: a rounded button with
+# its caption centred; with "smooth" in the regular face, smoothed (the small
+# buttons: it stays legible at 10 and 11 pixels where the bold face drawn
+# without smoothing runs together).
 button() {
   file=$1; w=$2; h=$3; face=$4; edge=$5; ink=$6; pt=$7; text=$8
+  if [ "${9:-}" = smooth ]; then font=$cjk_regular; smooth=-antialias; else font=$cjk; smooth=+antialias; fi
   convert -size "${w}x${h}" xc:white +antialias -fill "$face" -stroke "$edge" \
     -draw "roundrectangle 0,0 $((w-1)),$((h-1)) 4,4" -stroke none \
-    -font "$cjk" -pointsize "$pt" -fill "$ink" -gravity center -annotate +0+0 "$text" "$file"
+    $smooth -font "$font" -pointsize "$pt" -fill "$ink" -gravity center -annotate +0+0 "$text" "$file"
 }
 
 # badge FILE SIZE DIGIT POINTS: a numbered disc.
@@ -37,15 +42,23 @@ badge() {
     -font "$latin" -pointsize "$4" -fill white -gravity center -annotate +0+0 "$3" "$1"
 }
 
-# speaker FILE W H: a loudspeaker with its key digit 5.
+# speaker FILE W H [smooth]: a loudspeaker with its key digit 5; with
+# "smooth" (the small button) the digit is at least 8 pixels high, smoothed
+# and inside the button's edge.
 speaker() {
   w=$2; h=$3
   cx=$((w * 5 / 27)); top=$((h * 8 / 26)); bottom=$((h * 17 / 26))
+  if [ "${4:-}" = smooth ]; then
+    digit="-antialias -pointsize 8 -annotate +2+1"
+  else
+    digit="-pointsize $((h * 9 / 26)) -annotate +1+0"
+  fi
+  # shellcheck disable=SC2086
   convert -size "${w}x${h}" xc:white +antialias -fill '#DCE6F2' -stroke '#7F9DB9' \
     -draw "roundrectangle 0,0 $((w-1)),$((h-1)) 4,4" -stroke none -fill '#2F5F9F' \
     -draw "rectangle $cx,$top $((cx + w/7)),$bottom" \
     -draw "polygon $((cx + w/7)),$top $((cx + w*3/7)),$((h/8)) $((cx + w*3/7)),$((h - 1 - h/8)) $((cx + w/7)),$bottom" \
-    -font "$latin" -pointsize $((h * 9 / 26)) -fill '#C0392B' -gravity southeast -annotate +1+0 5 "$1"
+    -font "$latin" -fill '#C0392B' -gravity southeast $digit 5 "$1"
 }
 
 grade_faces='#F4C7C3 #FCE8B2 #C9E7C7 #C6DAF7'
@@ -90,16 +103,16 @@ for caption in "1忘记" "2模糊" "3记得" "4简单"; do
   i=$((i+1))
   face=$(echo $grade_faces | cut -d' ' -f$i); edge=$(echo $grade_edges | cut -d' ' -f$i)
   ink=$(echo $grade_inks | cut -d' ' -f$i)
-  button "$tmp/sg$i.png" 38 19 "$face" "$edge" "$ink" 9 "$caption"
+  button "$tmp/sg$i.png" 38 19 "$face" "$edge" "$ink" 11 "$caption" smooth
   badge "$tmp/sb$i.png" 13 "$i" 9
 done
-button "$tmp/sadd.png" 38 19 '#FFF3C4' '#C98A00' '#7A5400' 9 "1加记"
-button "$tmp/sremove.png" 38 19 '#F4C7C3' '#C0392B' '#8E1E12' 9 "1删记"
-button "$tmp/sknown.png" 38 19 '#C9E7C7' '#2E8B57' '#1D5E3A' 9 "2认识"
-button "$tmp/sback.png" 38 19 "$plain_face" "$plain_edge" "$plain_ink" 9 "3返回"
-button "$tmp/snext.png" 67 19 "$plain_face" "$plain_edge" "$plain_ink" 10 "2 下一个"
-button "$tmp/sshow.png" 67 19 "$plain_face" "$plain_edge" "$plain_ink" 10 "2 显示答案"
-speaker "$tmp/sspeaker.png" 19 19
+button "$tmp/sadd.png" 38 19 '#FFF3C4' '#C98A00' '#7A5400' 9 "1加笔记" smooth
+button "$tmp/sremove.png" 38 19 '#F4C7C3' '#C0392B' '#8E1E12' 9 "1删笔记" smooth
+button "$tmp/sknown.png" 38 19 '#C9E7C7' '#2E8B57' '#1D5E3A' 11 "2认识" smooth
+button "$tmp/sback.png" 38 19 "$plain_face" "$plain_edge" "$plain_ink" 11 "3返回" smooth
+button "$tmp/snext.png" 67 19 "$plain_face" "$plain_edge" "$plain_ink" 11 "2 下一个" smooth
+button "$tmp/sshow.png" 67 19 "$plain_face" "$plain_edge" "$plain_ink" 11 "2 显示答案" smooth
+speaker "$tmp/sspeaker.png" 19 19 smooth
 
 mkdir -p "$root/resources/embed-sp"
 set -- -size 286x38 xc:white

@@ -25,6 +25,7 @@
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
 #include "modes/ListeningView.h"
+#include "modes/VocabularyView.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
@@ -263,6 +264,11 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     ListeningView::State(&app).recordingState = kNotRecording;
     open("words.lrx", kModeVocabulary);
     shoot("vocabulary");
+    app.handlers.Command(&app, kCmdQuickAll);
+    Settle();
+    shoot("vocabulary-quick-list");
+    app.handlers.Command(&app, kQuickListBack);
+    Settle();
     open("exam.lrx", kModeExam);
     shoot("exam");
     ExpectChosenAnswerReadable(app, texts, tag);
