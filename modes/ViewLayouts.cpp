@@ -115,9 +115,11 @@ ReadingLayout TurningReadingLayout() {
   l.rightPartWidth = 126;
   l.rightPartSkinX = 50;
   l.nameBox = Rect{56, 11, 170, 29};
-  l.page = Box{0, 32, 173, 148};
+  // The scroll arrows' 12-pixel column right of the page, as on the other
+  // screens: the lines never run under the arrows.
+  l.page = Box{0, 32, 164, 148};
   l.background = Rect{0, 32, 176, 180};
-  l.fullScreenMargin = 3;
+  l.fullScreenMargin = 12;
   return l;
 }
 

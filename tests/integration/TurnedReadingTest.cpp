@@ -75,8 +75,9 @@ TEST_F(TurnedReadingTest, EachDisplayHasItsPageAndTurn) {
     int display, largeFont;
     int width, height, top, rotation;
   } cases[] = {
-      {0, 1, 173, 148, 32, 0}, {1, 1, 173, 220, 6, 0}, {2, 1, 217, 176, 1, 1}, {3, 1, 217, 176, 1, 2},
-      {0, 0, 173, 148, 32, 0}, {1, 0, 173, 220, 1, 0}, {2, 0, 217, 176, 4, 1}, {3, 0, 217, 176, 4, 2},
+      // The width leaves the 12-pixel column of the scroll arrows.
+      {0, 1, 164, 148, 32, 0}, {1, 1, 164, 220, 6, 0}, {2, 1, 208, 176, 1, 1}, {3, 1, 208, 176, 1, 2},
+      {0, 0, 164, 148, 32, 0}, {1, 0, 164, 220, 1, 0}, {2, 0, 208, 176, 4, 1}, {3, 0, 208, 176, 4, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "display " << c.display << " large " << c.largeFont);

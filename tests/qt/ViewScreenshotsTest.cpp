@@ -25,11 +25,11 @@
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
 #include "modes/ListeningView.h"
-#include "modes/VocabularyView.h"
 #include "modes/ModeFramework.h"
 #include "modes/OpenCourseware.h"
 #include "modes/Profile.h"
 #include "modes/ReadingView.h"
+#include "modes/VocabularyView.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/MainWindow.h"
 #include "shell/Program.h"
@@ -220,10 +220,22 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     ExpectNoTextUnderChildren(window, texts, tag + " reading-look-up-entry");
     for (int i = 0; i < 4 && app.lookupOverlayState != 0; ++i) key(Qt::Key_F1);
     EXPECT_EQ(app.lookupOverlayState, 0) << tag;
-    // The next page: the arrow above the page covers none of its text.
-    app.handlers.Key(&app, kMovePageDown);
-    Settle();
+    // The word selection taken away ("撤销"), then Down past the page's last
+    // line: the next page, whose arrow above the page covers none of its
+    // text, also as the reading line moves on it.
+    if (app.highlightedWordWidth != 0) {
+      platform.PostMessage(Message{WM_COMMAND, lookUp, 0});
+      Settle();
+    }
+    EXPECT_EQ(app.highlightedWordWidth, 0) << tag;
+    const std::uint32_t firstPage = app.mainPage.firstVisible;
+    for (int i = 0; i <= app.mainPage.linesPerPage && app.mainPage.firstVisible == firstPage; ++i) key(Qt::Key_Down);
+    EXPECT_NE(app.mainPage.firstVisible, firstPage) << tag << ": no next page";
     shoot("reading-next-page");
+    texts.Start();
+    key(Qt::Key_Down);
+    RenderToBackBuffer();
+    for (const std::string& fault : texts.Faults()) ADD_FAILURE() << tag << " reading line moved: " << fault;
     if (profile.fullScreenToggle) {
       for (int id : {CMD_DISPLAY_FULL_SCREEN, CMD_DISPLAY_TURNED_LEFT, CMD_DISPLAY_TURNED_RIGHT}) {
         if (id != CMD_DISPLAY_FULL_SCREEN && !profile.rotation) continue;
