@@ -158,7 +158,7 @@ VocabularyGeometry SmallScreenVocabularyGeometry() {
   g.choiceTop = 93;
   g.choicePitch = 16;
   g.choiceTextX = 20;
-  g.choiceTextHeight = 14;
+  g.choiceTextHeight = 16;  // the row: the letters, descenders too, centred in it
   g.badge = SkinCell{4, 0, 13, 13, 147, 0};
   const int row = 161;
   g.buttonRowTop = row;

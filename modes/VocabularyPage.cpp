@@ -137,9 +137,10 @@ void PaintChoice(AppContext* app, const LineInfo& line, int k) {
   DrawSkinCell(app, badge, g.badge.x, rowY + g.badge.y);
   const bool right = s.revealed && line.line == s.rightChoiceLine;
   if (right) SetColour(app, kRed);
-  const int y = rowY + (g.choiceTextHeight - PageFontMetrics(app, 0).height) / 2;
-  app->bitmapFont.DrawText(g.choiceTextX, y, g.choiceWidth, g.choiceTextHeight, line.text, line.count, DT_CENTER,
-                           line.bitmapFont);
+  // Centred in its row by its ink: a row lower than the font's cell (14
+  // pixels on the smallest screen) would otherwise cut the descenders.
+  app->bitmapFont.DrawText(g.choiceTextX, rowY, g.choiceWidth, g.choiceTextHeight, line.text, line.count,
+                           DT_CENTER | DT_VCENTER | DT_SINGLELINE, line.bitmapFont);
   if (right) SetColour(app, kBlack);
 }
 

@@ -95,11 +95,11 @@ FontMetrics QtFontEngine::Metrics(FontHandle font) {
 RowSpan QtFontEngine::InkRows(FontHandle font, std::u16string_view text) {
   const Entry* e = Find(font);
   if (!e) return {};
-  const int height = e->metrics.height();
-  const QRect ink = e->metrics.tightBoundingRect(ToQString(text));
-  if (ink.isEmpty()) return RowSpan{0, height};
-  const int ascent = e->metrics.ascent();
-  return RowSpan{ascent + ink.top(), ascent + ink.bottom() + 1};
+  // The rows the drawing inks, as the drawing makes them (the metrics' tight
+  // box can be a row off the smoothed letters).
+  const Rect ink = InkBox(*e, 0, 0, text);
+  if (ink.Empty()) return RowSpan{0, e->metrics.height()};
+  return RowSpan{ink.top, ink.bottom};
 }
 
 int QtFontEngine::Advance(const Entry& e, char16_t c) {

@@ -22,6 +22,7 @@
 #include "engine/FileIO.h"
 #include "fixtures/AllViewsLibrary.h"
 #include "fixtures/TempFiles.h"
+#include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/ExamView.h"
 #include "modes/ListeningView.h"
@@ -124,6 +125,24 @@ void ExpectChosenAnswerReadable(AppContext& app, test::DrawnTextCheck& texts, co
   EXPECT_GE(contrast, test::DrawnTextCheck::kLegibleContrast) << "the mark on the highlight";
 }
 
+// A vocabulary courseware whose words are all at the level whose question
+// offers four explanations, each with a descender and a dot ("adj.").
+test::Bytes ChoiceQuestions() {
+  test::VocabularyCoursewarePlan plan;
+  const char16_t* words[][2] = {{u"able", u"adj. 能够的"}, {u"happy", u"adj. 快乐的"}, {u"jump", u"v. 跳跃"},
+                                {u"apply", u"v. 申请"},    {u"quick", u"adj. 快的"},   {u"young", u"adj. 年轻的"}};
+  for (const auto& w : words) {
+    test::VocabularyWordPlan word;
+    word.word = w[0];
+    word.explanation = w[1];
+    plan.words.push_back(word);
+  }
+  plan.initialised = true;
+  plan.status.assign(plan.words.size(), 0x13);  // new, at level 3
+  plan.schedule.assign(plan.words.size(), 0);
+  return test::BuildVocabularyCourseware(plan).bytes;
+}
+
 // The window's children (the look-up box) cover none of the text of the
 // frame drawn last.
 void ExpectNoTextUnderChildren(QWidget* window, const test::DrawnTextCheck& texts, const std::string& tag) {
@@ -147,6 +166,7 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
   fs::create_directories(library);
   fs::create_directories(data);
   ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data));
+  ASSERT_TRUE(test::WriteFileBytes(library + "choices.lrx", ChoiceQuestions()));
   setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
   setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
   setenv("LRX_AUTO_ANSWER", "no", 1);
@@ -276,6 +296,11 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     ListeningView::State(&app).recordingState = kNotRecording;
     open("words.lrx", kModeVocabulary);
     shoot("vocabulary");
+    // Words whose next question offers four explanations to choose from.
+    open("choices.lrx", kModeVocabulary);
+    EXPECT_GE(VocabularyView::State(&app).word.level, 3) << tag << ": no choice question";
+    shoot("vocabulary-choices");
+    open("words.lrx", kModeVocabulary);
     app.handlers.Command(&app, kCmdQuickAll);
     Settle();
     shoot("vocabulary-quick-list");
