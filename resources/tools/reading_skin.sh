@@ -34,7 +34,7 @@ convert -size 630x32 xc:white \
   -fill '#138D90' -draw 'rectangle 0,0 49,31' \
   -fill '#27AE60' -draw 'rectangle 176,0 225,31' \
   -fill white -draw 'roundrectangle 56,11 170,29 4,4' \
-  -fill '#DDE8F7' -font "$font" -pointsize 9 -draw "text 58,9 '章节'" \
+  -fill '#DDE8F7' -font "$font" -pointsize 8 -draw "text 58,9 '章节'" \
   -fill white -font "$font" -pointsize 15 -draw "text 9,22 '句子'" -draw "text 185,22 '阅读'" \
   "$tmp/narrow.png"
 convert "$root/embed/JPG_150.png" "$tmp/narrow.png" -append -strip "PNG24:$root/embed-sp/JPG_150.png"
