@@ -118,8 +118,10 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
   if (message != WM_PAINT && shell.started && shell.app) {
     UpdateSoftKeys(shell.app);
     ReportFailedSaves(shell.app);
-    // The paths handed over while a box was up, one at a time once none is.
-    if (!shell.app->modalFlag && !shell.handedOver.empty() && !shell.handedOverPosted && HasPlatform()) {
+    // The paths that waited while a box was up, one at a time once none is:
+    // the start's own first, then those handed over.
+    if (!shell.app->modalFlag && !shell.waitingForWindow && (!shell.startPath.empty() || !shell.handedOver.empty()) &&
+        !shell.handedOverPosted && HasPlatform()) {
       shell.handedOverPosted = true;
       Sys().PostMessage(Message{WM_OPEN_HANDED_OVER, 0, 0});
     }
@@ -229,10 +231,12 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
       // A later start of the program hands its courseware over. While a box
       // or dialog is up (the question whether to move the courseware handed
       // over before it) it waits its turn: several files opened together
-      // from a file manager all open.
+      // from a file manager all open. So does one that arrives before the
+      // window's first frame, and one that arrives before the start's own
+      // path opened.
       const auto* data = reinterpret_cast<const CopyData*>(lParam);
       if (!data || data->tag != COPYDATA_TAG_OPEN_PATH || !data->text || data->length == 0) return 0;
-      if (app.modalFlag) {
+      if (app.modalFlag || Shell().waitingForWindow || !Shell().startPath.empty() || !Shell().handedOver.empty()) {
         Shell().handedOver.emplace_back(data->text, data->length);
         return 1;
       }
@@ -244,23 +248,30 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
     case WM_OPEN_HANDED_OVER: {
       ShellState& shell = Shell();
       shell.handedOverPosted = false;
-      if (app.modalFlag || shell.handedOver.empty()) return 1;
-      const std::u16string path = std::move(shell.handedOver.front());
-      shell.handedOver.pop_front();
-      OpenPathOrReport(&app, path.c_str(), static_cast<int>(path.size()));
+      if (app.modalFlag || shell.waitingForWindow) return 1;
+      if (!shell.startPath.empty()) {
+        const std::string path = std::move(shell.startPath);
+        shell.startPath.clear();
+        OpenPathOrReport(&app, path);
+      } else if (!shell.handedOver.empty()) {
+        const std::u16string path = std::move(shell.handedOver.front());
+        shell.handedOver.pop_front();
+        OpenPathOrReport(&app, path.c_str(), static_cast<int>(path.size()));
+      } else {
+        return 1;
+      }
       app.redrawMask = kRedrawAll;
       return Repainted(app, 2);
     }
 
     case WM_OPEN_START_PATH: {
-      // The package the program was started with, unpacked now that the
-      // window is up and repaints under the unpacking's progress box.
-      std::string path = std::move(Shell().startPath);
-      Shell().startPath.clear();
-      if (path.empty()) return 1;
-      OpenPathOrReport(&app, path);
-      app.redrawMask = kRedrawAll;
-      return Repainted(app, 2);
+      // The window's first frame is shown: the path the program was started
+      // with opens now (a package unpacks under its progress box, a question
+      // stands over the window), then whatever was handed over meanwhile. A
+      // box already up (the question about a path handed over before) is
+      // answered first.
+      Shell().waitingForWindow = false;
+      return 1;
     }
 
     case MM_WIM_DATA:
@@ -289,8 +300,9 @@ void RenderToBackBuffer() {
 
 void ProgramShell::OpenPathOnceStarted(const std::string& path) {
   Shell().startPath = path;
-  // After the first frame: the window stands where the window manager put
-  // it, and the unpacking's box comes up over it.
+  // After the first frame (WM_OPEN_START_PATH, then WM_OPEN_HANDED_OVER): the
+  // window stands where the window manager put it, and the unpacking's box
+  // comes up over it.
   if (HasPlatform()) Sys().PostMessageAfterFirstFrame(Message{WM_OPEN_START_PATH, 0, 0});
 }
 

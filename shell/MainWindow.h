@@ -16,9 +16,11 @@ enum : std::uint32_t {
   // posted inside the program reach it: no other process can send it.
   WM_SWITCH_MODE = WM_USER + 1,
   WM_FORWARDED_KEY = WM_USER + 2,  // a key the look-up box passes on
-  // Opens the path the start left for the message loop (OpenPathOnceStarted).
+  // The window's first frame is shown: the paths that waited for it (the
+  // start's own, OpenPathOnceStarted, and those handed over) may open.
   WM_OPEN_START_PATH = WM_USER + 3,
-  // Opens the next path a later start handed over while a box was up.
+  // Opens the next path that waited: the start's own, then those handed over
+  // while a box was up or before the first frame.
   WM_OPEN_HANDED_OVER = WM_USER + 4,
 };
 

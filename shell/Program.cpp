@@ -234,6 +234,10 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   RenderToBackBuffer();
   RegisterFileTypes();
   platform.AttachBackBuffer(&shell.backBuffer);
+  // What asks or reports about the start's path or a handed-over one waits
+  // for the window's first frame (WM_OPEN_START_PATH).
+  shell.waitingForWindow = true;
+  platform.PostMessageAfterFirstFrame(Message{WM_OPEN_START_PATH, 0, 0});
   platform.ShowMainWindow();
   if (profile.powerNotifications) StartPowerNotifications();
   platform.AcceptForwardedStarts();

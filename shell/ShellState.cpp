@@ -13,6 +13,7 @@ void ShellState::Reset() {
   caption[0] = 0;
   savedCaption[0] = 0;
   startPath.clear();
+  waitingForWindow = false;
   handedOver.clear();
   handedOverPosted = false;
 }

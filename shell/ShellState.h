@@ -36,9 +36,13 @@ struct ShellState {
   char16_t savedCaption[21] = {};
   // The start's path that waits for the message loop (OpenPathOnceStarted).
   std::string startPath;
-  // Paths later starts handed over while a box or dialog was up, opened in
-  // turn once none is (WM_OPEN_HANDED_OVER), and whether that message is on
-  // its way.
+  // Set from the window's showing until its first frame (WM_OPEN_START_PATH):
+  // until then the window manager may not have placed the window, and what is
+  // handed over waits, so that its box stands over the window.
+  bool waitingForWindow = false;
+  // Paths later starts handed over while a box or dialog was up or the window
+  // was not yet shown, opened in turn after the start's own path once none is
+  // (WM_OPEN_HANDED_OVER), and whether that message is on its way.
   std::deque<std::u16string> handedOver;
   bool handedOverPosted = false;
 

@@ -63,5 +63,44 @@ TEST_F(HandedOverWhileABoxIsUpTest, EachOpensInTurnOnceTheBoxIsAnswered) {
   EXPECT_EQ(App().learningMode, kModeReading);
 }
 
+// A file manager opening several coursewares at once: the first start opens
+// its own file once its window shows, the others hand theirs over, some
+// before that first frame, some while the start's question is up. Nothing
+// asks before the window shows, and every file gets its question in turn,
+// the start's own first.
+TEST_F(HandedOverWhileABoxIsUpTest, TheStartsOwnFileOpensFirstWhateverArrivesBeforeIt) {
+  const char* names[] = {"a.lrx", "b.lrx", "c.lrx", "d.lrx"};
+  for (const char* name : names) ASSERT_TRUE(DemoFablesCourseware().WriteTo(downloads.Path() + name));
+  // A start before, so that this one is not the first (which asks for the
+  // dictionaries instead).
+  ASSERT_TRUE(StartProgram(PocketPcProfile()));
+  test::StopProgramOnFake(fake);
+
+  fake = std::make_unique<FakePlatform>();
+  fake->documentsFolder = docs.Path();
+  fake->dataFolder = data.Path();
+  ASSERT_EQ(test::StartProgramWithArguments(PocketPcProfile(), *fake, {downloads.Path() + names[0]}), 0);
+  // b arrives before the window's first frame: nothing asks yet.
+  HandOver(downloads.Path() + names[1]);
+  EXPECT_TRUE(fake->boxes.empty());
+  // c and d arrive while the first question is up.
+  std::vector<bool> startsFileInPlace;
+  fake->whileBoxIsUp = [&](std::u16string_view) {
+    startsFileInPlace.push_back(std::filesystem::exists(library + names[0]));
+    if (startsFileInPlace.size() != 1) return;
+    HandOver(downloads.Path() + names[2]);
+    HandOver(downloads.Path() + names[3]);
+  };
+  fake->DispatchAll();
+
+  ASSERT_EQ(fake->boxes.size(), std::size(names));
+  for (const auto& box : fake->boxes) EXPECT_EQ(box.text, kMoveQuestion);
+  // The first question was the start's own file's; it was in place by the
+  // second.
+  EXPECT_EQ(startsFileInPlace, (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(LibraryFiles(), (std::vector<std::string>{"a.lrx", "b.lrx", "c.lrx", "d.lrx"}));
+  EXPECT_EQ(CoursewareRef::FilePath(&App().openCourseware), library + "d.lrx");
+}
+
 }  // namespace
 }  // namespace lrx

@@ -511,6 +511,7 @@ TEST(ProgramStartTest, ALaterStartHandsItsCoursewareToTheRunningProgram) {
   char* argv[] = {name, nullptr};
   ASSERT_EQ(StartProgram(PocketPcProfile(), fake, 1, argv), 0);
   EXPECT_TRUE(fake.acceptsForwardedStarts);
+  fake.DispatchAll();  // the window's first frame
   const std::u16string missing = u"/nowhere/missing.lrx";
   CopyData wrongTag{0x1234, missing.c_str(), missing.size()};
   EXPECT_EQ(fake.Send({WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&wrongTag)}), 0);
