@@ -56,20 +56,29 @@ void Settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The demo paper's first question answered right: Down until the page shows
+// it (the instructions above it take many lines on a narrow screen with a
+// large font), then its key. Null when that fails.
+const ExamQuestion* AnswerFirstQuestion(AppContext& app) {
+  const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
+  EXPECT_NE(x, nullptr);
+  if (!x) return nullptr;
+  const ExamQuestion& q = *x->Question(0);
+  for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
+  EXPECT_EQ(ExamView::State(&app).currentQuestion, 0);
+  EXPECT_EQ(app.handlers.Command(&app, q.Key()), 2);
+  return ExamView::State(&app).currentQuestion == 0 ? &q : nullptr;
+}
+
 // The demo paper's first question ("1.（　）...") answered right and shown with
 // the results, drawn in the real fonts: the green mark lies in the blank, no
 // ink of the line touches it, and the nearest ink on either side (the
 // brackets) is less than a character away.
 void ExpectAnswerMarkBetweenBrackets(AppContext& app, const std::string& tag) {
   SCOPED_TRACE(tag + " answer mark");
-  const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
-  ASSERT_NE(x, nullptr);
-  const ExamQuestion& q = *x->Question(0);
-  // Down until the page shows it (the instructions above it take many lines
-  // on a narrow screen with a large font).
-  for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
-  ASSERT_EQ(ExamView::State(&app).currentQuestion, 0);
-  ASSERT_EQ(app.handlers.Command(&app, q.Key()), 2);
+  const ExamQuestion* answered = AnswerFirstQuestion(app);
+  ASSERT_NE(answered, nullptr);
+  const ExamQuestion& q = *answered;
   ExamView::State(&app).spans = WordSpans{};  // the label drawn as text, not highlighted
   app.handlers.Command(&app, kExamScore);     // the summary box answers at once (LRX_AUTO_ANSWER)
   Settle();
@@ -109,12 +118,9 @@ void ExpectAnswerMarkBetweenBrackets(AppContext& app, const std::string& tag) {
 // mark stands out on the highlight.
 void ExpectChosenAnswerReadable(AppContext& app, test::DrawnTextCheck& texts, const std::string& tag) {
   SCOPED_TRACE(tag + " chosen answer");
-  const ExamCourseware* x = ExamCourseware::Of(app.coursewareFile);
-  ASSERT_NE(x, nullptr);
-  const ExamQuestion& q = *x->Question(0);
-  for (int k = 0; k < 30 && ExamView::State(&app).currentQuestion != 0; ++k) app.handlers.Key(&app, kMoveDown);
-  ASSERT_EQ(ExamView::State(&app).currentQuestion, 0);
-  ASSERT_EQ(app.handlers.Command(&app, q.Key()), 2);
+  const ExamQuestion* answered = AnswerFirstQuestion(app);
+  ASSERT_NE(answered, nullptr);
+  const ExamQuestion& q = *answered;
   Settle();
   texts.Start();
   app.redrawMask = kRedrawAll;
