@@ -129,7 +129,8 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
   app->handlers.Init(app, 1);
 
   if (firstRun) {
-    // The first start asks for the dictionaries; a path given with it waits.
+    // The first start asks for the dictionaries; a path given with it is not
+    // opened (the learner opens it again once the settings are made).
     RunDictionarySettingsDialog(app);
   } else if (commandLine != nullptr && commandLine[0] != 0) {
     // A courseware of the library opens at once, so that the first frame
