@@ -63,6 +63,10 @@ void SelectPageFont(AppContext* app, int index) {
   font.measureDc = font.draw.dc;
 }
 
+FontHandle HeaderFont(const AppContext* app) {
+  return app->headerFont != kNoFont ? app->headerFont : app->smallPageFont;
+}
+
 void SelectHeaderFont(AppContext* app) {
   SelectPageFont(app, 0);
   if (app->headerFont == kNoFont) return;

@@ -36,8 +36,10 @@ void EndPageText(AppContext* app, BitmapFont* font);
 // of the text renderer (12 or 16 px bitmap glyphs).
 void SelectPageFont(AppContext* app, int index);
 
-// Makes the header font (Profile::headerFontPx; the small page font where
-// the profile names none) the paint canvas's font; select a page font again
+// The header font: Profile::headerFontPx's, the small page font where the
+// profile names none (the chapter name of the title strips, the look-up box).
+FontHandle HeaderFont(const AppContext* app);
+// Makes the header font the paint canvas's font; select a page font again
 // before page text.
 void SelectHeaderFont(AppContext* app);
 

@@ -299,11 +299,10 @@ void RenderToBackBuffer() {
 }
 
 void ProgramShell::OpenPathOnceStarted(const std::string& path) {
+  // Opened after the window's first frame (WM_OPEN_START_PATH, which the
+  // start posts, then WM_OPEN_HANDED_OVER): the window stands where the
+  // window manager put it, and the unpacking's box comes up over it.
   Shell().startPath = path;
-  // After the first frame (WM_OPEN_START_PATH, then WM_OPEN_HANDED_OVER): the
-  // window stands where the window manager put it, and the unpacking's box
-  // comes up over it.
-  if (HasPlatform()) Sys().PostMessageAfterFirstFrame(Message{WM_OPEN_START_PATH, 0, 0});
 }
 
 void ProgramShell::PostExitCommand() {

@@ -9,6 +9,7 @@
 #include "modes/AppContext.h"
 #include "modes/DictionaryView.h"
 #include "modes/ModeFramework.h"
+#include "modes/PageDrawing.h"
 #include "modes/Profile.h"
 #include "platform/MenuBarHost.h"
 #include "platform/Messages.h"
@@ -214,8 +215,7 @@ int ToggleLookupEdit(AppContext* app, const char16_t* text, int n) {
   // The box and its bar need the normal display.
   LeaveFullScreenForLookup();
   if (!edit || !edit->Create(g.lookupBox.x, g.lookupBox.y, g.lookupBox.width, g.lookupBox.height,
-                             app ? (app->headerFont != kNoFont ? app->headerFont : app->smallPageFont) : kNoFont,
-                             g.lookupLimit)) {
+                             app ? HeaderFont(app) : kNoFont, g.lookupLimit)) {
     ReturnToFullScreenAfterLookup();
     return 0;
   }
