@@ -23,6 +23,7 @@ out="$root/resources/embed-sp-176x220"
 mkdir -p "$out"
 latin=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+cjk_regular=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 png() { convert "$@" -strip -type TrueColor -define png:color-type=2 -define png:bit-depth=8 \
@@ -116,11 +117,13 @@ set -- "$@" "$tmp/e-stopped-on.png" -geometry +171+0 -composite
 name=JPG_152.png png "$@"
 
 # --- vocabulary: 32-pixel buttons ------------------------------------------------
-# button FILE W H FACE EDGE INK POINTS TEXT
+# button FILE W H FACE EDGE INK POINTS TEXT: the caption in the regular face,
+# smoothed (the bold face drawn without smoothing runs together at this size),
+# as the Smartphone's buttons (resources/art/make-vocabulary-skin.sh).
 button() {
   convert -size "$2x$3" xc:white +antialias -fill "$4" -stroke "$5" \
     -draw "roundrectangle 0,0 $(($2-1)),$(($3-1)) 4,4" -stroke none \
-    -font "$cjk" -pointsize "$7" -fill "$6" -gravity center -annotate +0+0 "$8" "$1"
+    -antialias -font "$cjk_regular" -pointsize "$7" -fill "$6" -gravity center -annotate +0+0 "$8" "$1"
 }
 set -- '#F4C7C3 #C0392B #8E1E12 1忘记' '#FCE8B2 #C98A00 #7A5400 2模糊' \
   '#C9E7C7 #2E8B57 #1D5E3A 3记得' '#C6DAF7 #2F5F9F #1F3F73 4简单'
@@ -128,18 +131,18 @@ i=0
 for grade in "$@"; do
   # shellcheck disable=SC2086
   set -- $grade
-  button "$tmp/g$i.png" 32 19 "$1" "$2" "$3" 9 "$4"
+  button "$tmp/g$i.png" 32 19 "$1" "$2" "$3" 10 "$4"
   i=$((i+1))
 done
 plain="#E4EDF8 #7F9DB9 #1F4E8C"
 # shellcheck disable=SC2086
 {
-  button "$tmp/add.png" 32 19 '#FFF3C4' '#C98A00' '#7A5400' 9 "1加记"
-  button "$tmp/remove.png" 32 19 '#F4C7C3' '#C0392B' '#8E1E12' 9 "1删记"
-  button "$tmp/known.png" 32 19 '#C9E7C7' '#2E8B57' '#1D5E3A' 9 "2认识"
-  button "$tmp/back.png" 32 19 $plain 9 "3返回"
-  button "$tmp/next.png" 56 19 $plain 10 "2下一个"
-  button "$tmp/show.png" 56 19 $plain 10 "2显示答案"
+  button "$tmp/add.png" 32 19 '#FFF3C4' '#C98A00' '#7A5400' 8 "1加笔记"
+  button "$tmp/remove.png" 32 19 '#F4C7C3' '#C0392B' '#8E1E12' 8 "1删笔记"
+  button "$tmp/known.png" 32 19 '#C9E7C7' '#2E8B57' '#1D5E3A' 10 "2认识"
+  button "$tmp/back.png" 32 19 $plain 10 "3返回"
+  button "$tmp/next.png" 56 19 $plain 11 "2下一个"
+  button "$tmp/show.png" 56 19 $plain 11 "2显示答案"
 }
 sp="$root/resources/embed-sp/JPG_144.png"
 set -- -size 240x38 xc:white
