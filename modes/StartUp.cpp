@@ -134,10 +134,12 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
     RunDictionarySettingsDialog(app);
   } else if (commandLine != nullptr && commandLine[0] != 0) {
     // A courseware of the library opens at once, so that the first frame
-    // shows it. Whatever may ask or report first waits until the window is
-    // up, so that its box stands over the window: a package (unpacked under
-    // its progress box, the start not waiting for it), a courseware outside
-    // the library (whether to move it there), any other path (a refusal).
+    // shows it; a box it raises (a refusal, the question whether to review)
+    // brings the window up first, as every box of the start does. What asks
+    // before anything opens waits for the message loop: a package (unpacked
+    // under its progress box, the start not waiting for it), a courseware
+    // outside the library (whether to move it there), any other path (a
+    // refusal), so that the paths handed over meanwhile open after it.
     const std::string path(commandLine);
     if (OpensWithoutAsking(app, path)) {
       OpenPathOrReport(app, path);

@@ -26,6 +26,10 @@ class WindowHost {
   // Shows the main window (a minimised one is restored), brings it to the
   // front and gives it the keyboard focus.
   virtual void ShowMainWindow() = 0;
+  // Shows the main window as ShowMainWindow does and returns once its first
+  // frame is on the screen, where the window manager placed it: a box opened
+  // next stands over the window. Input waits meanwhile.
+  virtual void ShowMainWindowNow() { ShowMainWindow(); }
   // False while the main window is hidden or minimised.
   virtual bool MainWindowVisible() { return true; }
   virtual void DestroyMainWindow() = 0;

@@ -1,5 +1,8 @@
 #include "shell/MainWindow.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "modes/AppContext.h"
 #include "modes/FailedSaves.h"
 #include "modes/Glue.h"
@@ -285,8 +288,8 @@ int RouteMessage(AppContext& app, std::uint32_t message, std::uintptr_t wParam, 
 
 void RenderToBackBuffer() {
   ShellState& shell = Shell();
-  // Messages can arrive while start-up still runs (a dialog on the first
-  // start), before the back buffer exists: there is nothing to draw into.
+  // Messages can arrive while start-up still runs (under a box of the
+  // start) and after the clean-up, when there is nothing to draw into.
   if (!shell.app || !shell.backCanvas || shell.backBuffer.Empty()) return;
   Canvas& canvas = *shell.backCanvas;
   canvas.ResetClip();
@@ -296,6 +299,25 @@ void RenderToBackBuffer() {
   PaintView(shell.app, &canvas);
   canvas.SelectFont(previousFont);
   canvas.SetTextColor(previousColor);
+}
+
+void ShowScreenUnderBox() {
+  ShellState& shell = Shell();
+  if (!shell.started || !shell.app || !shell.app->handlers.Paint || !HasPlatform()) return;
+  AppContext& app = *shell.app;
+  // A screen that already stands as it should is not shown again.
+  const std::vector<std::uint32_t> shown = shell.windowShown ? shell.backBuffer.pixels : std::vector<std::uint32_t>();
+  app.redrawMask = kRedrawAll;
+  RenderToBackBuffer();
+  // Drawn whole again once the box is answered, whatever it changed.
+  app.redrawMask = kRedrawAll;
+  if (shell.windowShown) {
+    if (shell.backBuffer.pixels != shown) Sys().Invalidate();
+    return;
+  }
+  shell.windowShown = true;
+  Sys().AttachBackBuffer(&shell.backBuffer);
+  Sys().ShowMainWindowNow();
 }
 
 void ProgramShell::OpenPathOnceStarted(const std::string& path) {

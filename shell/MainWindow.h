@@ -48,4 +48,14 @@ int HandleMainWindowMessage(std::uint32_t message, std::uintptr_t wParam, std::i
 // the back buffer exists).
 void RenderToBackBuffer();
 
+// A box or dialog is about to come up over the window. The window shows the
+// screen as it stands now, whole: the soft keys and the scroll bar follow a
+// mode as soon as it is entered, its picture only once the message is done,
+// and a box raised in between (the question of a courseware being opened)
+// would stand over the picture of the screen left. During the start the
+// window comes up first, placed where the window manager puts it, so that
+// the box stands over it. Nothing before the start has made its first view
+// (a start that fails on its settings file shows its box alone).
+void ShowScreenUnderBox();
+
 }  // namespace lrx

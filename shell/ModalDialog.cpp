@@ -5,6 +5,7 @@
 #include "modes/AppContext.h"
 #include "platform/Platform.h"
 #include "shell/DialogTemplates.h"
+#include "shell/MainWindow.h"
 #include "shell/MenuTemplates.h"
 
 namespace lrx {
@@ -62,6 +63,7 @@ int ModalDialog::DoModal(ModalDialog* dialog, const DialogTemplate& dialogTempla
   if (!host) return -1;
   // The flag counts the boxes and dialogs that are up, so that a dialog
   // opened over another leaves it set when it closes.
+  ShowScreenUnderBox();
   AppContext& app = App();
   ++app.modalFlag;
   int result = host->Run(dialogTemplate, &ModalDialogProc, reinterpret_cast<std::intptr_t>(dialog), parent);

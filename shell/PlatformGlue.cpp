@@ -11,6 +11,7 @@
 #include "modes/Profile.h"
 #include "modes/WebLinks.h"
 #include "platform/Platform.h"
+#include "shell/MainWindow.h"
 #include "shell/ProgramShell.h"
 #include "shell/ShellState.h"
 
@@ -91,6 +92,7 @@ std::uint32_t BoxForm() { return CurrentProfile().smartphone ? MB_SOFTKEYS : 0u;
 
 void ProgramShell::ShowWarningBox(const char16_t* text) {
   if (!HasPlatform()) return;
+  ShowScreenUnderBox();
   ModalScope modal(App());
   Sys().MessageBox(TextOf(text), kProductTitle, MB_ICONEXCLAMATION | BoxForm());
 }
@@ -104,6 +106,7 @@ bool ProgramShell::ShowMessageBox(const char16_t* text, int type) {
     case 2: style = MB_YESNO | MB_ICONQUESTION; break;
     default: style = MB_OK; break;
   }
+  ShowScreenUnderBox();
   ModalScope modal(App());
   return Sys().MessageBox(TextOf(text), kProductTitle, style | BoxForm()) == IDYES;
 }

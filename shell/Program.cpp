@@ -223,24 +223,32 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
 
   // From here on the window's messages reach the modes.
   shell.started = true;
+  // What asks or reports about the start's path or a handed-over one waits
+  // for the window's first frame (WM_OPEN_START_PATH).
+  shell.waitingForWindow = true;
+  shell.backBuffer = Surface(width, height, 0xFFFFFF);
+  shell.backCanvas.emplace(shell.backBuffer, &platform.Fonts());
+  // Later starts are answered from now on: one made while a box of this
+  // start is up hands its file over, which then waits its turn.
+  platform.AcceptForwardedStarts();
   if (StartUpApp(&app, folder.c_str(), commandLine ? commandLine->c_str() : nullptr, width, height) != 0) {
     // StartUpApp has shown its message; the window's exit runs the clean-up.
     platform.DestroyMainWindow();
     return 1;
   }
 
-  shell.backBuffer = Surface(width, height, 0xFFFFFF);
-  shell.backCanvas.emplace(shell.backBuffer, &platform.Fonts());
   RenderToBackBuffer();
   RegisterFileTypes();
-  platform.AttachBackBuffer(&shell.backBuffer);
-  // What asks or reports about the start's path or a handed-over one waits
-  // for the window's first frame (WM_OPEN_START_PATH).
-  shell.waitingForWindow = true;
   platform.PostMessageAfterFirstFrame(Message{WM_OPEN_START_PATH, 0, 0});
-  platform.ShowMainWindow();
+  // A box of the start has shown the window already (ShowScreenUnderBox).
+  if (shell.windowShown) {
+    platform.Invalidate();
+  } else {
+    shell.windowShown = true;
+    platform.AttachBackBuffer(&shell.backBuffer);
+    platform.ShowMainWindow();
+  }
   if (profile.powerNotifications) StartPowerNotifications();
-  platform.AcceptForwardedStarts();
   return 0;
 }
 
@@ -272,6 +280,7 @@ void CleanUpMainWindowState() {
   app.paintCanvas = nullptr;
   shell.backCanvas.reset();
   shell.backBuffer = Surface();
+  shell.windowShown = false;
   shell.started = false;
 }
 

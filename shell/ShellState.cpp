@@ -14,6 +14,7 @@ void ShellState::Reset() {
   savedCaption[0] = 0;
   startPath.clear();
   waitingForWindow = false;
+  windowShown = false;
   handedOver.clear();
   handedOverPosted = false;
 }

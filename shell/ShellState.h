@@ -40,6 +40,9 @@ struct ShellState {
   // until then the window manager may not have placed the window, and what is
   // handed over waits, so that its box stands over the window.
   bool waitingForWindow = false;
+  // The start has shown the window: at its end, or before a box it raised
+  // (ShowScreenUnderBox), so that the box stands over the window.
+  bool windowShown = false;
   // Paths later starts handed over while a box or dialog was up or the window
   // was not yet shown, opened in turn after the start's own path once none is
   // (WM_OPEN_HANDED_OVER), and whether that message is on its way.

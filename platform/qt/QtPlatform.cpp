@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
@@ -118,6 +120,7 @@ bool QtPlatform::CreateMainWindow(std::u16string_view title, int width, int heig
   SetMainWindowTitle(title);
   // The window's icon is set once the first frame is on the screen.
   firstFrameShown_ = false;
+  shownByProgram_ = false;
   scrollBar_ = std::make_unique<QtScrollBar>(this, window_.data(), height);
   lookupEdit_ = std::make_unique<QtLookupEdit>(this);
   viewWidth_ = width;
@@ -137,6 +140,7 @@ bool QtPlatform::MainWindowVisible() { return window_ && window_->isVisible() &&
 
 void QtPlatform::ShowMainWindow() {
   if (!window_) return;
+  shownByProgram_ = true;
   if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
   window_->raise();
@@ -144,6 +148,25 @@ void QtPlatform::ShowMainWindow() {
   window_->setFocus();
   // A window without a frame of the program's shows its strip at once.
   if (!backBuffer_ && menuBar_) menuBar_->ReleaseStrip();
+}
+
+void QtPlatform::ShowMainWindowNow() {
+  ShowMainWindow();
+  if (!window_ || afterFirstFrame_) return;
+  // The first frame is painted once the window is mapped, after the window
+  // manager has placed it; what follows the frame then runs from the event
+  // loop (FirstFrameShown). A display that never paints gives up after a
+  // while: the box then comes up all the same.
+  constexpr int kFirstFrameWaitMs = 5000;
+  QEventLoop loop;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (afterFirstFrame_ || !window_ || waited.elapsed() >= kFirstFrameWaitMs) loop.quit();
+  });
+  poll.start(5);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtPlatform::DestroyMainWindow() {
@@ -428,7 +451,8 @@ void QtPlatform::StopTimer(std::uint32_t id) { timers_.erase(id); }
 
 void QtPlatform::DeliverForwardedStart(const std::u16string& text) {
   if (!window_) return;
-  BringToFront();
+  // A window the start has not shown yet comes up when the start shows it.
+  if (shownByProgram_) BringToFront();
   if (text.empty()) return;
   CopyData data{COPYDATA_TAG_OPEN_PATH, text.c_str(), text.size()};
   Deliver(Message{WM_COPYDATA, 0, reinterpret_cast<std::intptr_t>(&data)});

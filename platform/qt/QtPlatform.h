@@ -42,6 +42,7 @@ class QtPlatform : public Platform {
   // --- the window (QtPlatform.cpp; the widget in QtMainWidget.h) -----------
   bool CreateMainWindow(std::u16string_view title, int width, int height, MessageHandler handler) override;
   void ShowMainWindow() override;
+  void ShowMainWindowNow() override;
   bool MainWindowVisible() override;
   void DestroyMainWindow() override;
   void AttachBackBuffer(const Surface* buffer) override;
@@ -179,6 +180,7 @@ class QtPlatform : public Platform {
   int quitCode_ = 0;
   bool firstFrameShown_ = false;
   bool afterFirstFrame_ = false;                // what comes after the first frame has run
+  bool shownByProgram_ = false;                 // ShowMainWindow has run for this window
   std::vector<Message> postedAfterFirstFrame_;  // until then
   std::optional<FileTypeRegistration> pendingFileTypes_;
   bool inMessageLoop_ = false;
