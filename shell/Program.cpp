@@ -98,6 +98,22 @@ std::string CommandLineOf(int argc, char** argv) {
   return joined;
 }
 
+// The courseware, package or MP3 file the command line names, cut after its
+// extension: the first one when it names several. The arguments are taken in
+// order and joined by spaces until the text names one, so that a path given
+// as one argument (quoted, or from a file manager) is that argument, and a
+// path with spaces given unquoted is still found whole.
+std::optional<std::string> FirstCoursewareArgument(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc && argv && argv[i]; ++i) {
+    if (argv[i][0] == 0) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += argv[i];
+    if (std::optional<std::string> path = NormaliseCoursewareArgument(joined)) return path;
+  }
+  return std::nullopt;
+}
+
 // A relative path names a file in the folder the program was started in;
 // made absolute, it still names that file when it is reported, moved or kept
 // as a mode's last courseware.
@@ -172,7 +188,7 @@ int StartProgram(const Profile& profile, Platform& platform, int argc, char** ar
   // The path stays the system's bytes up to the file's opening; only the
   // hand-over, a text of the platform, carries it as UTF-16.
   const std::string arguments = CommandLineOf(argc, argv);
-  const std::optional<std::string> commandLine = AbsoluteFromWorkingFolder(NormaliseCoursewareArgument(arguments));
+  const std::optional<std::string> commandLine = AbsoluteFromWorkingFolder(FirstCoursewareArgument(argc, argv));
   // What a later start hands to the running program: its courseware or
   // package, else the whole command line, so that the running program
   // reports what it cannot open; an argument of less than two characters

@@ -269,5 +269,36 @@ TEST_F(OutsideInputTest, PackagesThatWouldUnpackTooMuchAreRefusedBeforeAnythingI
   EXPECT_EQ(OpenPath(), library + "fables.lrx");
 }
 
+// A command line that names several files opens the first; a path with
+// spaces opens whole, given as one argument or unquoted as several. A later
+// start hands the same first path over.
+TEST_F(OutsideInputTest, TheFirstPathOfTheCommandLineOpens) {
+  ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "a.lrx"));
+  ASSERT_TRUE(test::WriteFileBytes(library + "b.lrx", ThreeWords()));
+  ASSERT_TRUE(DemoFablesCourseware().WriteTo(library + "my file.lrx"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string opened;  // in the library
+  };
+  const Case cases[] = {
+      {{library + "a.lrx", library + "b.lrx"}, "a.lrx"},
+      {{library + "b.lrx", library + "a.lrx"}, "b.lrx"},
+      {{library + "my file.lrx"}, "my file.lrx"},
+      {{library + "my", "file.lrx"}, "my file.lrx"},
+      {{library + "my file.lrx", library + "b.lrx"}, "my file.lrx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    ASSERT_EQ(Start(c.args), 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(OpenPath(), library + c.opened);
+    fake->DestroyMainWindow();
+    SetPlatform(nullptr);
+    ASSERT_EQ(Start(c.args, true), kHandedOver);
+    EXPECT_EQ(fake->forwardedTexts, std::vector<std::u16string>{FromUtf8(library + c.opened)});
+    SetPlatform(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace lrx
