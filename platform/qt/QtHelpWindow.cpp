@@ -3,7 +3,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <algorithm>
 
 namespace lrx {
@@ -17,6 +20,9 @@ constexpr int kHeight = 640;
 constexpr int kTitleBar = 40;
 constexpr int kFrame = 8;
 constexpr int kGap = 8;
+// The page's side margin is this share of the window's width: 40 pixels on a
+// 480-pixel screen, 20 on a 240-pixel one.
+constexpr int kMarginShare = 12;
 
 }  // namespace
 
@@ -49,6 +55,7 @@ bool QtHelpWindow::ShowTopic(const std::string& file, std::uint32_t topic) {
   if (source().adjusted(QUrl::RemoveFragment) != url || document()->isEmpty()) {
     setSource(url);
     if (document()->isEmpty()) return false;
+    SetPageMargins();
     const QString title = documentTitle();
     if (!title.isEmpty()) setWindowTitle(title);
   }
@@ -63,6 +70,21 @@ bool QtHelpWindow::ShowTopic(const std::string& file, std::uint32_t topic) {
   activateWindow();
   scrollToAnchor(QString::number(topic));
   return true;
+}
+
+void QtHelpWindow::SetPageMargins() {
+  QTextFrame* root = document()->rootFrame();
+  QTextFrameFormat format = root->frameFormat();
+  const qreal margin = width() / kMarginShare;
+  if (format.leftMargin() == margin && format.rightMargin() == margin) return;
+  format.setLeftMargin(margin);
+  format.setRightMargin(margin);
+  root->setFrameFormat(format);
+}
+
+void QtHelpWindow::resizeEvent(QResizeEvent* e) {
+  QTextBrowser::resizeEvent(e);
+  SetPageMargins();
 }
 
 void QtHelpWindow::PlaceBesideMainWindow() {

@@ -7,6 +7,7 @@
 #include <string>
 
 class QKeyEvent;
+class QResizeEvent;
 
 namespace lrx {
 
@@ -24,6 +25,8 @@ class QtHelpWindow : public QTextBrowser {
  protected:
   // Escape closes the window, as it closes a dialog.
   void keyPressEvent(QKeyEvent* e) override;
+  // The page's side margins follow the window's width.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   // Links go to the topics of the page itself; any other link is not followed.
@@ -33,6 +36,10 @@ class QtHelpWindow : public QTextBrowser {
   void FitToScreen();
   // The first time it is shown: beside the main window, inside the screen.
   void PlaceBesideMainWindow();
+  // The page's left and right margins, a fixed share of the window's width,
+  // so that the text takes the same share of a small screen as of a large
+  // one. Set again whenever a page is loaded (loading makes a new frame).
+  void SetPageMargins();
 
   bool placed_ = false;
 };

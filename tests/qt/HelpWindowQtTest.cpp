@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
+#include <QTextTable>
 #include <cstdlib>
 #include <string>
 
@@ -148,6 +151,49 @@ TEST(QtHelpWindowTest, OpensAsLargeAsTheProfilesScreen) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->size(), QSize(p->screenWidth, p->screenHeight));
     EXPECT_TRUE(ShowsTopic(help, 2, QString::fromUtf8(kHeadings[2])));
+    platform.DestroyMainWindow();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The page's text takes the window's width on every screen, with a margin
+// that is the same share of a small window as of a large one: the page's own
+// margins are measured in the font's size and would leave a 240-pixel window
+// a narrow column in the middle.
+TEST(QtHelpWindowTest, TextTakesTheWindowsWidth) {
+  for (const Profile* p : AllProfiles()) {
+    SCOPED_TRACE(std::string(p->program) + " " + p->name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QtPlatform platform;
+    ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", p->viewWidth, p->viewHeight,
+                                          [](const Message&) { return std::intptr_t{0}; }));
+    platform.SetScreenSize(p->screenWidth, p->screenHeight);
+    platform.ShowMainWindow();
+    ASSERT_TRUE(platform.ShowHelp(platform.InstalledDataFolder() + kHelpFileName, 0));
+    Settle();
+    QTextBrowser* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    const QTextDocument* page = help->document();
+    const int view = help->viewport()->width();
+    // The paragraphs of running text (not in a table or a list) that wrap:
+    // where their lines start and how wide the widest is.
+    qreal left = view, widest = 0;
+    int paragraphs = 0;
+    for (QTextBlock b = page->begin(); b.isValid(); b = b.next()) {
+      const QTextLayout* layout = b.layout();
+      if (!layout || layout->lineCount() < 2 || b.textList() || QTextCursor(b).currentTable()) continue;
+      ++paragraphs;
+      const QRectF box = page->documentLayout()->blockBoundingRect(b);
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        left = std::min(left, box.x() + layout->lineAt(i).x());
+        widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+      }
+    }
+    ASSERT_GT(paragraphs, 10);
+    EXPECT_GE(widest, 0.75 * view) << "text " << widest << " px of " << view;
+    EXPECT_GE(left, help->width() / 24) << "text from x " << left;
+    EXPECT_LE(left, help->width() / 8) << "text from x " << left;
     platform.DestroyMainWindow();
     Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
