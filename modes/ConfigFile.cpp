@@ -126,17 +126,30 @@ void LoadOrSaveModeSettings(AppContext* app, int load) {
 // ---------------------------------------------------------------------------
 // Last courseware of each mode
 
-void LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int load) {
-  if (!app || !ref || mode < 0 || mode >= kLastCoursewareSlots) return;
+int LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int load) {
+  if (!app || !ref || mode < 0 || mode >= kLastCoursewareSlots) return 0;
   int offset = kLastCoursewareOffset + 200 * mode;
   std::uint8_t bytes[kCoursewareRefBytes];
   if (load) {
-    if (ReadFileAt(app->configFile, offset, bytes, sizeof bytes)) ReadStoredCoursewareRef(bytes, ref);
-  } else {
-    WriteStoredCoursewareRef(ref, bytes);
-    // An empty reference is written as its first 4 bytes only.
-    WriteAt(app->configFile, offset, bytes, ref->kind == 0 ? 4 : sizeof bytes);
+    if (!ReadFileAt(app->configFile, offset, bytes, sizeof bytes)) return 0;
+    ReadStoredCoursewareRef(bytes, ref);
+    return bytes[0] != 0 ? 1 : 0;
   }
+  WriteStoredCoursewareRef(ref, bytes);
+  // An empty reference is written as its first 4 bytes only.
+  WriteAt(app->configFile, offset, bytes, ref->kind == 0 ? 4 : sizeof bytes);
+  return 0;
+}
+
+void EmptyLastCourseware(AppContext* app, int mode) {
+  if (!app || mode < 0 || mode >= kLastCoursewareSlots) return;
+  int offset = kLastCoursewareOffset + 200 * mode;
+  // The length is kept as stored, whatever it is: a reference read whole
+  // keeps its own, and a damaged one changes no more than its kind.
+  std::uint8_t head[4] = {};
+  if (!ReadFileAt(app->configFile, offset, head, sizeof head)) head[1] = 0;
+  const std::uint8_t empty[4] = {0, head[1], 0, 0};
+  WriteAt(app->configFile, offset, empty, sizeof empty);
 }
 
 // ---------------------------------------------------------------------------

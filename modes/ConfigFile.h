@@ -51,7 +51,15 @@ void SanitizeModeSettings(int mode, ModeSettings& settings);
 int CheckOrInitialiseConfigFile(FileHandle h);
 
 void LoadOrSaveModeSettings(AppContext* app, int load);
-void LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int load);
+// Reads (load 1) or writes (load 0) the mode's last courseware. A read returns
+// 1 when the slot is in use (its kind byte is not 0), also when what it holds
+// is damaged and reads as empty; 0 for an empty slot, a failed read and a
+// write.
+int LoadOrSaveLastCourseware(AppContext* app, CoursewareRef* ref, int mode, int load);
+// Empties the mode's last-courseware slot as an empty reference is written:
+// its first 4 bytes become kind 0, the stored length and the zero field; the
+// path behind them stays.
+void EmptyLastCourseware(AppContext* app, int mode);
 // With no block: reads the settings into a new block and returns it (null
 // when memory runs out); the caller owns it and hands it back here to free it.
 // With a block and the four chosen entries (null empties a slot): copies the

@@ -138,11 +138,13 @@ int SwitchMode(AppContext* app, int mode, int fromLauncher) {
 
   if (fromLauncher && IsCoursewareMode(mode)) {
     CoursewareRef& ref = app->openCourseware;
-    LoadOrSaveLastCourseware(app, &ref, mode, 1);
-    if (ref.kind != 0) {
-      if (CoursewareFileExists(ref) && OpenCourseware(app, &ref, 1) == 0) return 0;
+    // A slot in use whose reference is missing, cannot be opened or is
+    // damaged (it reads as empty) is emptied, so the next choice goes
+    // straight to the list.
+    if (LoadOrSaveLastCourseware(app, &ref, mode, 1) != 0) {
+      if (ref.kind != 0 && CoursewareFileExists(ref) && OpenCourseware(app, &ref, 1) == 0) return 0;
       ref.kind = 0;
-      LoadOrSaveLastCourseware(app, &ref, mode, 0);
+      EmptyLastCourseware(app, mode);
     }
     RunCoursewareListDialog(app, mode);
     return 6;

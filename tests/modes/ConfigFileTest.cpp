@@ -240,7 +240,8 @@ TEST_F(ConfigFileTest, UnsoundReferencesReadAsEmpty) {
     Patch(121 + 200 * kModeReading, slot);
     Reopen();
     CoursewareRef ref = MakeRef(1, u"/previous.lrx");
-    LoadOrSaveLastCourseware(app_.get(), &ref, kModeReading, 1);
+    // The slot is in use whenever its kind byte is, sound or not.
+    EXPECT_EQ(LoadOrSaveLastCourseware(app_.get(), &ref, kModeReading, 1), slot[0] != 0 ? 1 : 0);
     if (c.valid) {
       EXPECT_NE(ref.kind, 0);
       EXPECT_EQ(ref.path[ref.pathLength], 0);

@@ -134,6 +134,83 @@ TEST_F(ModeFrameworkTest, LauncherWithAMissingLastCoursewareEmptiesItsSlotAndSho
   EXPECT_EQ(ReadAll(ConfigPath()), after);
 }
 
+// A slot that is in use but damaged reads as empty; it is emptied as a
+// missing file's slot is (kind 0, the length kept, the zero field 0), and
+// nothing else of the file changes.
+TEST_F(ModeFrameworkTest, LauncherEmptiesADamagedLastCoursewareSlot) {
+  // The first 4 bytes and the path area of a slot; the rest of the 200 bytes
+  // is filled in below.
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> head;  // from the slot's start
+    bool unterminated;               // the 184 path bytes hold no NUL character
+  };
+  const std::u16string path = u"/nowhere/lesson.lrx";
+  auto stored = [&](std::uint8_t kind, std::uint8_t length) {
+    std::vector<std::uint8_t> b = {kind, length, 0, 0};
+    for (char16_t c : path) {
+      b.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      b.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    b.push_back(0);
+    b.push_back(0);
+    return b;
+  };
+  const auto length = static_cast<std::uint8_t>(path.size());
+  auto nulInside = stored(1, length);
+  nulInside[4 + 2 * 3] = 0;
+  auto zeroField = stored(9, length);
+  zeroField[2] = 0x12;
+  zeroField[3] = 0x34;
+  const Case cases[] = {
+      {"a missing file (for comparison)", stored(1, length), false},
+      {"kind 5, length 120, no terminator", {5, 120, 0, 0}, true},
+      {"kind 3", stored(3, length), false},
+      {"kind 255", stored(255, length), false},
+      {"length 0", stored(1, 0), false},
+      {"length past the slot", {1, 120, 0, 0}, true},
+      {"length 92", {2, 92, 0, 0}, true},
+      {"no terminator at the length", stored(1, static_cast<std::uint8_t>(length - 2)), false},
+      {"NUL inside the path", nulInside, false},
+      {"bad kind and a zero field in use", zeroField, false},
+      {"all bytes 0xFF", std::vector<std::uint8_t>(200, 0xFF), false},
+  };
+  const int modes[] = {kModeListening, kModeReading, kModeVocabulary, kModeSentences, kModeExam};
+  for (const Case& c : cases) {
+    for (int mode : modes) {
+      SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+      // Every other slot and the dictionaries hold something, and each byte
+      // of the slot behind its head has its own value.
+      auto cfg = FreshConfig();
+      for (int other = 0; other < 8; ++other)
+        PutLastCourseware(cfg, other, u"/other/slot" + std::u16string(1, u'0' + other));
+      for (int slot = 0; slot < 4; ++slot) PutDictionary(cfg, slot, u"/d/dict.lrx");
+      const std::size_t at = 121 + 200 * static_cast<std::size_t>(mode);
+      for (std::size_t i = 0; i < 200; ++i) cfg[at + i] = static_cast<std::uint8_t>(0x41 + i % 26);
+      if (!c.unterminated) {
+        for (std::size_t i = 4; i < 188; ++i) cfg[at + i] = 0;
+      }
+      std::copy(c.head.begin(), c.head.end(), cfg.begin() + static_cast<std::ptrdiff_t>(at));
+      WriteAll(ConfigPath(), cfg);
+
+      EXPECT_EQ(SwitchMode(app.get(), mode, 1), 6);
+      EXPECT_EQ(app->learningMode, kModeHome);
+      EXPECT_EQ(app->openCourseware.kind, 0);
+      auto expected = cfg;
+      expected[at] = 0;
+      expected[at + 2] = 0;
+      expected[at + 3] = 0;
+      const auto after = ReadAll(ConfigPath());
+      ASSERT_EQ(after.size(), expected.size());
+      for (std::size_t i = 0; i < after.size(); ++i) ASSERT_EQ(after[i], expected[i]) << "byte " << i;
+
+      // The next choice goes straight to the list and writes nothing.
+      EXPECT_EQ(SwitchMode(app.get(), mode, 1), 6);
+      EXPECT_EQ(ReadAll(ConfigPath()), after);
+    }
+  }
+}
+
 // The table says which modes play audio (where coursewares appended to MP3
 // files are listed) as each view says it once installed.
 TEST_F(ModeFrameworkTest, TheTableSaysWhichViewsPlayAudio) {
