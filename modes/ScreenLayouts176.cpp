@@ -8,7 +8,8 @@ namespace {
 
 constexpr int kWidth = 176;  // the window
 constexpr int kHeight = 180;
-constexpr int kArrow = 12;  // the arrow column right of a text page
+constexpr int kArrow = 12;              // the arrow column right of a text page
+constexpr int kPictureTextHeight = 46;  // the listening picture's text: two lines of 23
 
 }  // namespace
 
@@ -74,10 +75,16 @@ ListeningLayout SmallScreenListeningLayout() {
   l.textFrame = Rect{0, 0, kWidth, 163};
   l.explanationFrame = Rect{1, 1, 175, 162};
   l.explanationInside = Rect{2, 2, 174, 161};
-  l.pictureFrameOuter = Rect{0, 124, kWidth, 163};
-  l.pictureFrameInner = Rect{1, 125, 175, 162};
-  l.pictureArea = Rect{2, 2, 174, 124};
-  l.pictureTextFill = Rect{2, 126, 174, 161};
+  // With a picture: its text below it in a box of two lines of the large
+  // page font (23 rows a line in the CJK faces), ending above the progress
+  // bar's loop marks (y 154) so that no mark or thumb covers a letter; the
+  // picture takes the rows above it.
+  const int marksTop = 154;
+  const int pictureTextTop = marksTop - kPictureTextHeight;
+  l.pictureFrameOuter = Rect{0, pictureTextTop - 3, kWidth, 163};
+  l.pictureFrameInner = Rect{1, pictureTextTop - 2, 175, 162};
+  l.pictureArea = Rect{2, 2, 174, pictureTextTop - 3};
+  l.pictureTextFill = Rect{2, pictureTextTop - 1, 174, 161};
   l.sentencesInside = Rect{1, 1, 175, 162};
   l.sentenceFrame = Rect{1, 1, 175, 90};
   l.translationFrame = Rect{1, 90, 175, 162};
@@ -85,8 +92,8 @@ ListeningLayout SmallScreenListeningLayout() {
   l.sentenceBox = Box{4, 4, textWidth, 83};
   l.translationBox = Box{4, 92, textWidth, 67};
   l.explanationBox = Box{4, 3, textWidth, 155};
-  l.pictureTextBox = Box{4, 127, textWidth, 33};
-  l.markY = 154;
+  l.pictureTextBox = Box{4, pictureTextTop, textWidth, kPictureTextHeight};
+  l.markY = marksTop;
   l.markSpan = kWidth - 9;
   l.markACell = Point{173, 15};
   l.markBCell = Point{180, 15};

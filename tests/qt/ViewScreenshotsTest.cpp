@@ -21,6 +21,8 @@
 #include "engine/ExamCourseware.h"
 #include "engine/FileIO.h"
 #include "fixtures/AllViewsLibrary.h"
+#include "fixtures/ListeningCoursewareBuilder.h"
+#include "fixtures/PngWriter.h"
 #include "fixtures/TempFiles.h"
 #include "fixtures/VocabularyCoursewareBuilder.h"
 #include "modes/AppContext.h"
@@ -149,6 +151,55 @@ test::Bytes ChoiceQuestions() {
   return test::BuildVocabularyCourseware(plan).bytes;
 }
 
+// The colour of the listening picture's pixel (x, y): pixels of a row or a
+// column are alike only 256 apart, so a picture drawn elsewhere or scaled
+// shows.
+ColorRef PicturePixel(int x, int y) { return static_cast<ColorRef>((x & 0xFF) | (y & 0xFF) << 8 | 0x80 << 16); }
+
+// A listening courseware whose sentences show a picture larger than the
+// picture area of every screen, with a sentence and a translation of more
+// than a line each on the narrow screens.
+test::Bytes PictureSentences() {
+  Surface picture(500, 400, 0);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.Set(x, y, PicturePixel(x, y));
+  test::ListeningCoursewarePlan plan;
+  plan.pictures = {test::EncodePng(picture)};
+  for (int i = 0; i < 2; ++i) {
+    test::ListeningUnitPlan u;
+    u.start = static_cast<std::uint16_t>(30 * i);
+    u.sentence = u"Good morning. How are you today?";
+    u.translation = u"早上好。你今天好吗？";
+    u.picture = 0;
+    plan.units.push_back(u);
+  }
+  plan.chapters = {{u"Morning", 0}};
+  return test::BuildListeningCourseware(plan);
+}
+
+// The listening view with its picture, in the real fonts: the picture is
+// cut to its area from the top left corner, the frame below it is whole, and
+// the text box shows at least two lines of the page font (that the progress
+// bar's marks and thumb cover none of them, the drawn-text check sees).
+void ExpectPictureAndItsText(AppContext& app, const Profile& profile, const Surface& frame, const std::string& tag) {
+  const ListeningLayout& l = profile.listening;
+  const ListeningViewState& s = ListeningView::State(&app);
+  ASSERT_TRUE(s.display & kShowPicture) << tag;
+  ASSERT_GT(s.picture.width, l.pictureArea.Width()) << tag;
+  const Rect& a = l.pictureArea;
+  for (const Point p : {Point{0, 0}, Point{a.Width() / 2, a.Height() / 3}, Point{a.Width() - 1, a.Height() - 1}})
+    EXPECT_EQ(frame.Get(a.left + p.x, a.top + p.y), PicturePixel(p.x, p.y))
+        << tag << " picture at " << p.x << "," << p.y;
+  EXPECT_EQ(frame.Get(a.left + a.Width() / 2, l.pictureFrameInner.top), l.framePen)
+      << tag << ": the frame below the picture";
+  const LineLayout& box = *s.pictureTextBox;
+  ASSERT_GE(box.lineCount, 2u) << tag;
+  // The 320x240 screens keep their 33-row box, one line of these faces.
+  if (profile.screenWidth != 320) {
+    EXPECT_GE(int{box.linesPerPage}, 2) << tag << ": a line pitch of " << int{box.linePitch};
+  }
+}
+
 // The window's children (the look-up box) cover none of the text of the
 // frame drawn last.
 void ExpectNoTextUnderChildren(QWidget* window, const test::DrawnTextCheck& texts, const std::string& tag) {
@@ -173,6 +224,7 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
   fs::create_directories(data);
   ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data));
   ASSERT_TRUE(test::WriteFileBytes(library + "choices.lrx", ChoiceQuestions()));
+  ASSERT_TRUE(test::WriteFileBytes(library + "picture.lrx", PictureSentences()));
   setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
   setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
   setenv("LRX_AUTO_ANSWER", "no", 1);
@@ -300,6 +352,25 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     ListeningView::State(&app).recordingState = kRecording;
     shoot("listening-recording");
     ListeningView::State(&app).recordingState = kNotRecording;
+    // A sentence with its picture, in the small and the large page font.
+    // The A-B loop over both sentences: its marks at either end of the
+    // progress bar, drawn over the bottom of the text frame.
+    open("picture.lrx", kModeListening);
+    for (const std::uint8_t large : {0, 1}) {
+      app.modeSettings.bytes[kSetLargeFont] = large;
+      ListeningView::ApplySettings(&app);
+      Settle();
+      ListeningViewState& listening = ListeningView::State(&app);
+      listening.abState = 2;
+      listening.loopA = 0;
+      listening.loopB = 1;
+      const std::string view = large ? "listening-picture-large-font" : "listening-picture";
+      shoot(view);
+      ExpectPictureAndItsText(app, profile, Shell().backBuffer, tag + " " + view);
+    }
+    ListeningView::State(&app).abState = 0;
+    app.modeSettings.bytes[kSetLargeFont] = 0;
+    ListeningView::ApplySettings(&app);
     open("words.lrx", kModeVocabulary);
     shoot("vocabulary");
     // Words whose next question offers four explanations to choose from.
