@@ -114,7 +114,7 @@ ReadingLayout TurningReadingLayout() {
   l.rightPartX = 50;
   l.rightPartWidth = 126;
   l.rightPartSkinX = 50;
-  l.nameBox = Rect{56, 11, 170, 29};
+  l.nameBox = Rect{56, 13, 170, 30};  // below the strip's 章节 label
   // The scroll arrows' 12-pixel column right of the page, as on the other
   // screens: the lines never run under the arrows.
   l.page = Box{0, 32, 164, 148};

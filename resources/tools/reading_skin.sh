@@ -9,7 +9,7 @@
 #   embed-sp/JPG_150.png  630x79, the keypad programs': the same in its top 47
 #     rows, and below them (y 47, 32 high) the parts of the 176-wide screens:
 #     x 0..50 "句子", x 50..176 the right part with the name box
-#     {56, 11, 170, 29} (of the strip), x 176..226 "阅读".
+#     {56, 13, 170, 30} (of the strip) below its label, x 176..226 "阅读".
 #   embed-ppc-240x320/JPG_150.png and embed-sp-240x320/JPG_150.png  320x43,
 #     the 240-wide screens': x 0..78 "句子", x 75..237 the right part (drawn
 #     at x 78 of the screen, so the name box {91, 20, 230, 39} of the screen
@@ -33,8 +33,8 @@ convert -size 630x32 xc:white \
   \( -size 176x32 gradient:'#2E6FD8-#1B4FA0' \) -geometry +0+0 -composite \
   -fill '#138D90' -draw 'rectangle 0,0 49,31' \
   -fill '#27AE60' -draw 'rectangle 176,0 225,31' \
-  -fill white -draw 'roundrectangle 56,11 170,29 4,4' \
-  -fill '#DDE8F7' -font "$font" -pointsize 8 -draw "text 58,9 '章节'" \
+  -fill white -draw 'roundrectangle 56,13 170,30 4,4' \
+  -fill '#DDE8F7' -font "$font" -pointsize 11 -draw "text 58,11 '章节'" \
   -fill white -font "$font" -pointsize 15 -draw "text 9,22 '句子'" -draw "text 185,22 '阅读'" \
   "$tmp/narrow.png"
 convert "$root/embed/JPG_150.png" "$tmp/narrow.png" -append -strip "PNG24:$root/embed-sp/JPG_150.png"

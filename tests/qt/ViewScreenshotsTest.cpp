@@ -151,6 +151,27 @@ test::Bytes ChoiceQuestions() {
   return test::BuildVocabularyCourseware(plan).bytes;
 }
 
+// The "章节" label of a reading title strip, light on the strip's blue above
+// the chapter name's box: whole, clear of the box and as high as the label
+// of the other keypad screens' strips (11 rows).
+void ExpectLegibleChapterLabel(const Profile& profile, const Surface& frame, const std::string& tag) {
+  const ReadingLayout& l = profile.reading;
+  if (!l.titleBar) return;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < l.nameBox.top; ++y) {
+    for (int x = l.nameBox.left; x < l.nameBox.right; ++x) {
+      if ((frame.Get(x, y) & 0xFF) <= 0x86) continue;  // red: the label's, not the blue's
+      if (top < 0) top = y;
+      bottom = y;
+      break;
+    }
+  }
+  ASSERT_GE(top, 0) << tag << ": no 章节 label";
+  EXPECT_GE(top, 1) << tag << ": the label is cut at the strip's top";
+  EXPECT_LE(bottom, l.nameBox.top - 2) << tag << ": the label touches the name box";
+  EXPECT_GE(bottom - top + 1, 11) << tag << ": the label's rows";
+}
+
 // The colour of the listening picture's pixel (x, y): pixels of a row or a
 // column are alike only 256 apart, so a picture drawn elsewhere or scaled
 // shows.
@@ -280,6 +301,7 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     shoot("home");
     open("fables.lrx", kModeReading);
     shoot("reading");
+    ExpectLegibleChapterLabel(profile, Shell().backBuffer, tag);
     // A word of the page looked up: the dictionary's entry under the look-up
     // box, which covers none of its text.
     window->activateWindow();
