@@ -67,13 +67,18 @@ constexpr int kMarkRole = Qt::UserRole + 1;
 // The lists' items as the style draws them, but an item with a mark shows the
 // part of its text around the mark that its row holds, and asks for no width
 // of its own: its row is as wide as the list, which never scrolls sideways.
+// In a list kept to its width (a keypad's, which has no way to scroll it
+// sideways) every item is so, and one without a mark shows its text from the
+// start as far as the row holds it, cut with "…".
 class MarkedItemDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
+  void KeepRowsInList() { rowsInList_ = true; }
+
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (index.data(kMarkRole).isValid()) size.setWidth(1);
+    if (rowsInList_ || index.data(kMarkRole).isValid()) size.setWidth(1);
     return size;
   }
 
@@ -87,7 +92,7 @@ class MarkedItemDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     const QVariant mark = index.data(kMarkRole);
-    if (!mark.isValid() || option->rect.isEmpty()) return;
+    if ((!mark.isValid() && !rowsInList_) || option->rect.isEmpty()) return;
     const QWidget* widget = option->widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     // The row as far as the list shows it; the style draws the text inside
@@ -98,10 +103,17 @@ class MarkedItemDelegate : public QStyledItemDelegate {
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const int width = style->subElementRect(QStyle::SE_ItemViewItemText, &row, widget).width() - 2 * margin - 1;
     const QFontMetrics metrics(option->font);
+    if (!mark.isValid()) {
+      option->text = metrics.elidedText(option->text, Qt::ElideRight, width);
+      return;
+    }
     option->text =
         ToQString(TextAroundMark(ToU16String(option->text), mark.toPoint().x(), mark.toPoint().y(), width,
                                  [&](std::u16string_view t) { return metrics.horizontalAdvance(ToQString(t)); }));
   }
+
+ private:
+  bool rowsInList_ = false;
 };
 
 // The options a list view gives its rows (a call Qt keeps protected).
@@ -622,6 +634,12 @@ bool QtDialogWindow::SetFullScreen() {
     activateWindow();
   });
   fullScreen_ = true;
+  // The keypad scrolls a list up and down only: its rows stay inside it.
+  for (const Control& c : controls_) {
+    auto* list = qobject_cast<QListWidget*>(c.widget);
+    if (auto* delegate = list ? dynamic_cast<MarkedItemDelegate*>(list->itemDelegate()) : nullptr)
+      delegate->KeepRowsInList();
+  }
   LayOut();
   const Size inside = ClientSize();
   Send({WM_SIZE, 0, MakePointParam(inside.width, inside.height)});
