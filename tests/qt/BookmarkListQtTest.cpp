@@ -34,13 +34,6 @@ namespace {
 
 using namespace qttest;
 
-std::filesystem::path PictureFile(const std::string& tag) {
-  const char* dir = std::getenv("LRX_BINARY_DIR");
-  const std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "artifacts" / "dialogs";
-  std::filesystem::create_directories(folder);
-  return folder / (tag + "-bookmarks.png");
-}
-
 class BookmarkList : public ::testing::TestWithParam<const Profile*> {};
 
 TEST_P(BookmarkList, FitsTheScreenAndShowsEachBookmarkAsFarAsItFits) {
@@ -91,7 +84,8 @@ TEST_P(BookmarkList, FitsTheScreenAndShowsEachBookmarkAsFarAsItFits) {
     if (profile.screenWidth <= 176) {
       EXPECT_TRUE(cut) << tag << ": no bookmark was cut";
     }
-    EXPECT_TRUE(w->grab().save(QString::fromStdString(PictureFile(tag).string())));
+    EXPECT_TRUE(
+        w->grab().save(QString::fromStdString((ArtifactsFolder("dialogs") / (tag + "-bookmarks.png")).string())));
     w->reject();
   });
   HandleCommand(&app, CMD_BOOKMARKS);

@@ -17,6 +17,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "media/HelpTopic.h"
@@ -68,6 +69,28 @@ QTextBlock AnchorBlock(const QTextDocument* document, const QString& name) {
 }
 
 const char* const kHeadings[] = {"主界面", "听力口语", "阅读", "词典", "背单词", "句子", "试卷"};
+
+// Opens the help window at the topic over a main window of each profile's
+// size and runs the check on it.
+void ForEachProfilesHelpWindow(int topic, const std::function<void(const Profile&, QTextBrowser*)>& check) {
+  for (const Profile* p : AllProfiles()) {
+    SCOPED_TRACE(std::string(p->program) + " " + p->name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QtPlatform platform;
+    ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", p->viewWidth, p->viewHeight,
+                                          [](const Message&) { return std::intptr_t{0}; }));
+    platform.SetScreenSize(p->screenWidth, p->screenHeight);
+    platform.ShowMainWindow();
+    ASSERT_TRUE(platform.ShowHelp(platform.InstalledDataFolder() + kHelpFileName, topic));
+    Settle();
+    QTextBrowser* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    check(*p, help);
+    platform.DestroyMainWindow();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
 
 TEST(QtHelpWindowTest, EachTopicOpensAtItsAnchor) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows of earlier tests
@@ -137,24 +160,10 @@ TEST(QtHelpWindowTest, EachTopicOpensAtItsAnchor) {
 // a help page as large as the handheld's screen, not a desktop page beside a
 // small one.
 TEST(QtHelpWindowTest, OpensAsLargeAsTheProfilesScreen) {
-  for (const Profile* p : AllProfiles()) {
-    SCOPED_TRACE(std::string(p->program) + " " + p->name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QtPlatform platform;
-    ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", p->viewWidth, p->viewHeight,
-                                          [](const Message&) { return std::intptr_t{0}; }));
-    platform.SetScreenSize(p->screenWidth, p->screenHeight);
-    platform.ShowMainWindow();
-    ASSERT_TRUE(platform.ShowHelp(platform.InstalledDataFolder() + kHelpFileName, 2));
-    Settle();
-    QTextBrowser* help = HelpWindow();
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->size(), QSize(p->screenWidth, p->screenHeight));
+  ForEachProfilesHelpWindow(2, [](const Profile& p, QTextBrowser* help) {
+    EXPECT_EQ(help->size(), QSize(p.screenWidth, p.screenHeight));
     EXPECT_TRUE(ShowsTopic(help, 2, QString::fromUtf8(kHeadings[2])));
-    platform.DestroyMainWindow();
-    Settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  });
 }
 
 // The page's text takes the window's width on every screen, with a margin
@@ -162,18 +171,7 @@ TEST(QtHelpWindowTest, OpensAsLargeAsTheProfilesScreen) {
 // margins are measured in the font's size and would leave a 240-pixel window
 // a narrow column in the middle.
 TEST(QtHelpWindowTest, TextTakesTheWindowsWidth) {
-  for (const Profile* p : AllProfiles()) {
-    SCOPED_TRACE(std::string(p->program) + " " + p->name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QtPlatform platform;
-    ASSERT_TRUE(platform.CreateMainWindow(u"墨岚移动言川", p->viewWidth, p->viewHeight,
-                                          [](const Message&) { return std::intptr_t{0}; }));
-    platform.SetScreenSize(p->screenWidth, p->screenHeight);
-    platform.ShowMainWindow();
-    ASSERT_TRUE(platform.ShowHelp(platform.InstalledDataFolder() + kHelpFileName, 0));
-    Settle();
-    QTextBrowser* help = HelpWindow();
-    ASSERT_NE(help, nullptr);
+  ForEachProfilesHelpWindow(0, [](const Profile&, QTextBrowser* help) {
     const QTextDocument* page = help->document();
     const int view = help->viewport()->width();
     // The paragraphs of running text (not in a table or a list) that wrap:
@@ -194,10 +192,7 @@ TEST(QtHelpWindowTest, TextTakesTheWindowsWidth) {
     EXPECT_GE(widest, 0.75 * view) << "text " << widest << " px of " << view;
     EXPECT_GE(left, help->width() / 24) << "text from x " << left;
     EXPECT_LE(left, help->width() / 8) << "text from x " << left;
-    platform.DestroyMainWindow();
-    Settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  });
 }
 
 }  // namespace

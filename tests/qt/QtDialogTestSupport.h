@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,15 @@ inline void EnsureApplication() {
   auto* owner = new Owner;
   owner->app = new QApplication(argc, argv);
   ::testing::AddGlobalTestEnvironment(owner);
+}
+
+// The folder of the pictures the tests save, artifacts/<name> in the build
+// folder (LRX_BINARY_DIR), made when missing.
+inline std::filesystem::path ArtifactsFolder(const std::string& name) {
+  const char* dir = std::getenv("LRX_BINARY_DIR");
+  std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "artifacts" / name;
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
 class QtDialogPlatform : public FakePlatform {

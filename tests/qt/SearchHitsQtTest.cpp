@@ -31,13 +31,6 @@ namespace {
 
 using namespace qttest;
 
-std::filesystem::path PictureFile(const std::string& tag) {
-  const char* dir = std::getenv("LRX_BINARY_DIR");
-  const std::filesystem::path folder = std::filesystem::path(dir ? dir : ".") / "artifacts" / "dialogs";
-  std::filesystem::create_directories(folder);
-  return folder / (tag + "-search-hits.png");
-}
-
 class SearchHits : public ::testing::TestWithParam<const Profile*> {};
 
 TEST_P(SearchHits, EveryRowShowsItsMatchInsideTheList) {
@@ -74,7 +67,8 @@ TEST_P(SearchHits, EveryRowShowsItsMatchInsideTheList) {
       cut |= shown != text;
     }
     EXPECT_TRUE(cut) << tag << ": no row was narrower than its sentence";
-    EXPECT_TRUE(w->grab().save(QString::fromStdString(PictureFile(tag).string())));
+    EXPECT_TRUE(
+        w->grab().save(QString::fromStdString((ArtifactsFolder("dialogs") / (tag + "-search-hits.png")).string())));
     w->reject();
   });
   HandleCommand(&App(), CMD_SEARCH);
