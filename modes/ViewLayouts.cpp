@@ -214,18 +214,25 @@ ListeningLayout SmartphoneListeningLayout() {
   l.textFrame = Rect{0, 0, 320, 169};
   l.explanationFrame = Rect{1, 1, 319, 168};
   l.explanationInside = Rect{2, 2, 318, 167};
-  l.pictureFrameOuter = Rect{0, 130, 320, 169};
-  l.pictureFrameInner = Rect{1, 131, 319, 168};
-  l.pictureArea = Rect{2, 2, 318, 130};
-  l.pictureTextFill = Rect{2, 132, 318, 167};
+  // With a picture: its text below it in a box of two lines of the large
+  // page font (23 rows a line in the CJK faces), ending above the progress
+  // bar's loop marks (y 160) so that no mark or thumb covers a letter; the
+  // picture takes the rows above it.
+  const int marksTop = 160;
+  const int pictureTextHeight = 46;
+  const int pictureTextTop = marksTop - pictureTextHeight;
+  l.pictureFrameOuter = Rect{0, pictureTextTop - 3, 320, 169};
+  l.pictureFrameInner = Rect{1, pictureTextTop - 2, 319, 168};
+  l.pictureArea = Rect{2, 2, 318, pictureTextTop - 3};
+  l.pictureTextFill = Rect{2, pictureTextTop - 1, 318, 167};
   l.sentencesInside = Rect{1, 1, 319, 168};
   l.sentenceFrame = Rect{1, 1, 319, 93};
   l.translationFrame = Rect{1, 93, 319, 168};
   l.sentenceBox = Box{4, 4, 300, 86};
   l.translationBox = Box{4, 95, 300, 70};
   l.explanationBox = Box{4, 3, 300, 161};
-  l.pictureTextBox = Box{4, 133, 300, 33};
-  l.markY = 160;
+  l.pictureTextBox = Box{4, pictureTextTop, 300, pictureTextHeight};
+  l.markY = marksTop;
   l.markSpan = 311;
   l.markACell = Point{318, 15};
   l.markBCell = Point{325, 15};

@@ -201,7 +201,9 @@ test::Bytes PictureSentences() {
 // The listening view with its picture, in the real fonts: the picture is
 // cut to its area from the top left corner, the frame below it is whole, and
 // the text box shows at least two lines of the page font (that the progress
-// bar's marks and thumb cover none of them, the drawn-text check sees).
+// bar's marks and thumb cover none of them, the drawn-text check sees). The
+// rows whose taps choose a word are those of the lines shown: below the
+// picture's frames and above the progress bar's taps.
 void ExpectPictureAndItsText(AppContext& app, const Profile& profile, const Surface& frame, const std::string& tag) {
   const ListeningLayout& l = profile.listening;
   const ListeningViewState& s = ListeningView::State(&app);
@@ -215,10 +217,10 @@ void ExpectPictureAndItsText(AppContext& app, const Profile& profile, const Surf
       << tag << ": the frame below the picture";
   const LineLayout& box = *s.pictureTextBox;
   ASSERT_GE(box.lineCount, 2u) << tag;
-  // The 320x240 screens keep their 33-row box, one line of these faces.
-  if (profile.screenWidth != 320) {
-    EXPECT_GE(int{box.linesPerPage}, 2) << tag << ": a line pitch of " << int{box.linePitch};
-  }
+  EXPECT_GE(int{box.linesPerPage}, 2) << tag << ": a line pitch of " << int{box.linePitch};
+  EXPECT_GT(int{box.top}, l.pictureFrameInner.top) << tag;
+  EXPECT_LE(box.top + box.visibleLines * box.linePitch, l.progressTap.top)
+      << tag << ": the progress bar takes taps on the last line shown";
 }
 
 // The window's children (the look-up box) cover none of the text of the
