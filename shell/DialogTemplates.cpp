@@ -72,6 +72,15 @@ std::map<int, DialogTemplate> BuiltIn() {
                                  Ctl(1031, K::kButton, 49, 108, 38, 14, u"删除字典"),
                                  Ctl(1032, K::kButton, 94, 108, 38, 14, u"删除发音")}};
 
+  // The keypad programs' dictionary settings: the choice of a pronunciation
+  // library is a spin list, the soft keys stand for the buttons, and the
+  // dictionary list's label says that only its first three are used.
+  t[IDD_KEYPAD_DICTIONARY_SETTINGS] = {IDD_KEYPAD_DICTIONARY_SETTINGS, u"珑典设置", 190, 88,
+                                       {Ctl(-1, K::kStatic, 6, 0, 114, 8, u"发声词典:"),
+                                        Ctl(1011, K::kSpinList, 0, 11, 188, 9),
+                                        Ctl(-1, K::kStatic, 5, 24, 132, 8, u"字典(顺序使用前3个):"),
+                                        Ctl(1010, K::kListBox, 0, 36, 188, 50)}};
+
   // The progress box of a package's unpacking (shell/UnpackingDialog.h).
   t[IDD_UNPACKING] = {IDD_UNPACKING, u"解压课件包", 130, 62,
                       {Ctl(-1, K::kStatic, 6, 4, 118, 8, u"正在解压课件包："),

@@ -5,6 +5,7 @@
 namespace lrx {
 
 enum : int {
+  IDD_KEYPAD_DICTIONARY_SETTINGS = 138,  // the keypad programs' form of 160
   IDD_READING_SETTINGS = 154,
   IDD_LISTENING_SETTINGS = 157,
   IDD_COURSEWARE_LIST = 159,

@@ -9,6 +9,7 @@
 #include "engine/CoursewareFile.h"
 #include "modes/AppContext.h"
 #include "modes/CoursewareCatalog.h"
+#include "modes/Profile.h"
 #include "platform/SystemServices.h"
 #include "shell/DialogTemplates.h"
 #include "shell/ProgramShell.h"
@@ -101,7 +102,7 @@ void DictionarySettingsDialog::OnOK() {
 
 void ProgramShell::RunDictionarySettingsDialog(AppContext* app) {
   DictionarySettingsDialog dialog(app);
-  ModalDialog::DoModal(&dialog, IDD_DICTIONARY_SETTINGS);
+  ModalDialog::DoModal(&dialog, CurrentProfile().dialogs.dictionarySettings);
   dialog.FreeSource();
 }
 

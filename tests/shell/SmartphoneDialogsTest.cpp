@@ -13,11 +13,13 @@
 #include "engine/FileIO.h"
 #include "fixtures/SmallCourseware.h"
 #include "fixtures/StorageTree.h"
+#include "fixtures/WordIndexBuilder.h"
 #include "modes/AppContext.h"
 #include "modes/ConfigFile.h"
 #include "modes/HomeView.h"
 #include "modes/ListSource.h"
 #include "modes/Profile.h"
+#include "modes/ShellOperations.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/CoursewareListDialog.h"
 #include "shell/DialogTemplates.h"
@@ -203,6 +205,45 @@ TEST(KeypadCoursewareList, CommandsOtherThanDeleteLeaveTheCoursewares) {
   EXPECT_TRUE(std::filesystem::exists(lib + "b.lrx"));
   test::StopHomeApp(*app);
   SetPlatform(nullptr);
+  SetCurrentProfile(PocketPcProfile());
+}
+
+// The dictionary settings of every program run from its own form: on the
+// keypad the pronunciation library is a spin list, the buttons are the soft
+// keys' menu, and the dictionary list's label says that only its first three
+// dictionaries are used.
+TEST(KeypadDictionarySettings, EachProgramRunsItsOwnForm) {
+  for (const Profile* profile : AllProfiles()) {
+    SetCurrentProfile(*profile);
+    FakePlatform fake;
+    SetPlatform(&fake);
+    test::StorageTree tree(fake, std::vector<std::string>{"CARD"});
+    const std::string lib = tree.Folder(tree.Card(0) + "/Lexora") + "/";
+    test::WordIndexPlan plan;
+    plan.header.title = u"词典";
+    for (const char16_t* w : {u"apple", u"banana"}) {
+      test::HeadwordPlan h;
+      h.headword = w;
+      h.entry.meanings = {u"释义"};
+      plan.words.push_back(h);
+    }
+    tree.File(lib + "dictionary.lrx", test::BuildWordIndex(plan).bytes);
+    auto app = test::StartHomeApp(tree.Root() + "lrx.cfg");
+    ASSERT_NE(app, nullptr);
+    fake.dialogs.runs.clear();
+    RunDictionarySettingsDialog(app.get());
+    ASSERT_EQ(fake.dialogs.runs.size(), 1u) << profile->name;
+    const FakeDialogHost::RunRecord& run = fake.dialogs.runs.back();
+    EXPECT_TRUE(run.shown) << profile->name;
+    EXPECT_EQ(run.caption, u"珑典设置") << profile->name;
+    EXPECT_EQ(run.items.at(IDC_DICTIONARY_LIST), std::vector<std::u16string>{u"词典"}) << profile->name;
+    std::vector<std::u16string> labels;
+    for (const auto& [text, align] : run.labels) labels.push_back(text);
+    const std::u16string listLabel = profile->smartphone ? u"字典(顺序使用前3个):" : u"字典:";
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"发声词典:", listLabel})) << profile->name;
+    test::StopHomeApp(*app);
+    SetPlatform(nullptr);
+  }
   SetCurrentProfile(PocketPcProfile());
 }
 
