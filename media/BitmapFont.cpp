@@ -56,16 +56,16 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// One line of system text placed in the box by the horizontal flags.
+// One line of system text placed in the box by the horizontal flags. As with
+// the bitmap font's text, a line wider than its box starts at the box's left
+// edge: it keeps its beginning and is cut only at its end, where a full-width
+// "！" or "。" has its empty half.
 void DrawSystemLine(Canvas* dc, std::u16string_view line, const Rect& box, int y, std::uint32_t format) {
   int x = box.left;
   if (format & (DT_CENTER | DT_RIGHT)) {
     const int w = dc->MeasureText(line);
-    if (format & DT_CENTER) {
-      x = box.left + (box.Width() - w) / 2;
-    } else {
-      x = box.right - w;
-    }
+    const int placed = (format & DT_CENTER) ? box.left + (box.Width() - w) / 2 : box.right - w;
+    x = std::max(x, placed);
   }
   dc->DrawText(x, y, line);
 }

@@ -321,6 +321,38 @@ TEST(BitmapFont, DrawTextPlacesRunsAndHonoursFlags) {
   EXPECT_GE(top, 10);
 }
 
+// The system font's text placed as the bitmap font's: centred or at the
+// right of a box it fits, and from the box's left edge when it is wider than
+// the box (its first character whole, its end cut).
+TEST(BitmapFont, SystemTextWiderThanItsBoxStartsAtTheBoxsLeft) {
+  struct Case {
+    std::uint32_t format;
+    int boxWidth;
+    int firstCell;  // x of the first character's 12-pixel cell
+  } cases[] = {
+      {DT_CENTER, 60, 62},  // 36 wide in 60: centred
+      {DT_RIGHT, 60, 74},
+      {DT_CENTER, 30, 50},  // 36 wide in 30: from the left edge
+      {DT_RIGHT, 30, 50},
+  };
+  for (const Case& c : cases) {
+    Rig rig(200, 40);
+    DrawSystemText(&rig.canvas, u"录音！", 3, 50, 0, c.boxWidth, 20, c.format | DT_SINGLELINE, nullptr);
+    // The same text drawn alone where the first cell is expected.
+    Rig alone(200, 40);
+    alone.canvas.DrawText(c.firstCell, 0, u"录音！");
+    int left = 200, right = -1, aloneLeft = 200;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (rig.surface.Get(x, y) == 0) left = std::min(left, x), right = std::max(right, x);
+        if (alone.surface.Get(x, y) == 0) aloneLeft = std::min(aloneLeft, x);
+      }
+    }
+    EXPECT_EQ(left, aloneLeft) << c.format << " in " << c.boxWidth;
+    EXPECT_LT(right, 50 + c.boxWidth) << c.format << " in " << c.boxWidth;
+  }
+}
+
 TEST(BitmapFont, TrailingControlCharacterIsDropped) {
   Rig rig;
   BitmapFont& f = rig.font;

@@ -372,9 +372,19 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     shoot("sentences");
     open("listening.lrx", kModeListening);
     shoot("listening");
-    // The recording bar as a recording shows it.
-    ListeningView::State(&app).recordingState = kRecording;
-    shoot("listening-recording");
+    // The recording bar in each of its states: its status text (the longest
+    // is "录音播放停止！") inside the bar's frame.
+    const struct {
+      RecordingState state;
+      const char* view;
+    } recordingBars[] = {{kRecording, "listening-recording"},
+                         {kPlayingRecording, "listening-recording-playing"},
+                         {kPlayingSentence, "listening-recording-sentence"},
+                         {kRecordingStopped, "listening-recording-stopped"}};
+    for (const auto& bar : recordingBars) {
+      ListeningView::State(&app).recordingState = bar.state;
+      shoot(bar.view);
+    }
     ListeningView::State(&app).recordingState = kNotRecording;
     // A sentence with its picture, in the small and the large page font.
     // The A-B loop over both sentences: its marks at either end of the
