@@ -283,6 +283,53 @@ int DrawProportionalGlyph(const FontDrawContext* ctx, const FontDescriptor* font
   return e.width + 1;
 }
 
+namespace {
+
+// A glyph enlarged from its font's cell to another: num / den, from the
+// font's pixels to the surface's.
+struct Scale {
+  int num, den;
+  // The surface pixels from the one that covers font pixel a to the last
+  // that covers part of font pixel b - 1: [first, end).
+  int First(int a) const { return a * num / den; }
+  int End(int b) const { return (b * num + den - 1) / den; }
+  // The font pixels that surface pixel d overlaps: [Low(d), High(d)].
+  int Low(int d) const { return d * den / num; }
+  int High(int d) const { return ((d + 1) * den + num - 1) / num - 1; }
+};
+
+// Plots a proportional glyph enlarged: a surface pixel is inked where it
+// overlaps an inked pixel of the glyph in its font's cell, so that every
+// stroke keeps at least its width and every gap between strokes at least
+// one pixel (3/2: one pixel of every two becomes two). The glyph's cell
+// starts at (x + pen enlarged, y); pen counts the font's pixels. Returns the
+// advance in the font's pixels (0 for a code without a glyph).
+int DrawScaledGlyph(Canvas* dc, ColorRef colour, const FontDescriptor* font, int x, int y, int pen, char16_t code,
+                    const Scale& s) {
+  if (!dc || !font || !font->index || !font->glyphs || !font->Contains(code)) return 0;
+  const IndexEntry e = ReadIndex(font, code);
+  if (e.width == 0) return 0;
+  const int w = e.width, h = e.height;
+  const std::uint8_t* bits = font->glyphs + e.offset;
+  const auto ink = [&](int col, int row) {
+    const std::size_t bit = static_cast<std::size_t>(row) * w + col;
+    return (bits[bit >> 3] & (0x80 >> (bit & 7))) != 0;
+  };
+  for (int dr = s.First(e.dy); dr < s.End(e.dy + h); ++dr) {
+    const int r0 = std::max(s.Low(dr), e.dy) - e.dy, r1 = std::min(s.High(dr), e.dy + h - 1) - e.dy;
+    for (int d = s.First(pen); d < s.End(pen + w); ++d) {
+      const int k0 = std::max(s.Low(d), pen) - pen, k1 = std::min(s.High(d), pen + w - 1) - pen;
+      bool on = false;
+      for (int r = r0; r <= r1 && !on; ++r)
+        for (int k = k0; k <= k1 && !on; ++k) on = ink(k, r);
+      if (on) dc->SetPixel(x + d, y + dr, colour);  // dropped outside the clip and surface
+    }
+  }
+  return w + 1;
+}
+
+}  // namespace
+
 int BitmapFont::DrawGlyphs(const FontDrawContext* ctx, const FontDescriptor* font, int x, int y, const char16_t* text,
                            int count) {
   if (!font || !font->glyphs || !text || count <= 0) return 0;
@@ -560,11 +607,14 @@ bool BitmapFont::LoadPhonetic() {
   return true;
 }
 
+int BitmapFont::PhoneticCell() const { return phoneticPx > 0 ? phoneticPx : phonetic.size; }
+
 int BitmapFont::MeasurePhonetic(const std::uint8_t* codes, int count) {
   if (!LoadPhonetic()) return 0;
   int width = phonetic.extra;
   for (int i = 0; i < count && codes; ++i) width += ProportionalAdvance(&phonetic, codes[i]);
-  return width;
+  const int cell = PhoneticCell();
+  return cell == phonetic.size ? width : (width * cell + phonetic.size - 1) / phonetic.size;
 }
 
 int MeasurePhonetic(BitmapFont* font, const std::uint8_t* codes, int count) {
@@ -579,9 +629,21 @@ void BitmapFont::DrawPhonetic(Canvas* dc, ColorRef colour, int x, int y, int wid
     const int nx = (format & DT_CENTER) ? x + (width - total) / 2 : x + width - total;
     if (nx > x) x = nx;
   }
+  const int cell = PhoneticCell();
   int top = y;
-  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) top = y + (height - 16) / 2;
-  const int glyphTop = top + (textHeight - 16) / 2;
+  if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) top = y + (height - cell) / 2;
+  const int glyphTop = top + (textHeight - cell) / 2;
+  if (cell != phonetic.size) {
+    // The glyphs at the cell's size, placed as the block's glyphs in their
+    // own cell (pen in the block's pixels).
+    const Scale scale{cell, phonetic.size};
+    int pen = DrawScaledGlyph(dc, colour, &phonetic, x, glyphTop, 0, 0x28, scale);
+    for (int i = 0; i < count && codes; ++i) {
+      if (phonetic.Contains(codes[i])) pen += DrawScaledGlyph(dc, colour, &phonetic, x, glyphTop, pen, codes[i], scale);
+    }
+    DrawScaledGlyph(dc, colour, &phonetic, x, glyphTop, pen, 0x29, scale);
+    return;
+  }
   FontDrawContext ctx;
   ctx.surfaceWidth = draw.surfaceWidth;
   ctx.surfaceHeight = draw.surfaceHeight;

@@ -155,6 +155,10 @@ struct BitmapFont : public TextMeasurer {
   std::span<const std::uint8_t> (*loadResource)() = nullptr;
   // The page fonts (small, large) that the page-drawing helpers choose from.
   FontHandle pageFonts[2] = {kNoFont, kNoFont};
+  // The height of the pronunciations' cell in pixels: 0 or the phonetic
+  // block's own 16 draws its glyphs as they are; a screen whose page fonts
+  // are larger asks for more, and the glyphs are enlarged to it.
+  int phoneticPx = 0;
 
   // Sets up the draw context for a surface of the given size.
   void Init(AppContext* app, int surfaceWidth, int surfaceHeight);
@@ -186,6 +190,7 @@ struct BitmapFont : public TextMeasurer {
  private:
   int SystemWidth(const char16_t* text, int count) const;
   bool LoadPhonetic();
+  int PhoneticCell() const;
 };
 
 // Free-function spelling used by the views.

@@ -264,6 +264,8 @@ const Profile& SmartphoneTallProfile() {
     q.viewHeight = 266;
     q.smallFontPx = 18;
     q.largeFontPx = 24;
+    // 3/2 of the 320x240 screen's fonts (16/12): the pronunciations too.
+    q.phoneticPx = 24;
     q.composesCaption = false;
     q.letterKeys = false;
     q.volumePanelOrigin = Point{193, 159};

@@ -160,6 +160,11 @@ struct Profile {
   // screen whose strip and box are another screen's, made for smaller page
   // fonts, names that screen's size.
   int headerFontPx = 0;
+  // The pronunciations' glyph cell in the vocabulary and dictionary views:
+  // the phonetic font's own 16 pixels, which go with page fonts of 16/12
+  // (the 480x640 screen keeps them among its 24/18); the 240x320 keypad
+  // screen, laid out at 3/2 of the 320x240 one, enlarges them as its fonts.
+  int phoneticPx = 16;
   int scrollBarWidth = 25;     // vertical scroll bar at the right edge; 0 = none
   int scrollArrowImage = 111;  // resource image of the scroll-arrow strip
   int scrollArrowSize = 24;    // its square cells; the pages' arrow column is as wide

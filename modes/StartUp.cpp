@@ -114,6 +114,7 @@ int StartUpApp(AppContext* app, const char* folder, const char* commandLine, int
 
   app->drawingArea = Size{backBufferWidth, backBufferHeight};
   app->bitmapFont.Init(app, backBufferWidth, backBufferHeight);
+  app->bitmapFont.phoneticPx = CurrentProfile().phoneticPx;
 
   app->selectedHomeItem = 5;
   app->selectedPageFont = 255;

@@ -508,5 +508,51 @@ TEST(BitmapFont, ReadingLineAndPhoneticDrawing) {
   EXPECT_GT(maxX, f.MeasurePhonetic(codes, 4) - 16);
 }
 
+// A pronunciation whose cell is 24 pixels: the 16-pixel glyphs enlarged by
+// 3/2, measured so, with every stroke and every gap between strokes kept
+// (a row of the 16-pixel drawing and the row of the enlarged one that takes
+// it alone cross as many strokes), centred by the enlarged width.
+TEST(BitmapFont, PhoneticEnlargedToALargerCell) {
+  const std::uint8_t codes[] = {';', 'e', 'I', 'b', '@', 'l', 'm', 'A', 'N', 'S'};
+  const int n = static_cast<int>(std::size(codes));
+  struct Drawn {
+    Surface surface{300, 60, 0xFFFFFF};
+    Rect ink{300, 60, 0, 0};
+    int measured = 0;
+  };
+  const auto draw = [&](int cell, std::uint32_t format) {
+    Rig rig(300, 60);
+    rig.font.phoneticPx = cell;
+    Drawn d;
+    Canvas canvas(d.surface, &rig.fonts);
+    // The text's height equal to the cell: the cell starts at y.
+    rig.font.DrawPhonetic(&canvas, 0x000000, 0, 0, 300, 60, cell, format, codes, n);
+    d.measured = rig.font.MeasurePhonetic(codes, n);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 300; ++x)
+        if (d.surface.Get(x, y) == 0)
+          d.ink = Rect{std::min(d.ink.left, x), std::min(d.ink.top, y), std::max(d.ink.right, x + 1),
+                       std::max(d.ink.bottom, y + 1)};
+    return d;
+  };
+  const Drawn small = draw(16, 0);
+  const Drawn large = draw(24, 0);
+  EXPECT_EQ(large.measured, (small.measured * 3 + 1) / 2);
+  EXPECT_EQ(large.ink.left, small.ink.left * 3 / 2);
+  EXPECT_EQ(large.ink.top, small.ink.top * 3 / 2);
+  EXPECT_EQ(large.ink.right, (small.ink.right * 3 + 1) / 2);
+  EXPECT_EQ(large.ink.bottom, (small.ink.bottom * 3 + 1) / 2);
+  const auto strokes = [](const Surface& s, int y) {
+    int runs = 0;
+    for (int x = 0; x < s.width; ++x) runs += s.Get(x, y) == 0 && (x == 0 || s.Get(x - 1, y) != 0);
+    return runs;
+  };
+  for (int y = small.ink.top; y < small.ink.bottom; ++y)
+    EXPECT_EQ(strokes(large.surface, (3 * y + 1) / 2), strokes(small.surface, y)) << "row " << y;
+  // Centred: the enlarged width is what is centred.
+  const Drawn centred = draw(24, DT_CENTER);
+  EXPECT_EQ(centred.ink.left, large.ink.left + (300 - large.measured) / 2);
+}
+
 }  // namespace
 }  // namespace lrx

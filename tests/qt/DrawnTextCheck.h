@@ -58,6 +58,13 @@ class DrawnTextCheck {
     return under;
   }
 
+  // The ink box of the text's last drawing; empty when it was not drawn.
+  Rect InkOf(std::u16string_view text) const {
+    for (auto s = seen_.rbegin(); s != seen_.rend(); ++s)
+      if (s->text == text) return s->ink;
+    return Rect{};
+  }
+
   // The least contrast a drawing of the text had with what it was drawn on
   // (the ratio of the lighter colour's relative luminance to the darker's,
   // each + 0.05); 0 when it was not drawn.

@@ -223,6 +223,46 @@ void ExpectPictureAndItsText(AppContext& app, const Profile& profile, const Surf
       << tag << ": the progress bar takes taps on the last line shown";
 }
 
+// A word presented with its pronunciation ("able", "('eɪbəl)").
+test::Bytes PronouncedWord() {
+  test::VocabularyCoursewarePlan plan;
+  test::VocabularyWordPlan word;
+  word.word = u"able";
+  word.explanation = u"adj. 能够的";
+  word.phonetic = ";eIb@l";
+  plan.words.push_back(word);
+  return test::BuildVocabularyCourseware(plan).bytes;
+}
+
+// The pronunciation (black, in the phonetic font) on its own line between the
+// word (blue) and its explanation (red), clear of both, and as tall as the
+// page's small font: the screens whose page fonts are larger than 16/12
+// enlarge the phonetic font's 16-pixel glyphs, all but the 480x640 Pocket PC,
+// which draws them as they are among its 18- and 24-pixel fonts.
+void ExpectPronunciationBetweenWordAndExplanation(const Profile& profile, const test::DrawnTextCheck& texts,
+                                                  const std::string& tag) {
+  SCOPED_TRACE(tag + " pronunciation");
+  const Surface& frame = Shell().backBuffer;
+  const Rect word = texts.InkOf(u"able");
+  const Rect explanation = texts.InkOf(u"adj. 能够的");
+  ASSERT_FALSE(word.Empty());
+  ASSERT_FALSE(explanation.Empty());
+  Rect ink{frame.width, frame.height, 0, 0};
+  for (int y = word.top; y < explanation.bottom; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const ColorRef c = frame.Get(x, y);
+      if ((c & 0xFF) > 96 || ((c >> 8) & 0xFF) > 96 || ((c >> 16) & 0xFF) > 96) continue;
+      ink = Rect{std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    }
+  }
+  ASSERT_FALSE(ink.Empty()) << "no pronunciation drawn";
+  EXPECT_GE(ink.top, word.bottom) << "the pronunciation reaches into the word";
+  EXPECT_LE(ink.bottom, explanation.top) << "the pronunciation reaches into the explanation";
+  if (&profile != &PocketPcProfile()) {
+    EXPECT_GE(ink.Height(), profile.smallFontPx) << "the pronunciation is smaller than the page's text";
+  }
+}
+
 // The window's children (the look-up box) cover none of the text of the
 // frame drawn last.
 void ExpectNoTextUnderChildren(QWidget* window, const test::DrawnTextCheck& texts, const std::string& tag) {
@@ -248,6 +288,7 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
   ASSERT_TRUE(test::WriteAllViewsLibraryAndSettings(library, data));
   ASSERT_TRUE(test::WriteFileBytes(library + "choices.lrx", ChoiceQuestions()));
   ASSERT_TRUE(test::WriteFileBytes(library + "picture.lrx", PictureSentences()));
+  ASSERT_TRUE(test::WriteFileBytes(library + "pronounced.lrx", PronouncedWord()));
   setenv("XDG_CONFIG_HOME", (home.Path() + "config").c_str(), 1);
   setenv("LRX_DOCUMENTS_DIR", (home.Path() + "Documents").c_str(), 1);
   setenv("LRX_AUTO_ANSWER", "no", 1);
@@ -407,6 +448,9 @@ TEST_P(ViewScreenshots, EveryViewIsShownAndSaved) {
     ListeningView::ApplySettings(&app);
     open("words.lrx", kModeVocabulary);
     shoot("vocabulary");
+    open("pronounced.lrx", kModeVocabulary);
+    shoot("vocabulary-pronounced");
+    ExpectPronunciationBetweenWordAndExplanation(profile, texts, tag);
     // Words whose next question offers four explanations to choose from.
     open("choices.lrx", kModeVocabulary);
     EXPECT_GE(VocabularyView::State(&app).word.level, 3) << tag << ": no choice question";
