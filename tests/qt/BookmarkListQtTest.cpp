@@ -41,9 +41,7 @@ TEST_P(BookmarkList, FitsTheScreenAndShowsEachBookmarkAsFarAsItFits) {
   const Profile& profile = *GetParam();
   const std::string tag = std::string(profile.program) + "-" + profile.name;
   QtProgramRun run;
-  ASSERT_TRUE(test::WriteAllViewsLibrary(run.library));
-  ASSERT_TRUE(run.Start(profile));
-  ASSERT_TRUE(run.Open("fables.lrx"));
+  ASSERT_TRUE(run.StartOnFables(profile));
   // A bookmark on the first English line and one on the first Chinese line
   // (twenty characters each); "书签添加成功!" answered at once.
   setenv("LRX_AUTO_ANSWER", "yes", 1);

@@ -65,6 +65,12 @@ class QtProgramRun {
     return window && QTest::qWaitForWindowExposed(window);
   }
 
+  // The library of every view (fixtures/AllViewsLibrary.h), the program
+  // started and its fables open; false when any of it fails.
+  bool StartOnFables(const Profile& profile) {
+    return test::WriteAllViewsLibrary(library) && Start(profile) && Open("fables.lrx");
+  }
+
   // Opens a courseware of the library as a command line would, and draws it.
   bool Open(const std::string& name) {
     AppContext& app = App();

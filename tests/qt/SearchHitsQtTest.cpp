@@ -38,9 +38,7 @@ TEST_P(SearchHits, EveryRowShowsItsMatchInsideTheList) {
   const Profile& profile = *GetParam();
   const std::string tag = std::string(profile.program) + "-" + profile.name;
   QtProgramRun run;
-  ASSERT_TRUE(test::WriteAllViewsLibrary(run.library));
-  ASSERT_TRUE(run.Start(profile));
-  ASSERT_TRUE(run.Open("fables.lrx"));
+  ASSERT_TRUE(run.StartOnFables(profile));
   bool listed = false;
   WhenShown([&](QtDialogWindow* w) {
     w->SetText(IDC_SEARCH_TEXT, u"Wolf");
